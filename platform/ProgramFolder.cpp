@@ -1,0 +1,33 @@
+#include "ProgramFolder.h"
+
+#include <QFileInfo>
+#include <filesystem>
+
+namespace {
+QString &Override() {
+  static QString folder;
+  return folder;
+}
+
+QString ExecutablePath() {
+  static const QString path = [] {
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? QString() : QString::fromStdString(p.string());
+  }();
+  return path;
+}
+} // namespace
+
+QString ProgramFilePath() {
+  if (!Override().isEmpty()) return Override() + "/" + QFileInfo(ExecutablePath()).fileName();
+  return ExecutablePath();
+}
+
+QString ProgramFolder() {
+  if (!Override().isEmpty()) return Override();
+  static const QString folder = QFileInfo(ExecutablePath()).absolutePath();
+  return folder;
+}
+
+void SetProgramFolderForTesting(const QString &folder) { Override() = folder; }

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite
+# headless: first the non-GUI tests under address and undefined-behaviour sanitizers,
+# then every test in the normal build (its ctest summary is the closing line).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+cmake -S . -B build-asan -DKALVERO_SANITIZE=ON -DKALVERO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j"$jobs"
+asan_status=0
+ctest --test-dir build-asan -L core --output-on-failure -j"$jobs" || asan_status=$?
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+status=0
+ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
+
+if [ "$asan_status" -ne 0 ]; then
+  echo "Sanitizer run failed (see above)."
+  exit "$asan_status"
+fi
+exit "$status"
