@@ -1,0 +1,24 @@
+#pragma once
+// Frames on the serial line: C0 00, the escaped payload and checksum, C0.
+
+#include <cstdint>
+
+struct TFrameBuffer {
+  std::int32_t Length; // valid bytes in Data
+  std::uint8_t Data[2048];
+};
+
+constexpr std::uint8_t FrameEnd = 0xC0;
+constexpr std::uint8_t FrameEscape = 0xDB;
+constexpr std::uint8_t EscapedEnd = 0xDC;    // DB DC stands for C0
+constexpr std::uint8_t EscapedEscape = 0xDD; // DB DD stands for DB
+
+// The checksum of the first n - 1 bytes: sum of (byte XOR 1-based position), mod 256.
+std::uint8_t FrameChecksum(const std::uint8_t *bytes, int n);
+
+// Builds the wire frame of Payload.Data[0 .. Length - 1].
+void EncodeFrame(const TFrameBuffer &Payload, TFrameBuffer &Frame);
+
+// Unescapes a received frame (opening C0 and 00 counted in Raw.Length) into Answer:
+// the payload followed by the checksum byte.
+void DecodeFrame(const TFrameBuffer &Raw, TFrameBuffer &Answer);
