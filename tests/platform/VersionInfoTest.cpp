@@ -1,3 +1,4 @@
+#include "ElfTestFile.h"
 #include "ProgramFolder.h"
 #include "TempDir.h"
 #include "VersionBlock.h"
@@ -29,50 +30,11 @@ QString Query(const std::vector<unsigned char> &block, const QString &path) {
   return QString::fromUtf8(static_cast<const char *>(value), length);
 }
 
-// A small ELF file: the null section, the section-name table and the version section.
-template <typename Ehdr, typename Shdr, unsigned char Class>
-QByteArray MakeElf(const QByteArray &block, const char *sectionName = ".kalvero_version") {
-  const QByteArray names = QByteArray("\0.shstrtab\0", 11) + sectionName + QByteArray(1, '\0');
-  const std::size_t namesAt = sizeof(Ehdr);
-  const std::size_t blockAt = namesAt + names.size();
-  const std::size_t tableAt = blockAt + block.size();
-
-  Ehdr header{};
-  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-  header.e_ident[EI_CLASS] = Class;
-  header.e_ident[EI_DATA] = ELFDATA2LSB;
-  header.e_ident[EI_VERSION] = EV_CURRENT;
-  header.e_type = ET_EXEC;
-  header.e_version = EV_CURRENT;
-  header.e_ehsize = sizeof(Ehdr);
-  header.e_shoff = tableAt;
-  header.e_shentsize = sizeof(Shdr);
-  header.e_shnum = 3;
-  header.e_shstrndx = 1;
-
-  Shdr sections[3]{};
-  sections[1].sh_name = 1;
-  sections[1].sh_type = SHT_STRTAB;
-  sections[1].sh_offset = namesAt;
-  sections[1].sh_size = names.size();
-  sections[2].sh_name = 11;
-  sections[2].sh_type = SHT_PROGBITS;
-  sections[2].sh_flags = SHF_ALLOC;
-  sections[2].sh_offset = blockAt;
-  sections[2].sh_size = block.size();
-
-  QByteArray file(reinterpret_cast<const char *>(&header), sizeof header);
-  file += names + block;
-  file += QByteArray(reinterpret_cast<const char *>(sections), sizeof sections);
-  return file;
-}
-
 QByteArray SampleBlock() {
-  constexpr auto block = version_block::MakeBlock(0x0419, 0x04E3, "Продукт", "2.3.4.5", "Описание", "Фирма");
-  return QByteArray(reinterpret_cast<const char *>(block.data()), block.size());
+  return BlockBytes(version_block::MakeBlock(0x0419, 0x04E3, "Продукт", "2.3.4.5", "Описание", "Фирма"));
 }
 
-QByteArray Elf64(const QByteArray &block) { return MakeElf<Elf64_Ehdr, Elf64_Shdr, ELFCLASS64>(block); }
+QByteArray Elf64(const QByteArray &block) { return MakeElf64File(block); }
 } // namespace
 
 TEST(VersionInfo, ReadsTheBlockOfTheRunningProgram) {
@@ -104,7 +66,7 @@ TEST(VersionInfo, FindsTheBlockInBothElfClasses) {
   const struct {
     const char *name;
     QByteArray file;
-  } files[] = {{"elf64", Elf64(block)}, {"elf32", MakeElf<Elf32_Ehdr, Elf32_Shdr, ELFCLASS32>(block)}};
+  } files[] = {{"elf64", Elf64(block)}, {"elf32", MakeElfFile<Elf32_Ehdr, Elf32_Shdr, ELFCLASS32>(block)}};
   for (const auto &f : files) {
     SCOPED_TRACE(f.name);
     ASSERT_TRUE(WriteFileBytes(dir.file(f.name), f.file));

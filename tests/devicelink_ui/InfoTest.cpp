@@ -1,0 +1,133 @@
+#include "DialogTestSupport.h"
+#include "UInfo.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+QStringList Values(const TFInfo &info) {
+  QStringList values;
+  for (const QLabel *value : {info.StaticText1, info.StaticText2, info.StaticText3, info.StaticText4, info.StaticText5,
+                              info.StaticText6, info.StaticText7, info.StaticText8, info.StaticText9})
+    values << value->text();
+  return values;
+}
+
+// Pumps events until the condition holds or the limit passes.
+bool WaitFor(const std::function<bool()> &condition, int limitMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limitMs) return false;
+    ProcessMessages();
+  }
+  return true;
+}
+} // namespace
+
+using Info = DialogTest;
+
+TEST_F(Info, ShowsAKindOneDevice) {
+  CurrentDevice = MakeDevice(1, "COM3", 1234, {1234, -1, -1, -1}, "ver 2.01 Сборка");
+  CurrentDevice.CalibCode = 0x3005;
+  CurrentDevice.LinkState = 1;
+  CurrentDevice.BytesSent = 1234.5;
+  CurrentDevice.BytesReceived = 1e6;
+  CurrentDevice.BadPackets = 3;
+  TFInfo info;
+  EXPECT_EQ(info.Label2->text(), "Номер прибора");
+  EXPECT_EQ(Values(info), QStringList({"ВСК-4М ver 2.01 Сборка", "1234", "3-5", "COM3", "115200 бит/сек",
+                                       "Обмен данными", "1234,5", "1000000", "3"}));
+}
+
+TEST_F(Info, ShowsAKindTwoDeviceWithItsAttachedNumbers) {
+  CurrentDevice = MakeDevice(2, "COM12", 500, {-1, 12, -1, 40}, "ver 3.0");
+  CurrentDevice.CalibCode = 0x1234; // shown whatever the kind
+  TFInfo info;
+  EXPECT_EQ(info.Label2->text(), "Номера приборов");
+  EXPECT_EQ(Values(info), QStringList({"ТРМД ver 3.0", "12 40 ", "1-564", "COM12", "115200 бит/сек", "Нет связи",
+                                       "0", "0", "0"}));
+
+  CurrentDevice = TDeviceInfo{}; // another kind keeps the caption it had
+  info.ShowInfo();
+  EXPECT_EQ(info.Label2->text(), "Номера приборов");
+}
+
+TEST_F(Info, AnEmptyRecordShowsOnlyTheLinkStateAndTheCounters) {
+  TFInfo info;
+  EXPECT_EQ(Values(info), QStringList({"", "", "", "", "", "Нет связи", "0", "0", "0"}));
+  EXPECT_EQ(info.Label2->text(), "Номер прибора");
+
+  CurrentDevice.LinkState = 5; // neither state: left empty
+  CurrentDevice.PortBaud = -1;
+  info.ShowInfo();
+  EXPECT_EQ(info.StaticText6->text(), "");
+  EXPECT_EQ(info.StaticText5->text(), "");
+}
+
+TEST_F(Info, AVersionTextFillingItsWholeFieldIsShownUpToItsEnd) {
+  CurrentDevice = MakeDevice(1, "COM3", 1);
+  std::memset(CurrentDevice.VersionText, 'v', sizeof CurrentDevice.VersionText); // no NUL at all
+  std::memset(CurrentDevice.PortName, 'P', sizeof CurrentDevice.PortName);
+  TFInfo info;
+  EXPECT_EQ(info.StaticText1->text(), "ВСК-4М " + QString(100, 'v'));
+  EXPECT_EQ(info.StaticText4->text(), QString(12, 'P'));
+}
+
+TEST_F(Info, RefreshesWithinASecondOfAnyChangeShownOrHidden) {
+  CurrentDevice = MakeDevice(1, "COM3", 1234);
+  TFInfo info;
+  EXPECT_TRUE(info.Timer1->isActive());
+  EXPECT_EQ(info.Timer1->interval(), 1000);
+
+  CurrentDevice.BytesReceived = 7; // hidden: the timer still refills it
+  EXPECT_TRUE(WaitFor([&] { return info.StaticText8->text() == "7"; }));
+
+  info.show();
+  CurrentDevice.BytesSent = 12.5;
+  CurrentDevice.BadPackets = 2;
+  EXPECT_TRUE(WaitFor([&] { return info.StaticText7->text() == "12,5" && info.StaticText9->text() == "2"; }));
+
+  // A field the window does not show still counts as a change of the record.
+  info.StaticText3->setText("stale");
+  CurrentDevice.Reserved[3] = 1;
+  EXPECT_TRUE(WaitFor([&] { return info.StaticText3->text().isEmpty(); }));
+}
+
+TEST_F(Info, ClosingOnlyHidesTheWindow) {
+  TFInfo info;
+  info.show();
+  ASSERT_TRUE(info.isVisible());
+  info.ButtonCancel->click();
+  EXPECT_FALSE(info.isVisible());
+  info.show();
+  info.close(); // the window's close button
+  EXPECT_FALSE(info.isVisible());
+  EXPECT_TRUE(info.Timer1->isActive());
+  info.show(); // showing fills it again
+  CurrentDevice.DeviceKind = 1;
+  CurrentDevice.DeviceNumber = 42;
+  info.hide();
+  info.show();
+  EXPECT_EQ(info.StaticText2->text(), "42");
+}
+
+TEST_F(Info, TakesItsPositionAtCreationAndGivesItBackAtDestruction) {
+  InfoTop = 120;
+  InfoLeft = 200;
+  {
+    TFInfo info;
+    EXPECT_EQ(info.pos(), QPoint(200, 120));
+    EXPECT_EQ(info.windowTitle(), "Инфо");
+    EXPECT_EQ(info.size(), QSize(280, 283));
+    EXPECT_EQ(info.minimumSize(), info.maximumSize());
+    EXPECT_TRUE(info.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(info.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(info.windowFlags() & Qt::WindowMaximizeButtonHint);
+    info.move(50, 60);
+  }
+  EXPECT_EQ(InfoTop, 60);
+  EXPECT_EQ(InfoLeft, 50);
+}
