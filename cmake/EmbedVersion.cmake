@@ -4,6 +4,7 @@
 # the About box reads it back from the program file. The version defaults to the
 # project's version with four parts ("1.0" becomes "1.0.0.0").
 set(KALVERO_VERSION_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/VersionBlock.cpp.in)
+get_filename_component(KALVERO_VERSION_HEADER_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform ABSOLUTE)
 
 function(kalvero_version_literal out text)
   string(REPLACE "\\" "\\\\" text "${text}")
@@ -31,6 +32,7 @@ function(kalvero_embed_version target)
   kalvero_version_literal(VERSION_COMPANY "${V_COMPANY}")
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_block.cpp)
   configure_file(${KALVERO_VERSION_TEMPLATE} ${source} @ONLY)
+  # Only the generated source needs the block's header: the target's own links stay as they are.
+  set_source_files_properties(${source} PROPERTIES INCLUDE_DIRECTORIES ${KALVERO_VERSION_HEADER_DIR})
   target_sources(${target} PRIVATE ${source})
-  target_link_libraries(${target} PRIVATE platform)
 endfunction()

@@ -12,7 +12,7 @@
 
 namespace {
 // This test program's own block, embedded by its build.
-constexpr char OwnProduct[] = "Проверка версий";
+constexpr char OwnProduct[] = "Проверка \"версий\" \\ 1"; // quotes and a backslash survive the build
 constexpr char OwnDescription[] = "Тест блока версии";
 constexpr char OwnCompany[] = "Разработчик ПО";
 
