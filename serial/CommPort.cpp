@@ -83,12 +83,7 @@ int TCommPort::GetOutQueCount() const {
 
 unsigned long TCommPort::PutBlock(const char *Buffer, unsigned long Count) {
   if (!IsEnabled()) return 0;
-  unsigned long readPos = 0, used = 0;
-  {
-    std::lock_guard lock(FOut.Lock);
-    readPos = FOut.ReadPos;
-    used = FOut.Used;
-  }
+  const auto [readPos, used, generation] = FOut.Position();
   const unsigned long size = FOutSize;
   const unsigned long writePos = readPos + used;
   char *ring = FOut.Data.get();
@@ -120,12 +115,7 @@ void TCommPort::PutString(const char *Text) {
 
 unsigned long TCommPort::GetBlock(char *Buffer, unsigned long Count) {
   if (!IsEnabled() || FIn.Used == 0) return 0;
-  unsigned long readPos = 0, used = 0;
-  {
-    std::lock_guard lock(FIn.Lock);
-    readPos = FIn.ReadPos;
-    used = FIn.Used;
-  }
+  const auto [readPos, used, generation] = FIn.Position();
   const unsigned long size = FInSize;
   const unsigned long end = readPos + used;
   const char *ring = FIn.Data.get();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 
 enum TBaudRate {
   cbr110, cbr300, cbr600, cbr1200, cbr2400, cbr4800, cbr9600, cbr14400,
@@ -152,6 +153,15 @@ private:
   // used part. Every flush changes Generation: a transfer between a worker thread
   // and the port that began before the flush must not touch the ring's counts.
   struct TRing {
+    struct TPosition {
+      unsigned long ReadPos, Used;
+      unsigned Generation;
+    };
+    TPosition Position() {
+      std::lock_guard lock(Lock);
+      return {ReadPos, Used, Generation};
+    }
+
     std::unique_ptr<char[]> Data; // present only while the port is open
     unsigned long ReadPos = 0;
     std::atomic<unsigned long> Used{0};

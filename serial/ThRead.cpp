@@ -22,14 +22,7 @@ void TReadThread::Execute() {
       COMSTAT status;
       ClearCommError(FHandle, &errors, &status); // on failure nothing counts as queued
       if (Terminated()) return;
-      unsigned long readPos = 0, used = 0;
-      unsigned generation = 0;
-      {
-        std::lock_guard lock(ring.Lock);
-        readPos = ring.ReadPos;
-        used = ring.Used;
-        generation = ring.Generation;
-      }
+      const auto [readPos, used, generation] = ring.Position();
       if (Terminated()) return;
       const unsigned long writePos = readPos + used;
       const unsigned long room = writePos < size ? size - writePos : readPos - (writePos - size);

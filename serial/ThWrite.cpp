@@ -42,14 +42,7 @@ void TWriteThread::Execute() {
 
     while (ring.Used != 0) {
       if (Terminated()) return;
-      unsigned long readPos = 0, used = 0;
-      unsigned generation = 0;
-      {
-        std::lock_guard lock(ring.Lock);
-        readPos = ring.ReadPos;
-        used = ring.Used;
-        generation = ring.Generation;
-      }
+      const auto [readPos, used, generation] = ring.Position();
       const unsigned long piece = readPos + used > size ? size - readPos : used;
       if (Terminated()) return;
       DWORD sent = 0;
