@@ -1,16 +1,9 @@
+#include "SerialCommDir.h"
 #include "SerialPortList.h"
 #include "TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-namespace {
-class SerialCommDir {
-public:
-  explicit SerialCommDir(const QString &path) { qputenv("SERIALCOMM_DIR", path.toLocal8Bit()); }
-  ~SerialCommDir() { qunsetenv("SERIALCOMM_DIR"); }
-};
-} // namespace
 
 TEST(SerialPortList, ListsComEntriesInAscendingNumberOrder) {
   TempDir dir;

@@ -1,0 +1,20 @@
+#pragma once
+// The writer thread: sends the output ring to the port.
+
+#include "CommPort.h"
+
+class TWriteThread final : public TThread {
+public:
+  explicit TWriteThread(TCommPort *Port);
+  ~TWriteThread() override;
+  void ResetOverlappedEvent() { FOverlappedEvent.ResetEvent(); }
+
+protected:
+  void Execute() override;
+
+private:
+  TCommPort *FPort;
+  WinComm::HANDLE FHandle;
+  TEvent FOverlappedEvent{true, false};
+  WinComm::OVERLAPPED FOverlapped;
+};
