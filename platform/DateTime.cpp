@@ -72,6 +72,22 @@ TDateTime MSecsToDateTime(std::int64_t msecs) {
   return double(days) + double(ms) / double(MSecsPerDay);
 }
 
+std::int64_t DateTimeToLinearMSecs(TDateTime value) {
+  const std::int64_t split = DateTimeToMSecs(value);
+  const std::int64_t rest = split % MSecsPerDay; // negative only before 1899-12-30
+  return rest < 0 ? split - 2 * rest : split;
+}
+
+TDateTime LinearMSecsToDateTime(std::int64_t msecs) {
+  std::int64_t days = msecs / MSecsPerDay;
+  std::int64_t rest = msecs % MSecsPerDay;
+  if (rest < 0) { // floor to the day, then count the time away from zero
+    days -= 1;
+    rest += MSecsPerDay;
+  }
+  return MSecsToDateTime(days < 0 ? days * MSecsPerDay - rest : days * MSecsPerDay + rest);
+}
+
 TDateTime IncMilliSeconds(TDateTime value, std::int64_t msecs) {
   return MSecsToDateTime(DateTimeToMSecs(value) + msecs);
 }

@@ -32,6 +32,12 @@ DateTimeParts DecodeDateTime(TDateTime value);
 std::int64_t DateTimeToMSecs(TDateTime value);
 TDateTime MSecsToDateTime(std::int64_t msecs);
 
+// Milliseconds on a straight time line from 1899-12-30 00:00, earlier instants
+// negative: the order of clock readings. (DateTimeToMSecs keeps the class library's
+// split of day and time instead, which runs the time backwards before 1899-12-30.)
+std::int64_t DateTimeToLinearMSecs(TDateTime value);
+TDateTime LinearMSecsToDateTime(std::int64_t msecs);
+
 // Adds whole milliseconds without the rounding drift of repeated double additions.
 TDateTime IncMilliSeconds(TDateTime value, std::int64_t msecs);
 

@@ -30,4 +30,11 @@ QString ProgramFolder() {
   return folder;
 }
 
+QString ProgramIniPath() {
+  const QFileInfo program(ProgramFilePath());
+  const QString name = program.fileName();
+  const qsizetype dot = name.lastIndexOf('.');
+  return program.absolutePath() + "/" + (dot > 0 ? name.left(dot) : name) + ".ini";
+}
+
 void SetProgramFolderForTesting(const QString &folder) { Override() = folder; }

@@ -9,5 +9,9 @@ QString ProgramFolder();
 // Full path of the running program file.
 QString ProgramFilePath();
 
+// The program file's path with its extension replaced by ".ini" ("kalvero" gives
+// "kalvero.ini" beside it).
+QString ProgramIniPath();
+
 // Tests run a program's windows from a scratch folder instead of the build folder.
 void SetProgramFolderForTesting(const QString &folder);

@@ -2,20 +2,14 @@
 // The viewer's settings block. Plug-ins receive the address of the live block, so
 // every offset and reserved byte of both records is fixed.
 
+#include "Color.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
-// 0x00BBGGRR, or 0x80000000 + a system colour index.
-using TColor = std::int32_t;
-
 // A one-byte flag; any non-zero byte (a plug-in may write one) counts as true.
 using Bool8 = std::uint8_t;
-
-constexpr TColor clWindow = TColor(0x80000005u);
-constexpr TColor clWindowText = TColor(0x80000008u);
-constexpr TColor clHighlightText = TColor(0x8000000Eu);
-constexpr TColor clBtnFace = TColor(0x8000000Fu);
 
 struct TGraphSettings {
   std::uint8_t Reserved0;
@@ -121,3 +115,23 @@ static_assert(offsetof(TProgramSettings, MargBottom) == 384);
 static_assert(offsetof(TProgramSettings, MargRight) == 388);
 static_assert(offsetof(TProgramSettings, ConfigPage) == 392);
 static_assert(offsetof(TProgramSettings, ReportColor) == 396);
+
+// The bounds of a window as the INI file keeps them; applying them is the window's job.
+struct TFormBounds {
+  int Top = 0;
+  int Left = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The one live settings block (its address goes to plug-ins) and the values kept
+// beside it. SerialComNumber, InfoTop and InfoLeft live with the link state.
+extern TProgramSettings ProgramSettings;
+extern bool ParamRead; // live data on: sent after connecting to a kind-1 device
+
+// A block holding every default: reserved bytes 0, the line chart chosen, all panels
+// shown, only Graph[0] with point markers.
+TProgramSettings DefaultProgramSettings();
+
+// The chart type as an index of Graph[]: a stored value outside 0..2 means the line chart.
+inline int ValidTypeGraph(std::int32_t typeGraph) { return typeGraph >= 0 && typeGraph <= 2 ? typeGraph : 0; }

@@ -58,6 +58,24 @@ TEST(DateTime, MillisecondStepsDoNotDrift) {
   EXPECT_EQ(FormatDateTime("dd.MM.yy hh:mm:ss", t), "16.05.07 15:46:40");
 }
 
+TEST(DateTime, LinearMillisecondsRunStraightThroughDayZero) {
+  struct Case { DateTimeParts parts; std::int64_t msecs; };
+  const Case cases[] = {
+      {{1899, 12, 30, 0, 0, 0, 0}, 0},
+      {{1899, 12, 30, 6, 0, 0, 0}, 21'600'000},
+      {{1899, 12, 29, 6, 0, 0, 0}, -64'800'000},
+      {{1899, 12, 29, 18, 0, 0, 0}, -21'600'000},
+      {{1, 1, 1, 0, 0, 0, 1}, -693'593LL * MSecsPerDay + 1},
+      {{2002, 1, 1, 23, 36, 53, 0}, 3'219'089'813'000},
+  };
+  for (const Case &c : cases) {
+    TDateTime t = 0;
+    ASSERT_TRUE(TryEncodeDateTime(c.parts, t));
+    EXPECT_EQ(DateTimeToLinearMSecs(t), c.msecs) << c.parts.year << " " << c.parts.hour;
+    EXPECT_EQ(LinearMSecsToDateTime(c.msecs), t) << c.parts.year << " " << c.parts.hour;
+  }
+}
+
 TEST(DateTime, GarbageValuesDecodeWithoutHarm) {
   for (double v : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), -0.5, -700000.25}) {
     const DateTimeParts p = DecodeDateTime(v);

@@ -1,0 +1,32 @@
+#include "DataSetModel.h"
+
+#include "DataSet.h"
+#include "LocaleFormat.h"
+
+TDataSetModel::TDataSetModel(const TClientDataSet &dataSet) : dataSet_(dataSet) {}
+
+int TDataSetModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : dataSet_.RecordCount();
+}
+
+int TDataSetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant TDataSetModel::data(const QModelIndex &index, int role) const {
+  if (!index.isValid() || index.row() >= dataSet_.RecordCount() || index.column() > PressColumn) return {};
+  const int row = index.row();
+  switch (role) {
+  case Qt::DisplayRole:
+    return index.column() == DateColumn ? FormatDateTime("dd/MM/yyyy hh:mm:ss", dataSet_.DateAt(row), true)
+                                        : FormatGeneral(dataSet_.PressAt(row));
+  case Qt::EditRole:
+    return index.column() == DateColumn ? dataSet_.DateAt(row) : dataSet_.PressAt(row);
+  default:
+    return {};
+  }
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  return section == DateColumn ? QStringLiteral("Date") : QStringLiteral("Press");
+}
