@@ -21,7 +21,7 @@ namespace {
 const char Usage[] =
     "usage: devsim [--folder DIR] [--baud N] [--verbose]\n"
     "              --port N [--kind 1|2] [--number N] [--calib N] [--version TEXT]\n"
-    "                       [--sub N[:STATUS]]... [--fault SPEC] [--port N ...]\n"
+    "                       [--sub N[:STATUS]]... [--fault FAULT] [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
     "  --verbose      print every request received\n"
@@ -31,11 +31,11 @@ const char Usage[] =
     "  --calib N      calibration code in the identify answer\n"
     "  --version TEXT text of the identify answer (default \"ver 1.0\")\n"
     "  --sub N[:S]    an attached device of a ТРМД with status byte S (hex, default 80)\n"
-    "  --fault SPEC   answer every request with this fault\n"
-    "Fault SPEC: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
+    "  --fault FAULT  answer every request with this fault\n"
+    "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
     "            device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
     "Commands on standard input (COMn may be left out with one port):\n"
-    "  [COMn] unplug | plug | hangup | reopen | fault SPEC [COUNT] | always SPEC | clear\n";
+    "  [COMn] unplug | plug | hangup | reopen | fault FAULT [COUNT] | always FAULT | clear\n";
 
 struct DeviceOptions {
   int port = 0;
