@@ -33,7 +33,7 @@ const char Usage[] =
     "  --sub N[:S]    an attached device of a ТРМД with status byte S (hex, default 80)\n"
     "  --fault FAULT  answer every request with this fault\n"
     "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
-    "            device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
+    "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
     "Commands on standard input (COMn may be left out with one port):\n"
     "  [COMn] unplug | plug | hangup | reopen | fault FAULT [COUNT] | always FAULT | clear\n";
 
