@@ -13,12 +13,17 @@ constexpr std::uint8_t FrameEscape = 0xDB;
 constexpr std::uint8_t EscapedEnd = 0xDC;    // DB DC stands for C0
 constexpr std::uint8_t EscapedEscape = 0xDD; // DB DD stands for DB
 
-// The checksum of the first n - 1 bytes: sum of (byte XOR 1-based position), mod 256.
+// The checksum of the first n - 1 bytes: sum of (byte XOR 1-based position), mod 256;
+// only the position's low 8 bits count. n <= 1 gives 0.
 std::uint8_t FrameChecksum(const std::uint8_t *bytes, int n);
 
-// Builds the wire frame of Payload.Data[0 .. Length - 1].
+// Builds the wire frame of Payload.Data[0 .. Length - 1]. A negative Length encodes an
+// empty payload; a payload whose frame would not fit the buffer (longer than 1021
+// bytes in the worst case) gives an empty Frame (Length 0) rather than a cut one.
 void EncodeFrame(const TFrameBuffer &Payload, TFrameBuffer &Frame);
 
 // Unescapes a received frame (opening C0 and 00 counted in Raw.Length) into Answer:
-// the payload followed by the checksum byte.
+// the payload followed by the checksum byte. Answer is cleared first and stays empty
+// unless Raw's first byte is C0 or its second is 00. Raw.Length is only trusted
+// within 0 .. 2048. Raw and Answer may be the same buffer.
 void DecodeFrame(const TFrameBuffer &Raw, TFrameBuffer &Answer);

@@ -1,0 +1,119 @@
+// Debug mode's log file: what TracePrint lines look like on disk, through the ring and
+// the DebugPrint thread.
+#include "Cp1251.h"
+#include "ProgramFolder.h"
+#include "TempDir.h"
+#include "ThDebugPrint.h"
+#include "TraceRing.h"
+#include "WaitUntil.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+class DebugLog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetProgramFolderForTesting(dir.path());
+    ASSERT_TRUE(TraceRing.IsEmpty());
+  }
+  void TearDown() override { SetProgramFolderForTesting(QString()); }
+
+  QByteArray Log(const char *name = ViewerLogName) const { return ReadFileBytes(dir.file(name)); }
+  bool LogBecomes(const QByteArray &expected, const char *name = ViewerLogName) const {
+    return WaitUntil([&] { return Log(name) == expected; });
+  }
+
+  TempDir dir;
+};
+
+TFrameBuffer IdentifyFrame() {
+  TFrameBuffer request{};
+  request.Length = 6;
+  TFrameBuffer frame{};
+  EncodeFrame(request, frame);
+  return frame;
+}
+
+TEST_F(DebugLog, TruncatesTheOldLogAndWritesRequestAndAnswerLines) {
+  ASSERT_TRUE(WriteFileBytes(dir.file(ViewerLogName), "an older run\r\n"));
+  DebugPrint writer(false, ViewerLogName);
+  EXPECT_EQ(writer.LogPath(), dir.file("kalvero.log"));
+
+  const TFrameBuffer frame = IdentifyFrame();
+  TracePrint("Write ", frame);
+  TracePrint("Read  ", frame);
+  EXPECT_TRUE(LogBecomes("Write C0 00 00 00 00 00 00 00 15 C0 \r\n"
+                         "Read  C0 00 00 00 00 00 00 00 15 C0 \r\n"))
+      << Log().toStdString();
+}
+
+TEST_F(DebugLog, NotesAreWrittenInWindows1251) {
+  DebugPrint writer(false, DevtestLogName);
+  TracePrint("Open СОМ3");  // Cyrillic С, О, М
+  TracePrint("Close COM3");
+  const QByteArray expected = QByteArray("Open \xD1\xCE\xCC" "3\r\nClose COM3\r\n");
+  EXPECT_TRUE(LogBecomes(expected, DevtestLogName)) << Log(DevtestLogName).toHex(' ').toStdString();
+  EXPECT_EQ(FromCp1251(expected), QString::fromUtf8("Open СОМ3\r\nClose COM3\r\n"));
+}
+
+TEST_F(DebugLog, TheLogReceivesTheBytesInOrderAcrossTheRingsEnd) {
+  DebugPrint writer(false, ViewerLogName);
+  QByteArray expected;
+  // Lines of varying length until the write position has passed 3999 at least once.
+  int line = 0;
+  bool wrapped = false;
+  while (!wrapped) {
+    const int before = TraceRing.WritePosition();
+    const QByteArray text = "line " + QByteArray::number(line) + " " + QByteArray(line % 37, '.');
+    TracePrint(text.constData());
+    expected += text + "\r\n";
+    wrapped = TraceRing.WritePosition() < before;
+    ++line;
+    // Keep the ring from filling up, so that no line is dropped here.
+    ASSERT_TRUE(WaitUntil([] { return TraceRing.IsEmpty(); }));
+  }
+  TracePrint("after the wrap");
+  expected += "after the wrap\r\n";
+  EXPECT_TRUE(LogBecomes(expected));
+}
+
+TEST_F(DebugLog, EndingTheWriterWritesWhatWasTracedBefore) {
+  {
+    DebugPrint writer(false, ViewerLogName);
+    for (int i = 0; i < 50; ++i) TracePrint("Close COM1");
+  }
+  EXPECT_EQ(Log(), QByteArray("Close COM1\r\n").repeated(50));
+  EXPECT_TRUE(TraceRing.IsEmpty());
+}
+
+TEST_F(DebugLog, ASecondRunStartsWithAnEmptyLog) {
+  {
+    DebugPrint writer(false, ViewerLogName);
+    TracePrint("first run");
+  }
+  ASSERT_EQ(Log(), "first run\r\n");
+  DebugPrint writer(false, ViewerLogName);
+  EXPECT_TRUE(LogBecomes(""));
+  TracePrint("second run");
+  EXPECT_TRUE(LogBecomes("second run\r\n"));
+}
+
+TEST_F(DebugLog, ALogThatCannotBeCreatedLosesTheTraceQuietly) {
+  SetProgramFolderForTesting(dir.file("no such folder"));
+  DebugPrint writer(false, ViewerLogName);
+  TracePrint("nowhere to go");
+  // The writer still takes the bytes, so the ring does not fill up.
+  EXPECT_TRUE(WaitUntil([] { return TraceRing.IsEmpty(); }));
+  EXPECT_FALSE(QFile::exists(dir.file("no such folder/kalvero.log")));
+}
+
+TEST_F(DebugLog, ASuspendedWriterStartsWhenAsked) {
+  ASSERT_TRUE(WriteFileBytes(dir.file(ViewerLogName), "old"));
+  DebugPrint writer(true, ViewerLogName);
+  TracePrint("queued while suspended");
+  EXPECT_EQ(Log(), "old");  // nothing runs yet
+  writer.Start();
+  EXPECT_TRUE(LogBecomes("queued while suspended\r\n"));
+}
+} // namespace

@@ -1,0 +1,189 @@
+#include "DeviceSimulator.h"
+#include "SerialPortList.h"
+#include "SimTestSupport.h"
+#include "SlaveLine.h"
+#include "TempDir.h"
+#include "WaitUntil.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+struct AnswerCase {
+  const char *what;
+  SimDeviceState state;
+  Bytes request;
+  Bytes answer;
+};
+
+SimDeviceState State(int kind, std::uint32_t number, std::uint16_t calib, std::string version,
+                     std::vector<SimSubDevice> subs = {}) {
+  SimDeviceState state;
+  state.kind = kind;
+  state.number = number;
+  state.calibCode = calib;
+  state.versionText = std::move(version);
+  state.subDevices = std::move(subs);
+  return state;
+}
+
+TEST(DeviceSimulator, AnswersTheLinkCommandsWithTheExactBytes) {
+  const AnswerCase cases[] = {
+      {"identify, kind 1, number DB C0 12 escaped",
+       State(1, 0x12C0DB, 0x0305, "ver 1.0"),
+       {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x15, 0xC0},
+       {0xC0, 0x00, 0x00, 0xDB, 0xDD, 0xDB, 0xDC, 0x12, 0x10, 0x00, 0x4B, 0x4C, 0x56, 0x52, 0x00, 0x01,
+        0x00, 0x05, 0x03, 0x76, 0x65, 0x72, 0x20, 0x31, 0x2E, 0x30, 0x44, 0xC0}},
+      {"identify, kind -1 as a signed byte",
+       State(-1, 77, 0, "v2"),
+       {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x15, 0xC0},
+       {0xC0, 0x00, 0x00, 0x4D, 0x00, 0x00, 0x0B, 0x00, 0x4B, 0x4C, 0x56, 0x52, 0x00, 0xFF, 0x00, 0x00,
+        0x00, 0x76, 0x32, 0x63, 0xC0}},
+      {"sub-devices of a ТРМД",
+       State(2, 77, 0, "ver 2", {{17, 0x80}, {25, 0x00}}),
+       RequestFrame(0x21),
+       {0xC0, 0x00, 0x21, 0x4D, 0x00, 0x00, 0x08, 0x00, 0x11, 0x00, 0x00, 0x80, 0x19, 0x00, 0x00, 0x00, 0x73, 0xC0}},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    DeviceSimulator sim(dir.path(), 3, c.state);
+    ASSERT_TRUE(sim.isValid());
+    SlaveLine line(sim.linkPath());
+    ASSERT_TRUE(line.isOpen());
+    ASSERT_TRUE(line.write(c.request));
+    EXPECT_EQ(line.read(c.answer.size()), c.answer) << c.what;
+  }
+}
+
+TEST(DeviceSimulator, RecordsWhatItReceivedInOrder) {
+  TempDir dir;
+  DeviceSimulator sim(dir.path(), 4);
+  SlaveLine line(sim.linkPath());
+  sim.setEcho(0x05, {0xAA});
+
+  Bytes damaged = RequestFrame(0x05, 0x010203, {0x09});
+  damaged[damaged.size() - 2] ^= 0x01;  // checksum
+  line.flush();
+  ASSERT_TRUE(line.write(RequestFrame(0x02, 0x123456, {0x09, 0x03, 0x05})));
+  ASSERT_TRUE(line.write({0x11, 0x22}));  // outside any frame
+  ASSERT_TRUE(line.write(damaged));
+  ASSERT_TRUE(line.write(RequestFrame(0x05, 7)));
+  ASSERT_TRUE(sim.waitForRequests(3, 5s));
+
+  const auto requests = sim.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].command(), 0x02);
+  EXPECT_EQ(requests[0].number(), 0x123456u);
+  EXPECT_EQ(requests[0].dataLength(), 3);
+  EXPECT_EQ(requests[0].data(), (Bytes{0x09, 0x03, 0x05}));
+  EXPECT_TRUE(requests[0].checksumOk);
+  EXPECT_TRUE(requests[0].flushedBefore);
+  EXPECT_EQ(requests[0].wireBytes, 13u);
+  EXPECT_FALSE(requests[1].checksumOk);
+  EXPECT_FALSE(requests[2].flushedBefore);
+  EXPECT_EQ(requests[2].number(), 7u);
+  EXPECT_EQ(sim.counters().strayBytes, 2u);
+  EXPECT_GE(sim.counters().flushes, 1u);
+
+  // Neither the unknown command 0x02 nor the damaged request is answered: the first
+  // bytes to come are the answer to the last request.
+  const Bytes answer = WireFrame(AnswerPayload({0x05, {0xAA}}, 1));
+  EXPECT_EQ(line.read(answer.size()), answer);
+}
+
+TEST(DeviceSimulator, SendsFramesOnItsOwn) {
+  TempDir dir;
+  DeviceSimulator sim(dir.path(), 5);
+  SlaveLine line(sim.linkPath());
+  const Bytes reading = LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, -200);
+  sim.sendFrame(reading);
+  EXPECT_EQ(line.read(WireFrame(reading).size()), WireFrame(reading));
+  EXPECT_EQ(reading, (Bytes{0x0A, 0x01, 0x00, 0x00, 0x08, 0x00, 0x08, 0x03, 0x05, 0x14, 0x07, 0x09, 0x38, 0xFF}));
+}
+
+std::vector<QString> ListedPorts() {
+  std::vector<QString> names;
+  for (const auto &port : SystemSerialPorts()) names.push_back(port.name);
+  return names;
+}
+
+TEST(DeviceSimulator, ThePortLeavesTheListAndComesBack) {
+  TempDir dir;
+  qputenv("SERIALCOMM_DIR", dir.path().toLocal8Bit());
+  {
+    DeviceSimulator sim(dir.path(), 6);
+    EXPECT_EQ(ListedPorts(), std::vector<QString>{"COM6"});
+    sim.unpublish();
+    EXPECT_TRUE(ListedPorts().empty());
+    sim.publish();
+    EXPECT_EQ(ListedPorts(), std::vector<QString>{"COM6"});
+
+    SlaveLine before(sim.linkPath());
+    const QString oldSlave = sim.slavePath();
+    sim.hangUp();
+    EXPECT_TRUE(ListedPorts().empty());
+    // The program's open port sees the hang-up.
+    pollfd pfd{before.fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&pfd, 1, 5000), 1);
+    EXPECT_TRUE(pfd.revents & POLLHUP);
+    char byte;
+    EXPECT_LE(::read(before.fd(), &byte, 1), 0);
+
+    ASSERT_TRUE(sim.reopen());
+    EXPECT_EQ(ListedPorts(), std::vector<QString>{"COM6"});
+    EXPECT_NE(sim.slavePath(), oldSlave);
+    SlaveLine after(sim.linkPath());
+    ASSERT_TRUE(after.write(RequestFrame(0x00)));
+    EXPECT_EQ(after.read(4).size(), 4u);
+  }
+  // Gone with the simulator.
+  EXPECT_FALSE(QFileInfo::exists(dir.file("COM6")));
+  EXPECT_FALSE(QFileInfo(dir.file("COM6")).isSymLink());
+  qunsetenv("SERIALCOMM_DIR");
+}
+
+TEST(DeviceSimulator, CanHangUpAtARequestInsteadOfAnswering) {
+  TempDir dir;
+  DeviceSimulator sim(dir.path(), 8);
+  sim.setRequestObserver([&](const SimRequest &request) {
+    if (request.command() == 0x00) sim.hangUp();
+  });
+  SlaveLine line(sim.linkPath());
+  ASSERT_TRUE(line.write(RequestFrame(0x00)));
+  pollfd pfd{line.fd(), POLLIN, 0};
+  ASSERT_EQ(poll(&pfd, 1, 5000), 1);
+  EXPECT_TRUE(pfd.revents & POLLHUP);
+  char byte;
+  EXPECT_LE(::read(line.fd(), &byte, 1), 0);  // the answer went with the pty
+  EXPECT_FALSE(QFileInfo(sim.linkPath()).isSymLink());
+}
+
+TEST(DeviceSimulator, PacesItsAnswersLikeA115200BaudLine) {
+  TempDir dir;
+  DeviceSimulator sim(dir.path(), 7, {}, SimOptions{115200});
+  SlaveLine line(sim.linkPath());
+  // 270 data bytes of 0x11: payload 276, checksum plain, frame 280 bytes.
+  sim.setEcho(0x1F, Bytes(270, 0x11));
+  const Bytes expected = WireFrame(AnswerPayload({0x1F, Bytes(270, 0x11)}, 1));
+  ASSERT_EQ(expected.size(), 280u);
+
+  const Bytes request = RequestFrame(0x1F, 1, {0x00, 0x00});  // 12 bytes on the wire
+  const auto sent = SlaveLine::Clock::now();
+  ASSERT_TRUE(line.write(request));
+  ASSERT_EQ(line.read(expected.size()), expected);
+
+  const double byteUs = 11e6 / 115200;  // 95.49 µs
+  const auto sinceRequest = [&](SlaveLine::Clock::time_point at) {
+    return std::chrono::duration<double, std::micro>(at - sent).count();
+  };
+  // The device hears the request's 12 bytes first; each answer byte then takes one
+  // byte time. A late reader only sees bytes later, never earlier.
+  EXPECT_GE(sinceRequest(line.firstByteAt()), 13 * byteUs);
+  EXPECT_GE(sinceRequest(line.lastByteAt()), (12 + 280) * byteUs);
+  EXPECT_LE(sinceRequest(line.lastByteAt()), (12 + 280) * byteUs + 40000) << "late beyond any load";
+}
+} // namespace

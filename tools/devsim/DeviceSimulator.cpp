@@ -1,0 +1,495 @@
+#include "DeviceSimulator.h"
+
+#include "Frame.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <pthread.h>
+#include <ctime>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+using namespace std::chrono;
+
+namespace {
+constexpr nanoseconds PacingStep = microseconds(500);
+}
+
+// Assembles request frames from the bytes the program sends: from a C0 to the next C0.
+// A C0 right after an opening C0 opens the frame anew; bytes outside a frame are stray.
+class DeviceSimulator::Collector {
+public:
+  // Returns a complete request, or nothing yet.
+  std::optional<SimRequest> feed(std::uint8_t byte, Clock::time_point now, SimCounters &counters) {
+    if (raw_.empty()) {
+      if (byte == FrameEnd) {
+        raw_.push_back(byte);
+        firstByteAt_ = now;
+      } else {
+        ++counters.strayBytes;
+      }
+      return std::nullopt;
+    }
+    if (byte != FrameEnd) {
+      raw_.push_back(byte);
+      if (raw_.size() == sizeof(TFrameBuffer::Data)) {  // no frame of ours is this long
+        counters.strayBytes += raw_.size();
+        raw_.clear();
+      }
+      return std::nullopt;
+    }
+    if (raw_.size() == 1) return std::nullopt;
+    SimRequest request = decode(now);
+    raw_.clear();
+    return request;
+  }
+
+  void reset() { raw_.clear(); }
+
+private:
+  SimRequest decode(Clock::time_point now) const {
+    TFrameBuffer frame{};
+    frame.Length = int(raw_.size());
+    std::memcpy(frame.Data, raw_.data(), raw_.size());
+    TFrameBuffer decoded{};
+    DecodeFrame(frame, decoded);
+
+    SimRequest request;
+    request.wireBytes = raw_.size() + 1;
+    request.firstByteAt = firstByteAt_;
+    request.completedAt = now;
+    if (decoded.Length > 0) {
+      const int n = decoded.Length - 1;
+      request.payload.assign(decoded.Data, decoded.Data + n);
+      request.checksumOk = decoded.Data[n] == FrameChecksum(decoded.Data, n + 1);
+    }
+    return request;
+  }
+
+  std::vector<std::uint8_t> raw_;
+  Clock::time_point firstByteAt_;
+};
+
+namespace {
+// The answer frame with its checksum byte one off; the new byte is chosen so that it
+// needs no escape (C0 and DB become C1 and DC).
+std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame) {
+  const std::size_t n = frame.size();
+  if (n < 4) return frame;
+  const bool escaped = n >= 5 && frame[n - 3] == FrameEscape;
+  std::uint8_t checksum = frame[n - 2];
+  if (escaped) checksum = frame[n - 2] == EscapedEnd ? FrameEnd : FrameEscape;
+  std::uint8_t wrong = std::uint8_t(checksum + 1);
+  if (wrong == FrameEnd || wrong == FrameEscape) ++wrong;
+  frame.resize(n - (escaped ? 3 : 2));
+  frame.push_back(wrong);
+  frame.push_back(FrameEnd);
+  return frame;
+}
+} // namespace
+
+DeviceSimulator::DeviceSimulator(const QString &folder, int portNumber, SimDeviceState state, SimOptions options)
+    : portName_("COM" + QString::number(portNumber)), linkPath_(QDir(folder).filePath(portName_)),
+      packetMode_(options.packetMode), state_(std::move(state)),
+      handlers_(StandardHandlers()), baud_(std::max(0, options.baud)), port_(folder, portNumber),
+      collector_(std::make_unique<Collector>()) {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  enablePacketMode();
+  thread_ = std::thread([this] { run(); });
+}
+
+DeviceSimulator::~DeviceSimulator() {
+  stop_.store(true);
+  wake();
+  thread_.join();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+  // port_ unpublishes and closes itself.
+}
+
+void DeviceSimulator::enablePacketMode() {
+  if (!packetMode_ || !port_.isValid()) return;
+  int on = 1;
+  ioctl(port_.masterFd(), TIOCPKT, &on);
+}
+
+void DeviceSimulator::wake() {
+  if (wakeFd_ < 0) return;
+  const std::uint64_t one = 1;
+  while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+void DeviceSimulator::runOnThread(const std::function<void()> &task) {
+  if (std::this_thread::get_id() == thread_.get_id()) {
+    task();
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  const std::uint64_t ticket = ++tasksQueued_;
+  tasks_.push_back(task);
+  lock.unlock();
+  wake();
+  lock.lock();
+  changed_.wait(lock, [&] { return tasksDone_ >= ticket; });
+}
+
+void DeviceSimulator::runTasks() {
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard lock(mutex_);
+      if (tasks_.empty()) return;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+    {
+      std::lock_guard lock(mutex_);
+      ++tasksDone_;
+    }
+    changed_.notify_all();
+  }
+}
+
+void DeviceSimulator::run() {
+  // Sleeps end within a microsecond or so of their deadline, which pacing relies on.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  while (!stop_.load()) {
+    runTasks();
+    const std::optional<Clock::time_point> due = pumpOutput();
+
+    bool waitWritable = false;
+    {
+      std::lock_guard lock(mutex_);
+      waitWritable = outputBlocked_;
+    }
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {port_.masterFd(), short(POLLIN | (waitWritable ? POLLOUT : 0)), 0}};
+    timespec timeout{};
+    timespec *limit = nullptr;
+    if (due && !waitWritable) {
+      const auto left = std::max(nanoseconds(0), duration_cast<nanoseconds>(*due - Clock::now()));
+      timeout.tv_sec = time_t(left.count() / 1'000'000'000);
+      timeout.tv_nsec = long(left.count() % 1'000'000'000);
+      limit = &timeout;
+    }
+    if (ppoll(fds, 2, limit, nullptr) < 0 && errno != EINTR) continue;
+    if (fds[0].revents & POLLIN) {
+      std::uint64_t count = 0;
+      while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
+      }
+    }
+    if (fds[1].revents & POLLOUT) {
+      std::lock_guard lock(mutex_);
+      outputBlocked_ = false;
+    }
+    if (fds[1].revents & (POLLIN | POLLPRI)) readFromPort();
+  }
+}
+
+void DeviceSimulator::readFromPort() {
+  std::uint8_t buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(port_.masterFd(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    const Clock::time_point now = Clock::now();
+    const std::uint8_t *data = buffer;
+    std::size_t size = std::size_t(n);
+    if (packetMode_) {
+      // Each read is one packet: a control byte alone, or 0 and the data.
+      if (buffer[0] != TIOCPKT_DATA) {
+        if (buffer[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) {
+          flushSeen_ = true;
+          std::lock_guard lock(mutex_);
+          ++counters_.flushes;
+        }
+        continue;
+      }
+      ++data;
+      --size;
+    }
+    std::vector<SimRequest> complete;
+    {
+      std::lock_guard lock(mutex_);
+      counters_.bytesReceived += size;
+      for (std::size_t i = 0; i < size; ++i)
+        if (auto request = collector_->feed(data[i], now, counters_)) complete.push_back(std::move(*request));
+    }
+    for (SimRequest &request : complete) onRequest(std::move(request));
+  }
+}
+
+void DeviceSimulator::onRequest(SimRequest request) {
+  request.flushedBefore = flushSeen_;
+  flushSeen_ = false;
+  std::function<void(const SimRequest &)> observer;
+  {
+    std::lock_guard lock(mutex_);
+    SimReply plan;
+    if (!queued_.empty()) {
+      plan = std::move(queued_.front());
+      queued_.pop_front();
+    } else if (standing_ && request.completedAt < standingUntil_) {
+      plan = *standing_;
+    }
+    queueReplyLocked(plan, request);
+    requests_.push_back(request);
+    observer = observer_;
+  }
+  changed_.notify_all();
+  if (observer) observer(request);
+}
+
+void DeviceSimulator::queueReplyLocked(const SimReply &plan, const SimRequest &request) {
+  std::optional<SimAnswer> answer;
+  if (request.hasHeader() && request.checksumOk) {
+    if (plan.mode == SimAnswerMode::DeviceError) {
+      answer = SimAnswer{std::uint8_t(request.command() | 0x40), {plan.errorCode}};
+    } else if (plan.mode != SimAnswerMode::None) {
+      const auto handler = handlers_.find(request.command());
+      if (handler != handlers_.end() && handler->second) answer = handler->second(request, state_);
+    }
+  }
+  std::vector<std::uint8_t> frame;
+  if (answer) frame = WireFrame(AnswerPayload(*answer, state_.number));
+  if (plan.mode == SimAnswerMode::WrongChecksum) frame = WithWrongChecksum(std::move(frame));
+
+  // On a real line the device hears the request's last byte a whole frame after its first.
+  Clock::time_point anchor = request.completedAt;
+  if (baud_ > 0) anchor = std::max(anchor, request.firstByteAt + WireTime(request.wireBytes, baud_));
+  anchor += plan.delay;
+
+  bool first = true;
+  auto push = [&](std::vector<std::uint8_t> bytes, nanoseconds gap) {
+    if (bytes.empty()) return;
+    OutChunk chunk;
+    chunk.bytes = std::move(bytes);
+    chunk.notBefore = anchor;
+    chunk.afterPrevious = !first;
+    chunk.gap = first ? nanoseconds(0) : gap;
+    output_.push_back(std::move(chunk));
+    first = false;
+  };
+  push(plan.before, nanoseconds(0));
+  if (plan.mode == SimAnswerMode::Stall && !frame.empty()) {
+    const std::size_t cut =
+        plan.stallAfter < 0 ? frame.size() / 2 : std::min(frame.size(), std::size_t(plan.stallAfter));
+    std::vector<std::uint8_t> rest(frame.size() - cut);
+    std::copy(frame.begin() + long(cut), frame.end(), rest.begin());
+    frame.resize(cut);
+    push(std::move(frame), plan.gapAfterBefore);
+    if (plan.resumeAfter) push(std::move(rest), *plan.resumeAfter);
+  } else {
+    push(std::move(frame), plan.gapAfterBefore);
+  }
+  // Called on the simulator's thread, which pumps the output before it waits again.
+}
+
+// Writes what is due; returns when the next byte falls due, if anything is queued.
+std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpOutput() {
+  bool drained = false;
+  std::optional<Clock::time_point> next;
+  {
+    std::lock_guard lock(mutex_);
+    while (!output_.empty() && !outputBlocked_) {
+      OutChunk &chunk = output_.front();
+      const Clock::time_point now = Clock::now();
+      if (!chunk.started) {
+        chunk.started = true;
+        chunk.baud = baud_;
+        chunk.start = chunk.afterPrevious ? lineFreeAt_ + chunk.gap : std::max(chunk.notBefore, lineFreeAt_);
+        if (chunk.baud == 0) chunk.start = std::max(chunk.start, now);
+      }
+      std::size_t due = 0;
+      if (now >= chunk.start) {
+        due = chunk.bytes.size();
+        // Byte k (from 1) has fully arrived k byte times after the start.
+        if (chunk.baud > 0) due = std::min(due, BytesOnWireWithin(now - chunk.start, chunk.baud));
+      }
+      if (due > chunk.sent) {
+        const ssize_t n = port_.isValid() ? ::write(port_.masterFd(), chunk.bytes.data() + chunk.sent, due - chunk.sent)
+                                          : ssize_t(due - chunk.sent);  // hung up: the bytes are lost
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+          outputBlocked_ = errno == EAGAIN;
+          continue;
+        }
+        if (n < 0) {
+          chunk.sent = chunk.bytes.size();
+        } else {
+          chunk.sent += std::size_t(n);
+          counters_.bytesSent += std::uint64_t(n);
+        }
+      }
+      if (chunk.sent < chunk.bytes.size()) {
+        // Wake for the first byte and the last one exactly and in between for about
+        // every PacingStep, as a UART's receive FIFO hands bytes on in small groups.
+        const std::size_t perStep = std::max<std::size_t>(1, BytesOnWireWithin(PacingStep, chunk.baud));
+        const std::size_t target = chunk.sent == 0 ? 1 : std::min(chunk.bytes.size(), chunk.sent + perStep);
+        next = chunk.start + WireTime(target, chunk.baud);
+        break;
+      }
+      lineFreeAt_ = chunk.baud > 0 ? chunk.start + WireTime(chunk.bytes.size(), chunk.baud) : now;
+      output_.pop_front();
+    }
+    drained = output_.empty();
+  }
+  if (drained) changed_.notify_all();
+  return next;
+}
+
+nanoseconds DeviceSimulator::WireTime(std::size_t bytes, int baud) {
+  if (baud <= 0) return nanoseconds(0);
+  const __int128 bits = __int128(bytes) * BitsPerByte * 1'000'000'000;
+  return nanoseconds(std::int64_t((bits + baud - 1) / baud));  // rounded up: never early
+}
+
+std::size_t DeviceSimulator::BytesOnWireWithin(nanoseconds span, int baud) {
+  if (baud <= 0 || span.count() <= 0) return 0;
+  return std::size_t(__int128(span.count()) * baud / (__int128(BitsPerByte) * 1'000'000'000));
+}
+
+bool DeviceSimulator::isValid() {
+  bool valid = false;
+  runOnThread([&] { valid = port_.isValid(); });
+  return valid;
+}
+
+QString DeviceSimulator::slavePath() {
+  QString path;
+  runOnThread([&] { path = port_.slavePath(); });
+  return path;
+}
+
+SimDeviceState DeviceSimulator::state() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+void DeviceSimulator::updateState(const std::function<void(SimDeviceState &)> &change) {
+  std::lock_guard lock(mutex_);
+  change(state_);
+}
+
+void DeviceSimulator::setHandler(std::uint8_t command, SimHandler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[command] = std::move(handler);
+}
+
+void DeviceSimulator::setEcho(std::uint8_t command, std::vector<std::uint8_t> data) {
+  setHandler(command, EchoHandler(std::move(data)));
+}
+
+void DeviceSimulator::queueReply(const SimReply &reply, int times) {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < times; ++i) queued_.push_back(reply);
+}
+
+void DeviceSimulator::setReplyFor(const SimReply &reply, milliseconds duration) {
+  std::lock_guard lock(mutex_);
+  standing_ = reply;
+  standingUntil_ = Clock::now() + duration;
+}
+
+void DeviceSimulator::clearReplies() {
+  std::lock_guard lock(mutex_);
+  queued_.clear();
+  standing_.reset();
+}
+
+void DeviceSimulator::sendRaw(std::vector<std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    OutChunk chunk;
+    chunk.bytes = std::move(bytes);
+    chunk.notBefore = Clock::now();
+    output_.push_back(std::move(chunk));
+  }
+  wake();
+}
+
+void DeviceSimulator::sendFrame(const std::vector<std::uint8_t> &payload) { sendRaw(WireFrame(payload)); }
+
+void DeviceSimulator::setBaud(int baud) {
+  std::lock_guard lock(mutex_);
+  baud_ = std::max(0, baud);
+}
+
+void DeviceSimulator::unpublish() {
+  runOnThread([this] { port_.unpublish(); });
+}
+
+void DeviceSimulator::publish() {
+  runOnThread([this] { port_.publish(); });
+}
+
+void DeviceSimulator::hangUp() {
+  runOnThread([this] {
+    port_.hangUp();
+    collector_->reset();
+    std::lock_guard lock(mutex_);
+    output_.clear();
+    outputBlocked_ = false;
+    lineFreeAt_ = {};
+  });
+  changed_.notify_all();
+}
+
+bool DeviceSimulator::reopen() {
+  bool ok = false;
+  runOnThread([&] {
+    collector_->reset();
+    ok = port_.reopen();
+    enablePacketMode();
+  });
+  return ok;
+}
+
+std::vector<SimRequest> DeviceSimulator::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::size_t DeviceSimulator::requestCount() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+bool DeviceSimulator::waitForRequests(std::size_t count, milliseconds limit) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return requests_.size() >= count; });
+}
+
+void DeviceSimulator::clearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+bool DeviceSimulator::waitForOutputIdle(milliseconds limit) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return output_.empty(); });
+}
+
+SimCounters DeviceSimulator::counters() const {
+  std::lock_guard lock(mutex_);
+  return counters_;
+}
+
+nanoseconds DeviceSimulator::threadCpuTime() const {
+  clockid_t clock;
+  timespec used{};
+  if (pthread_getcpuclockid(const_cast<std::thread &>(thread_).native_handle(), &clock) != 0 ||
+      clock_gettime(clock, &used) != 0)
+    return nanoseconds(0);
+  return seconds(used.tv_sec) + nanoseconds(used.tv_nsec);
+}
+
+void DeviceSimulator::setRequestObserver(std::function<void(const SimRequest &)> observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
+}

@@ -1,0 +1,258 @@
+// devsim: simulated devices on pseudo-terminals, published as COMn in a folder that
+// SERIALCOMM_DIR names. Runs until SIGINT, SIGTERM, SIGHUP or the death of its parent,
+// then removes its COMn entries. See the README for options and commands.
+
+#include "DeviceSimulator.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+const char Usage[] =
+    "usage: devsim [--folder DIR] [--baud N] [--verbose]\n"
+    "              --port N [--kind 1|2] [--number N] [--calib N] [--version TEXT]\n"
+    "                       [--sub N[:STATUS]]... [--fault FAULT] [--port N ...]\n"
+    "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
+    "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
+    "  --verbose      print every request received\n"
+    "  --port N       a device on COMn; the options after it describe that device\n"
+    "  --kind K       1 ВСК-4М (default), 2 ТРМД\n"
+    "  --number N     device number (default 1)\n"
+    "  --calib N      calibration code in the identify answer\n"
+    "  --version TEXT text of the identify answer (default \"ver 1.0\")\n"
+    "  --sub N[:S]    an attached device of a ТРМД with status byte S (hex, default 80)\n"
+    "  --fault FAULT  answer every request with this fault\n"
+    "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
+    "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
+    "Commands on standard input (COMn may be left out with one port):\n"
+    "  [COMn] unplug | plug | hangup | reopen | fault FAULT [COUNT] | always FAULT | clear\n";
+
+struct DeviceOptions {
+  int port = 0;
+  SimDeviceState state;
+  std::optional<SimReply> fault;
+};
+
+struct Options {
+  QString folder;
+  int baud = 115200;
+  bool verbose = false;
+  std::vector<DeviceOptions> devices;
+};
+
+bool ToLong(const char *text, long &value, int base = 10) {
+  if (text == nullptr || *text == '\0') return false;
+  char *end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, base);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
+  options.folder = qEnvironmentVariable("SERIALCOMM_DIR");
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+    long number = 0;
+    auto needDevice = [&] {
+      if (!options.devices.empty()) return true;
+      error = name + " must follow --port";
+      return false;
+    };
+    if (name == "--verbose" || name == "-v") {
+      options.verbose = true;
+      continue;
+    }
+    if (value == nullptr) {
+      error = "missing value after " + name;
+      return false;
+    }
+    ++i;
+    if (name == "--folder") {
+      options.folder = QString::fromLocal8Bit(value);
+    } else if (name == "--baud" && ToLong(value, number) && number >= 0) {
+      options.baud = int(number);
+    } else if (name == "--port" && ToLong(value, number) && number > 0 && number < 1000) {
+      options.devices.push_back({int(number), {}, std::nullopt});
+    } else if (name == "--kind" && ToLong(value, number) && number >= -128 && number <= 127) {
+      if (!needDevice()) return false;
+      options.devices.back().state.kind = int(number);
+    } else if (name == "--number" && ToLong(value, number) && number >= 0 && number <= 0xFFFFFF) {
+      if (!needDevice()) return false;
+      options.devices.back().state.number = std::uint32_t(number);
+    } else if (name == "--calib" && ToLong(value, number) && number >= 0 && number <= 0xFFFF) {
+      if (!needDevice()) return false;
+      options.devices.back().state.calibCode = std::uint16_t(number);
+    } else if (name == "--version") {
+      if (!needDevice()) return false;
+      options.devices.back().state.versionText = value;
+    } else if (name == "--sub") {
+      if (!needDevice()) return false;
+      std::string text = value;
+      const std::size_t colon = text.find(':');
+      long status = 0x80;
+      if (!ToLong(text.substr(0, colon).c_str(), number) || number < 0 || number > 0xFFFFFF ||
+          (colon != std::string::npos && (!ToLong(text.substr(colon + 1).c_str(), status, 16) || status < 0 || status > 0xFF))) {
+        error = "bad --sub " + text;
+        return false;
+      }
+      options.devices.back().state.subDevices.push_back({std::uint32_t(number), std::uint8_t(status)});
+    } else if (name == "--fault") {
+      if (!needDevice()) return false;
+      options.devices.back().fault = ParseSimReply(value);
+      if (!options.devices.back().fault) {
+        error = std::string("unknown fault ") + value;
+        return false;
+      }
+    } else {
+      error = "bad option " + name + " " + value;
+      return false;
+    }
+  }
+  if (options.devices.empty()) error = "no --port given";
+  else if (options.folder.isEmpty()) error = "no --folder given and SERIALCOMM_DIR is not set";
+  return error.empty();
+}
+
+std::string Hex(const std::vector<std::uint8_t> &bytes) {
+  std::string text;
+  char piece[4];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(piece, sizeof piece, "%02X ", b);
+    text += piece;
+  }
+  return text;
+}
+
+using Simulators = std::vector<std::unique_ptr<DeviceSimulator>>;
+
+// One command line from standard input; answers on standard output.
+void RunCommand(const std::string &line, Simulators &simulators) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while ((start = line.find_first_not_of(" \t\r", start)) != std::string::npos) {
+    const std::size_t end = line.find_first_of(" \t\r", start);
+    words.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  if (words.empty()) return;
+  DeviceSimulator *target = simulators.size() == 1 ? simulators.front().get() : nullptr;
+  if (words[0].rfind("COM", 0) == 0) {
+    target = nullptr;
+    for (auto &sim : simulators)
+      if (sim->portName().toStdString() == words[0]) target = sim.get();
+    words.erase(words.begin());
+  }
+  if (target == nullptr || words.empty()) {
+    std::printf("which port? (COMn command)\n");
+    std::fflush(stdout);
+    return;
+  }
+  const std::string &command = words[0];
+  long count = 1;
+  if (command == "unplug") {
+    target->unpublish();
+  } else if (command == "plug") {
+    target->publish();
+  } else if (command == "hangup") {
+    target->hangUp();
+  } else if (command == "reopen") {
+    target->reopen();
+  } else if (command == "clear") {
+    target->clearReplies();
+  } else if ((command == "fault" || command == "always") && words.size() >= 2 && ParseSimReply(words[1]) &&
+             (words.size() == 2 || (command == "fault" && ToLong(words[2].c_str(), count) && count > 0))) {
+    const SimReply reply = *ParseSimReply(words[1]);
+    if (command == "fault") target->queueReply(reply, int(count));
+    else target->setReplyFor(reply, std::chrono::hours(24 * 365));
+  } else {
+    std::printf("unknown command: %s\n", line.c_str());
+    std::fflush(stdout);
+    return;
+  }
+  std::printf("%s %s: done\n", target->portName().toStdString().c_str(), command.c_str());
+  std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+  // The signals that end us are taken through a signalfd, so every thread started
+  // from here on must have them blocked.
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endSignals, sig);
+  sigprocmask(SIG_BLOCK, &endSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  // A test that starts us and dies must not leave us (and our COMn entries) behind.
+  const pid_t parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) return 0;
+
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "devsim: %s\n%s", error.c_str(), Usage);
+    return 2;
+  }
+
+  Simulators simulators;
+  for (const DeviceOptions &device : options.devices) {
+    auto sim = std::make_unique<DeviceSimulator>(options.folder, device.port, device.state, SimOptions{options.baud});
+    if (!sim->isValid()) {
+      std::fprintf(stderr, "devsim: cannot open a pseudo-terminal for COM%d\n", device.port);
+      return 1;
+    }
+    if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
+    if (options.verbose) {
+      const std::string port = sim->portName().toStdString();
+      sim->setRequestObserver([port](const SimRequest &request) {
+        std::fprintf(stderr, "%s <- %s%s\n", port.c_str(), Hex(request.payload).c_str(),
+                     request.checksumOk ? "" : "(bad checksum)");
+      });
+    }
+    std::printf("%s %s kind %d number %u\n", sim->linkPath().toStdString().c_str(),
+                sim->slavePath().toStdString().c_str(), device.state.kind, unsigned(device.state.number));
+    simulators.push_back(std::move(sim));
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  const int endFd = signalfd(-1, &endSignals, SFD_CLOEXEC);
+  bool readStdin = true;
+  std::string pending;
+  for (;;) {
+    pollfd fds[2] = {{endFd, POLLIN, 0}, {readStdin ? STDIN_FILENO : -1, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents & POLLIN) break;
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buffer[512];
+      const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) {
+        readStdin = false;  // no more commands; run on until a signal
+        continue;
+      }
+      pending.append(buffer, std::size_t(n));
+      std::size_t newline;
+      while ((newline = pending.find('\n')) != std::string::npos) {
+        RunCommand(pending.substr(0, newline), simulators);
+        pending.erase(0, newline + 1);
+      }
+    }
+  }
+  simulators.clear();  // removes the COMn entries
+  return 0;
+}
