@@ -17,8 +17,6 @@ constexpr std::int64_t kEpochMSecs = 25569 * MSecsPerDay;
 // Smallest drag, in pixels each way, that counts as a zoom rectangle.
 constexpr int kMinZoomPixels = 16;
 
-constexpr int kLabelOverhang = 10;
-
 // Labels of a tick vector start at the axis minimum itself, not at a rounded value,
 // and no two ticks lie closer than the axis' increment.
 QVector<double> TicksFromMinimum(double step, const QCPRange &range) {
@@ -394,13 +392,31 @@ void TAreaSeries::drawFill(QCPPainter *painter, QVector<QPointF> *lines) const {
   if (lines->size() < 2 || painter->brush().style() == Qt::NoBrush) return;
   // The area reaches down to the bottom of the value axis, wherever zero lies.
   const double base = valueAxis()->coordToPixel(valueAxis()->range().lower);
-  QPolygonF area;
-  area.reserve(lines->size() + 2);
-  area << QPointF(lines->first().x(), base);
-  area += QPolygonF(*lines);
-  area << QPointF(lines->last().x(), base);
   applyFillAntialiasingHint(painter);
-  painter->drawPolygon(area);
+  // Dense data comes as several points per pixel column, and the area of a column
+  // is what lies under its highest point. The area is filled piece by piece: a bar
+  // per column, a four-cornered piece between points further apart. (The painter
+  // takes a second and more to fill the same area as one polygon.)
+  QVector<QPointF> tops;
+  tops.reserve(lines->size());
+  for (const QPointF &p : *lines) {
+    if (!tops.isEmpty() && std::floor(tops.last().x()) == std::floor(p.x())) {
+      if (p.y() < tops.last().y()) tops.last().setY(p.y());
+    } else {
+      tops.append(p);
+    }
+  }
+  const QColor fill = painter->brush().color();
+  for (int i = 0; i < tops.size(); ++i) {
+    const QPointF &a = tops[i];
+    if (i + 1 < tops.size() && tops[i + 1].x() - a.x() > 1) {
+      const QPointF &b = tops[i + 1];
+      const QPointF piece[4] = {a, b, QPointF(b.x(), base), QPointF(a.x(), base)};
+      painter->drawConvexPolygon(piece, 4);
+    } else if (a.y() < base) {
+      painter->fillRect(QRectF(std::floor(a.x()), a.y(), 1, base - a.y()), fill);
+    }
+  }
   if (areaLines_) {
     QVector<QLineF> verticals;
     verticals.reserve(lines->size());
@@ -752,8 +768,10 @@ void TChart::SetChartMargins(const QMargins &margins) {
 
 void TChart::ApplyMargins() {
   plotLayout()->setMargins(margins_);
-  // Room at the right for half of the last time label, which is otherwise left out.
-  axisRect()->setMinimumMargins(QMargins(0, Depth(), Depth() + kLabelOverhang, 0));
+  // Room at the right for half of the last time label, which would otherwise be
+  // left out or hidden under whatever lies along the chart's right edge.
+  const int overhang = QFontMetrics(xAxis->tickLabelFont()).horizontalAdvance("00:00:00") / 2 + 2;
+  axisRect()->setMinimumMargins(QMargins(0, Depth(), std::max(Depth(), overhang), 0));
   Repaint();
 }
 

@@ -185,13 +185,14 @@ const TGraphSettings &TPanelGraph::CurrentGraph() const {
 }
 
 void TPanelGraph::LoadSeries(const TDateTime *dates, const double *loads, std::size_t count) {
-  QVector<QCPGraphData> points;
-  points.reserve(qsizetype(count));
+  QVector<QCPGraphData> points(static_cast<qsizetype>(count));
+  QCPGraphData *out = points.data();
   for (std::size_t i = 0; i < count; ++i) {
     // Hardware-error rows carry flags, not loads; a row that holds no number is no reading either.
     if (IsHardwareErrorDate(dates[i]) || !std::isfinite(dates[i]) || !std::isfinite(loads[i])) continue;
-    points.append(QCPGraphData(DateTimeToChartKey(dates[i]), loads[i]));
+    *out++ = QCPGraphData(DateTimeToChartKey(dates[i]), loads[i]);
   }
+  points.resize(out - points.data());
   data_->Assign(std::move(points));
   DBChart1->RefreshAutomaticAxes();
   DBChart1->Repaint();

@@ -135,3 +135,35 @@ TEST(ChartKeys, KeysAreTheClockReadingInSecondsWithoutAnyTimeZone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChartData, PointsAreKeptInTimeOrderWithTheirExtent) {
+  TChartData d;
+  EXPECT_EQ(d.MinX(), 0);
+  EXPECT_EQ(d.MaxY(), 0);
+  d.Assign({{30, 5}, {10, -2}, {20, 7}, {10, 3}});
+  ASSERT_EQ(d.Count(), 4);
+  EXPECT_EQ(d.At(0).key, 10);
+  EXPECT_EQ(d.At(0).value, -2); // equal times keep their order
+  EXPECT_EQ(d.At(1).value, 3);
+  EXPECT_EQ(d.At(3).key, 30);
+  EXPECT_EQ(d.MinY(), -2);
+  EXPECT_EQ(d.MaxY(), 7);
+
+  d.Add(40, 9);
+  d.Add(15, -4); // a clock set back: the reading goes to its place
+  EXPECT_EQ(d.At(5).key, 40);
+  EXPECT_EQ(d.At(2).key, 15);
+  EXPECT_EQ(d.MinY(), -4);
+  EXPECT_EQ(d.MaxY(), 9);
+  EXPECT_EQ(d.MaxX(), 40);
+
+  d.Clear();
+  EXPECT_TRUE(d.IsEmpty());
+  d.Add(5, -1);
+  EXPECT_EQ(d.MinY(), -1);
+  EXPECT_EQ(d.MaxY(), -1);
+}
+
+} // namespace

@@ -471,3 +471,52 @@ TEST_F(ChartView, AreaReachesDownToTheAxisMinimumWhereverZeroLies) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChartPack, AnAxisRefusesAMaximumBelowItsMinimum) {
+  TChart chart;
+  TChartAxis &axis = chart.LeftAxis();
+  ASSERT_TRUE(axis.SetMinMax(10, 20));
+  EXPECT_FALSE(axis.SetMaximum(5));
+  EXPECT_FALSE(axis.SetMinimum(25));
+  EXPECT_FALSE(axis.SetMinMax(3, 2));
+  EXPECT_FALSE(axis.SetMinimum(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(axis.Minimum(), 10);
+  EXPECT_EQ(axis.Maximum(), 20);
+  // The order the view uses to move a range upwards.
+  EXPECT_TRUE(axis.SetMaximum(1e32));
+  EXPECT_TRUE(axis.SetMinimum(25));
+  EXPECT_TRUE(axis.SetMaximum(30));
+  EXPECT_EQ(chart.yAxis->range().lower, 25);
+  EXPECT_EQ(chart.yAxis->range().upper, 30);
+  // A range without span is kept; the drawing gets a little room either side.
+  EXPECT_TRUE(axis.SetMinMax(7, 7));
+  EXPECT_EQ(axis.Maximum(), 7);
+  EXPECT_LT(chart.yAxis->range().lower, 7);
+  EXPECT_GT(chart.yAxis->range().upper, 7);
+}
+
+TEST(ChartPack, UndoZoomRestoresTheViewBeforeTheFirstZoomAndAlwaysReportsIt) {
+  TChart chart;
+  chart.resize(600, 400);
+  chart.BottomAxis().SetAutomatic(false);
+  chart.LeftAxis().SetAutomatic(false);
+  chart.BottomAxis().SetMinMax(0, 100);
+  chart.LeftAxis().SetMinMax(0, 10);
+  int undone = 0;
+  QObject::connect(&chart, &TChart::undoZoomed, [&] { ++undone; });
+  chart.UndoZoom();
+  EXPECT_EQ(undone, 1);
+  chart.ZoomPercent(105);
+  chart.ZoomPercent(105);
+  EXPECT_NEAR(chart.BottomAxis().Maximum() - chart.BottomAxis().Minimum(), 81, 1e-9);
+  chart.UndoZoom();
+  EXPECT_EQ(undone, 2);
+  EXPECT_FALSE(chart.IsZoomed());
+  EXPECT_EQ(chart.BottomAxis().Minimum(), 0);
+  EXPECT_EQ(chart.BottomAxis().Maximum(), 100);
+  EXPECT_EQ(chart.LeftAxis().Maximum(), 10);
+}
+
+} // namespace
