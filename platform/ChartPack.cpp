@@ -889,12 +889,26 @@ void TChart::mouseReleaseEvent(QMouseEvent *event) {
   QCustomPlot::mouseReleaseEvent(event);
 }
 
-void TChart::RenderTo(QPainter &painter, const QRectF &target) {
+void TChart::RenderTo(QPainter &painter, const QRectF &target, const QFont *font) {
   const int w = std::max(1, width()), h = std::max(1, height());
+  const QFont titleFont = title_->font(), xTitle = xAxis->labelFont(), xLabels = xAxis->tickLabelFont(),
+              yLabels = yAxis->tickLabelFont();
+  if (font) {
+    title_->setFont(*font);
+    xAxis->setLabelFont(*font);
+    xAxis->setTickLabelFont(*font);
+    yAxis->setTickLabelFont(*font);
+  }
   QPicture picture;
   {
     QCPPainter p(&picture);
     toPainter(&p, w, h);
+  }
+  if (font) {
+    title_->setFont(titleFont);
+    xAxis->setLabelFont(xTitle);
+    xAxis->setTickLabelFont(xLabels);
+    yAxis->setTickLabelFont(yLabels);
   }
   painter.save();
   painter.translate(target.topLeft());

@@ -287,8 +287,9 @@ public:
   // Asks for a repaint on the next pass of the event loop; many requests make one.
   void Repaint() { replot(rpQueuedReplot); }
 
-  // Draws the whole chart into another painter, scaled into target, as vectors.
-  void RenderTo(QPainter &painter, const QRectF &target);
+  // Draws the whole chart into another painter, scaled into target, as vectors. A
+  // font, when given, is used for this copy's title, time-axis title and labels.
+  void RenderTo(QPainter &painter, const QRectF &target, const QFont *font = nullptr);
 
   QList<TChartSeries *> Series() const { return series_; }
 

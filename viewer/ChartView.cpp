@@ -65,6 +65,7 @@ TPanelGraph::TPanelGraph(TProgramSettings &settings, QWidget *parent)
   DBChart1->setObjectName("DBChart1");
   DBChart1->setAccessibleName("Нагрузка, кH");
   DBChart1->setCursor(Qt::CrossCursor);
+  DBChart1->setFocusPolicy(Qt::StrongFocus); // the keyboard reaches its context menu
   DBChart1->SetAllowZoom(true);
   DBChart1->SetAllowPanning(false);
   DBChart1->Title()->setText("Нагрузка, кH"); // Cyrillic к, Latin H
