@@ -235,9 +235,8 @@ void TChartSeries::SetData(QSharedPointer<TChartData> data) {
 
 namespace {
 // In 3D a series first draws a shaded copy of itself on the back wall.
-template <class DrawFn>
-void DrawWithDepth(QCPPainter *painter, const QCPAbstractPlottable *series, int depth, DrawFn drawCopy,
-                   DrawFn drawFront) {
+void DrawWithDepth(QCPPainter *painter, const QCPAbstractPlottable *series, int depth,
+                   const std::function<void()> &drawCopy, const std::function<void()> &drawFront) {
   const QRect front = series->keyAxis()->axisRect()->rect();
   if (depth > 0) {
     painter->save();
@@ -321,7 +320,7 @@ void TLineSeries::draw(QCPPainter *painter) {
     setScatterStyle(frontScatter);
   };
   const auto front = [&] { QCPGraph::draw(painter); };
-  DrawWithDepth<std::function<void()>>(painter, this, chart_->Depth(), copy, front);
+  DrawWithDepth(painter, this, chart_->Depth(), copy, front);
 }
 
 QRect TLineSeries::clipRect() const { return ClipWithDepth(QCPGraph::clipRect(), chart_->Depth()); }
@@ -445,7 +444,7 @@ void TAreaSeries::draw(QCPPainter *painter) {
     areaLinesColor_ = frontLines;
   };
   const auto front = [&] { QCPGraph::draw(painter); };
-  DrawWithDepth<std::function<void()>>(painter, this, chart_->Depth(), copy, front);
+  DrawWithDepth(painter, this, chart_->Depth(), copy, front);
 }
 
 QRect TAreaSeries::clipRect() const { return ClipWithDepth(QCPGraph::clipRect(), chart_->Depth()); }
@@ -505,7 +504,7 @@ QCPRange TBarSeries::getValueRange(bool &foundRange, QCP::SignDomain inSignDomai
 // The bars of the points within the key range. A bar is 70 % of the space each
 // point has; when that is under two pixels, every pixel column holds one bar of
 // its highest point.
-QVector<TBarSeries::Bar> TBarSeries::VisibleBars() const {
+QVector<TBarSeries::Bar> TBarSeries::VisibleBars(double fromX, double toX) const {
   QVector<Bar> bars;
   const QCPAxis *kx = keyAxis();
   const QCPAxis *vy = valueAxis();
@@ -519,18 +518,23 @@ QVector<TBarSeries::Bar> TBarSeries::VisibleBars() const {
   const double scale = rect.width() / range.size();
   const double barWidth = 0.7 * rect.width() / n;
   const int base = int(first - mDataContainer->constBegin());
+  // Only the points whose bars reach into the pixel range asked for, columns whole.
+  const double margin = std::max(barWidth, 1.0) + 1;
+  const auto from = std::max(first, mDataContainer->findBegin(range.lower + (fromX - rect.left() - margin) / scale, false));
+  const auto to = std::min(last, mDataContainer->findEnd(range.lower + (toX - rect.left() + margin) / scale, false));
+  if (from >= to) return bars;
   if (barWidth >= 2) {
-    bars.reserve(n);
-    for (auto it = first; it != last; ++it) {
+    bars.reserve(int(to - from));
+    for (auto it = from; it != to; ++it) {
       const double x = rect.left() + (it->key - range.lower) * scale;
       bars.append({x - barWidth / 2, x + barWidth / 2, vy->coordToPixel(it->value), base + int(it - first)});
     }
     return bars;
   }
-  bars.reserve(std::min(n, rect.width() + 1));
+  bars.reserve(std::min(int(to - from), rect.width() + 1));
   double highest = 0;
   int column = std::numeric_limits<int>::min();
-  for (auto it = first; it != last; ++it) {
+  for (auto it = from; it != to; ++it) {
     const int x = int(std::floor(rect.left() + (it->key - range.lower) * scale));
     if (x != column) {
       if (!bars.isEmpty()) bars.last().top = vy->coordToPixel(highest);
@@ -573,7 +577,7 @@ void TBarSeries::draw(QCPPainter *painter) {
   const double base = valueAxis()->coordToPixel(valueAxis()->range().lower);
   const QColor fill = brush().color();
   const QColor outline = pen().color();
-  DrawWithDepth<std::function<void()>>(
+  DrawWithDepth(
       painter, this, chart_->Depth(),
       [&] { DrawBars(painter, bars, base, Shaded(fill), Shaded(outline)); },
       [&] { DrawBars(painter, bars, base, fill, outline); });
@@ -595,7 +599,7 @@ int TBarSeries::Clicked(const QPoint &pos) const {
   const QCPAxis *kx = keyAxis();
   const QRect rect = kx->axisRect()->rect();
   if (!rect.contains(pos)) return -1;
-  for (const Bar &b : VisibleBars()) {
+  for (const Bar &b : VisibleBars(pos.x(), pos.x())) {
     if (b.right <= pos.x()) continue;
     if (b.left > pos.x()) break;
     if (pos.y() >= std::floor(b.top)) return b.index;

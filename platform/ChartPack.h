@@ -12,6 +12,7 @@
 
 #include <QSharedPointer>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Chart keys on date-time axes: seconds since 1970-01-01 00:00 of the clock reading
@@ -225,7 +226,9 @@ private:
     double top;         // pixel of the value
     int index;          // the point the bar shows
   };
-  QVector<Bar> VisibleBars() const;
+  // The bars within the key axis' range, or only those near a span of pixels.
+  QVector<Bar> VisibleBars(double fromX = -std::numeric_limits<double>::infinity(),
+                           double toX = std::numeric_limits<double>::infinity()) const;
   void DrawBars(QCPPainter *painter, const QVector<Bar> &bars, double base, const QColor &fill,
                 const QColor &outline) const;
 };

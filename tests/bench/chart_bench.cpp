@@ -115,6 +115,20 @@ void BM_ScrollStep(benchmark::State &state) {
 }
 BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The hint of the point under the mouse, moving along the whole file.
+void BM_MouseHint(benchmark::State &state) {
+  Panel p(int(state.range(0)));
+  p.Load(LargeFile(), false);
+  p.Paint();
+  const QRect plot = p.panel->DBChart1->axisRect()->rect();
+  int x = 0;
+  for (auto _ : state) {
+    x = (x + 7) % plot.width();
+    p.panel->DBChart1MouseMove(QPoint(plot.left() + x, plot.center().y()));
+  }
+}
+BENCHMARK(BM_MouseHint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // A live reading added to a current-data series of a million points: the point, the
 // window following it, the scroll bars, and then the repaint it queued.
 void BM_AddLivePoint(benchmark::State &state) {
