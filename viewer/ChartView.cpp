@@ -83,13 +83,16 @@ TPanelGraph::TPanelGraph(TProgramSettings &settings, QWidget *parent)
 
   Series1 = new TLineSeries(DBChart1);
   Series1->setName("Series1");
+  Series1->setObjectName("Series1");
   Series1->SetSeriesColor(Qt::red);
   Series1->SetPointer(false, 2, Qt::red);
   Series2 = new TBarSeries(DBChart1);
   Series2->setName("Series2");
+  Series2->setObjectName("Series2");
   Series2->SetSeriesColor(Qt::green);
   Series3 = new TAreaSeries(DBChart1);
   Series3->setName("Series3");
+  Series3->setObjectName("Series3");
   Series3->SetSeriesColor(Qt::yellow);
   Series3->SetPointer(false, 2, Qt::yellow);
   for (TChartSeries *s : {static_cast<TChartSeries *>(Series1), static_cast<TChartSeries *>(Series2),
