@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,10 @@ constexpr std::int64_t HardwareErrorMSecs = 63'145'611'413'000LL - PacketEpochMS
 inline bool IsHardwareErrorStamp(std::int64_t msecsSince1899) { return msecsSince1899 == HardwareErrorMSecs; }
 // The marker's Date as a date-time value, equal to what a data set gives for it.
 inline TDateTime HardwareErrorDateTime() { return LinearMSecsToDateTime(HardwareErrorMSecs); }
+// A date-time value is the marker's when it names exactly that millisecond.
+inline bool IsHardwareErrorDate(TDateTime date) {
+  return std::isfinite(date) && DateTimeToLinearMSecs(date) == HardwareErrorMSecs;
+}
 
 // Deletes the file, creates it anew and writes DataFileHeader (count 0).
 bool CreateEmptyDataFile(const QString &path);

@@ -1,0 +1,25 @@
+#pragma once
+// Settings and recordings for the chart's tests, benchmark and screenshots.
+
+#include "DateTime.h"
+#include "ProgramSettings.h"
+
+#include <cstddef>
+#include <vector>
+
+// The settings block as a first start without an INI file leaves it (chart part).
+
+
+struct TRecording {
+  std::vector<TDateTime> Dates;
+  std::vector<double> Loads;
+};
+
+// A three-minute recording, one reading every 2 s from 2004-03-05 14:20:00: the load
+// rises to about 250 kN, holds with some ripple and falls back.
+TRecording FixtureRecording();
+
+// n readings a given number of milliseconds apart from start, loads in 0..300 kN.
+TRecording RegularRecording(std::size_t n, TDateTime start, int stepMSecs);
+
+TDateTime At(int year, int month, int day, int hour, int minute, int second, int msec = 0);
