@@ -7,9 +7,6 @@
 #include <cstddef>
 #include <vector>
 
-// The settings block as a first start without an INI file leaves it (chart part).
-
-
 struct TRecording {
   std::vector<TDateTime> Dates;
   std::vector<double> Loads;
