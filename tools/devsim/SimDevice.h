@@ -3,6 +3,7 @@
 // decoded, and one handler per command code that turns a request into an answer.
 
 #include "Signature.h"
+#include "SimMemoryImage.h"
 
 #include <array>
 #include <chrono>
@@ -27,6 +28,7 @@ struct SimDeviceState {
   std::uint16_t calibCode = 0;           // identify answer; the programs use it for kind 1
   std::string versionText = "ver 1.0";  // identify answer's free text, as bytes
   std::vector<SimSubDevice> subDevices;  // command 0x21 (kind 2)
+  SimMemory memory;                      // commands 0x1E, 0x1F (SimMemory.h)
 };
 
 // A request frame as the device decoded it.

@@ -3,7 +3,9 @@
 // then removes its COMn entries. See the README for options and commands.
 
 #include "DeviceSimulator.h"
+#include "SimMemory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,7 +23,8 @@ namespace {
 const char Usage[] =
     "usage: devsim [--folder DIR] [--baud N] [--verbose]\n"
     "              --port N [--kind 1|2] [--number N] [--calib N] [--version TEXT]\n"
-    "                       [--sub N[:STATUS]]... [--fault FAULT] [--port N ...]\n"
+    "                       [--sub N[:STATUS]]... [--memory FILE]... [--demo-memory]\n"
+    "                       [--fault FAULT] [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
     "  --verbose      print every request received\n"
@@ -31,6 +34,9 @@ const char Usage[] =
     "  --calib N      calibration code in the identify answer\n"
     "  --version TEXT text of the identify answer (default \"ver 1.0\")\n"
     "  --sub N[:S]    an attached device of a ТРМД with status byte S (hex, default 80)\n"
+    "  --memory FILE  the recording memory from a file (at most 270336 bytes; used size\n"
+    "                 its length); again for each further attached device of a ТРМД\n"
+    "  --demo-memory  demo recordings in the memory (of each attached device) given none\n"
     "  --fault FAULT  answer every request with this fault\n"
     "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
     "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
@@ -41,7 +47,18 @@ struct DeviceOptions {
   int port = 0;
   SimDeviceState state;
   std::optional<SimReply> fault;
+  bool demoMemory = false;
 };
+
+// A ВСК-4М has one memory; a ТРМД one per attached device.
+void FillDemoMemory(SimDeviceState &state) {
+  const std::size_t places = state.kind == 2 ? std::max<std::size_t>(1, state.subDevices.size()) : 1;
+  for (std::size_t k = state.memory.images.size(); k < places; ++k) {
+    const bool attached = state.kind == 2 && k < state.subDevices.size();
+    const std::uint32_t owner = attached ? state.subDevices[k].number : state.number;
+    state.memory.images.push_back(DemoMemoryImage(int(owner % 1000)));
+  }
+}
 
 struct Options {
   QString folder;
@@ -73,6 +90,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
       options.verbose = true;
       continue;
     }
+    if (name == "--demo-memory") {
+      if (!needDevice()) return false;
+      options.devices.back().demoMemory = true;
+      continue;
+    }
     if (value == nullptr) {
       error = "missing value after " + name;
       return false;
@@ -83,7 +105,7 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     } else if (name == "--baud" && ToLong(value, number) && number >= 0) {
       options.baud = int(number);
     } else if (name == "--port" && ToLong(value, number) && number > 0 && number < 1000) {
-      options.devices.push_back({int(number), {}, std::nullopt});
+      options.devices.push_back({int(number), {}, std::nullopt, false});
     } else if (name == "--kind" && ToLong(value, number) && number >= -128 && number <= 127) {
       if (!needDevice()) return false;
       options.devices.back().state.kind = int(number);
@@ -107,6 +129,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
         return false;
       }
       options.devices.back().state.subDevices.push_back({std::uint32_t(number), std::uint8_t(status)});
+    } else if (name == "--memory") {
+      if (!needDevice()) return false;
+      SimMemoryImage image;
+      if (!LoadSimMemoryImage(value, image, error)) return false;
+      options.devices.back().state.memory.images.push_back(std::move(image));
     } else if (name == "--fault") {
       if (!needDevice()) return false;
       options.devices.back().fault = ParseSimReply(value);
@@ -119,6 +146,8 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
       return false;
     }
   }
+  for (DeviceOptions &device : options.devices)
+    if (device.demoMemory) FillDemoMemory(device.state);
   if (options.devices.empty()) error = "no --port given";
   else if (options.folder.isEmpty()) error = "no --folder given and SERIALCOMM_DIR is not set";
   return error.empty();
@@ -213,6 +242,7 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "devsim: cannot open a pseudo-terminal for COM%d\n", device.port);
       return 1;
     }
+    InstallMemoryHandlers(*sim);
     if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
     if (options.verbose) {
       const std::string port = sim->portName().toStdString();
