@@ -16,7 +16,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const {
   const int row = index.row();
   switch (role) {
   case Qt::DisplayRole:
-    return index.column() == DateColumn ? FormatDateTime("dd/MM/yyyy hh:mm:ss", dataSet_.DateAt(row), true)
+    return index.column() == DateColumn ? DateTimeFieldText(dataSet_.DateAt(row))
                                         : FormatGeneral(dataSet_.PressAt(row));
   case Qt::EditRole:
     return index.column() == DateColumn ? dataSet_.DateAt(row) : dataSet_.PressAt(row);

@@ -141,3 +141,7 @@ QString FormatDateTime(const QString &pattern, TDateTime value, bool localeSepar
   }
   return ToQDateTime(value).toString(p);
 }
+
+QString DateTimeFieldText(TDateTime value) {
+  return FormatDateTime(QStringLiteral("dd/MM/yyyy hh:mm:ss"), value, true);
+}

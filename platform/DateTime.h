@@ -52,3 +52,7 @@ TDateTime FromQDateTime(const QDateTime &value); // takes the reading as it show
 // localeSeparators, every ':' becomes the locale's time separator and every '/' its
 // date separator.
 QString FormatDateTime(const QString &pattern, TDateTime value, bool localeSeparators = false);
+
+// A date-time field's text as the data-set grids show it: "dd.MM.yyyy hh:mm:ss" with
+// the locale's date and time separators.
+QString DateTimeFieldText(TDateTime value);
