@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace std::chrono;
@@ -447,6 +448,12 @@ bool DeviceSimulator::reopen() {
     ok = port_.reopen();
     enablePacketMode();
   });
+  return ok;
+}
+
+bool DeviceSimulator::lineSettings(termios &settings) {
+  bool ok = false;
+  runOnThread([&] { ok = port_.isValid() && tcgetattr(port_.masterFd(), &settings) == 0; });
   return ok;
 }
 

@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+struct termios;
+
 struct SimOptions {
   int baud = 0;            // pace the output as on a line at this rate, 8N2; 0: no pacing
   bool packetMode = true;  // notice the program's flushes (pty packet mode)
@@ -84,6 +86,8 @@ public:
   void publish();
   void hangUp();     // the pty goes: the program's open port fails; queued output is lost
   bool reopen();     // a new pty under the same COMn
+  // The line settings the program has made on its end, as the master sees them.
+  bool lineSettings(termios &settings);
 
   // What the device received, in order.
   std::vector<SimRequest> requests() const;
