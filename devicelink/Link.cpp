@@ -133,6 +133,26 @@ int TransactOnce(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
 }
 } // namespace
 
+void BuildRequest(TFrameBuffer &Request, std::uint8_t Command, std::uint32_t Number, const std::uint8_t *Data,
+                  int Count) {
+  constexpr int HeaderSize = 6;
+  if (Data == nullptr || Count < 0) Count = 0;
+  if (Count > BufferSize - HeaderSize) Count = BufferSize - HeaderSize;
+  Request.Data[0] = Command;
+  Request.Data[1] = std::uint8_t(Number);
+  Request.Data[2] = std::uint8_t(Number >> 8);
+  Request.Data[3] = std::uint8_t(Number >> 16);
+  Request.Data[4] = std::uint8_t(Count);
+  Request.Data[5] = std::uint8_t(Count >> 8);
+  if (Count > 0) std::memcpy(Request.Data + HeaderSize, Data, std::size_t(Count));
+  Request.Length = HeaderSize + Count;
+}
+
+std::uint8_t AnswerDataByte(const TFrameBuffer &Answer, int k) {
+  const int at = 6 + k;
+  return at >= 0 && at < Answer.Length && at < BufferSize ? Answer.Data[at] : 0;
+}
+
 int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answer) {
   DecodeFrame(Raw, Answer);
   const std::uint8_t command = Answer.Data[0];

@@ -31,6 +31,14 @@ constexpr int SilenceLimitMs = 1'000;
 // The wait span Transact uses for the caller's ms: 0 .. MaxWaitSpanMs.
 constexpr int WaitSpanMs(int ms) { return ms < 0 ? 0 : ms > MaxWaitSpanMs ? MaxWaitSpanMs : ms; }
 
+// Builds a request payload: command, Number (24-bit, least significant byte first),
+// data length (16-bit) and the Count bytes of Data.
+void BuildRequest(TFrameBuffer &Request, std::uint8_t Command, std::uint32_t Number,
+                  const std::uint8_t *Data = nullptr, int Count = 0);
+
+// Answer data byte k (payload byte 6 + k), or 0 when the answer is shorter.
+std::uint8_t AnswerDataByte(const TFrameBuffer &Answer, int k);
+
 // Judges a received frame (opening C0 counted in Raw.Length, closing C0 not) as the
 // answer to command c: decodes it into Answer and returns the result code, with the
 // checksum byte removed from Answer for results 0, 2 and error + 2; or -1 when the

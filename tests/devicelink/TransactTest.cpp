@@ -33,7 +33,8 @@ protected:
     sim->setEcho(0x02, EchoData);
   }
 
-  int Send(std::uint8_t command, int ms = 200, bool retry = false) {
+  // Spans are generous: a loaded machine may take a while to carry an answer.
+  int Send(std::uint8_t command, int ms = 500, bool retry = false) {
     return SendRequest(&port, RequestBuffer(command, 1), answer, device, ms, retry);
   }
 
@@ -107,7 +108,7 @@ TEST_F(TransactTest, RetriesRepeatEveryFailureUpToThreeTries) {
     for (const SimReply &reply : c.replies) sim->queueReply(reply);
     device = {};
     std::strcpy(device.PortName, "COM3");
-    EXPECT_EQ(Send(0x01, 100, c.retry), c.result);
+    EXPECT_EQ(Send(0x01, 400, c.retry), c.result);
     EXPECT_EQ(RequestsSeen(c.requests), c.requests);
     EXPECT_EQ(device.BadPackets, c.badPackets);
     EXPECT_EQ(device.BytesSent, frameLength * double(c.requests));

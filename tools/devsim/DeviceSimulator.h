@@ -5,7 +5,7 @@
 // One thread per simulator polls the pty master and the simulator's own wake event,
 // decodes request frames with the programs' codec, records them, asks the handler of
 // the command for an answer and sends it, paced like a real line when a baud rate is
-// set. Answers go out one after another in the order of the requests. Faults are
+// set. While live readings are on it sends them on its own, behind what is queued. Answers go out one after another in the order of the requests. Faults are
 // plans (SimReply) queued for the next requests or set for a stretch of time.
 //
 // Every public member may be called from any thread. Handlers run on the simulator's
@@ -125,6 +125,7 @@ private:
   void onRequest(SimRequest request);
   void queueReplyLocked(const SimReply &plan, const SimRequest &request);
   std::optional<Clock::time_point> pumpOutput();
+  std::optional<Clock::time_point> pumpLive();
   void enablePacketMode();
 
   const QString portName_;
@@ -143,6 +144,7 @@ private:
   int baud_ = 0;
   std::deque<OutChunk> output_;
   Clock::time_point lineFreeAt_{};
+  std::optional<Clock::time_point> nextLiveAt_;  // while live readings are on
   bool outputBlocked_ = false;
   std::deque<std::function<void()>> tasks_;
   std::uint64_t tasksQueued_ = 0;
