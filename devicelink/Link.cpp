@@ -8,6 +8,7 @@
 #include "Threads.h"
 #include "TraceRing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -20,10 +21,11 @@ constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
 constexpr int Tries = 3;
 constexpr std::uint8_t ErrorBit = 0x40;
 // Inside a frame the ring is polled without serving the windows. The port hands on
-// received bytes in portions about 50 ms apart, so a pause this short between polls
-// of an empty ring costs nothing measurable and keeps a stalled frame from holding a
-// core for its whole second of silence.
-constexpr auto InFramePause = std::chrono::microseconds(100);
+// received bytes in portions about 50 ms apart, so while the ring stays empty the
+// pause between polls grows from 50 us to 1 ms: a late portion is taken at most 1 ms
+// after it came, and a stalled frame does not hold a core for its second of silence.
+constexpr auto FirstInFramePause = std::chrono::microseconds(50);
+constexpr auto LongestInFramePause = std::chrono::microseconds(1000);
 
 // True while a request runs; a request started meanwhile (from a handler served
 // during the wait) is refused rather than let loose on the same port and buffers.
@@ -68,13 +70,16 @@ bool WaitForFrameStart(TCommPort *Port, TDeviceInfo &Device, int spanMs) {
 // fills the buffer without one ends empty at the next byte. Returns false on silence.
 bool CollectFrame(TCommPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
   Clock::time_point deadline = Clock::now() + milliseconds(SilenceLimitMs);
+  auto pause = FirstInFramePause;
   int count = 1;
   for (;;) {
     if (Port->InBuffUsed() == 0) {
       if (Clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(InFramePause);
+      std::this_thread::sleep_for(pause);
+      pause = std::min(2 * pause, LongestInFramePause);
       continue;
     }
+    pause = FirstInFramePause;
     const std::uint8_t byte = TakeByte(Port, Device, deadline);
     if (count == BufferSize) {
       Raw.Length = 0;
@@ -97,7 +102,7 @@ void ClearBuffer(TFrameBuffer &buffer) {
 // The single exchange; the caller has claimed the link.
 int TransactOnce(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms) {
   const std::uint8_t c = Request.Data[0];
-  TFrameBuffer frame;
+  TFrameBuffer frame{};
   EncodeFrame(Request, frame);
 
   Port->FlushInBuffer();
