@@ -141,14 +141,16 @@ TEST_F(TransactTest, StrayByteMovesTheDeadlineToOneSecondAfterIt) {
   EXPECT_GE(plain, 295ms);
   EXPECT_LT(plain, 900ms);
 
+  // A stray byte 200 ms into the 300 ms span (far enough from its end for a loaded
+  // machine) keeps the wait going until a second after it.
   SimReply late = SimReply::NoAnswer();
-  late.delay = 250ms;
+  late.delay = 200ms;
   late.before = {0x55};
   start = steady_clock::now();
   sim->queueReply(late);
   EXPECT_EQ(Send(0x01, 300), lrNoAnswer);
   const auto stretched = steady_clock::now() - start;
-  EXPECT_GE(stretched, 1200ms);
+  EXPECT_GE(stretched, 1150ms);
   EXPECT_LT(stretched, 2000ms);
   EXPECT_EQ(device.BytesReceived, 1.0);
 }
