@@ -68,7 +68,7 @@ TEST(DeviceSimulator, RecordsWhatItReceivedInOrder) {
   Bytes damaged = RequestFrame(0x05, 0x010203, {0x09});
   damaged[damaged.size() - 2] ^= 0x01;  // checksum
   line.flush();
-  ASSERT_TRUE(line.write(RequestFrame(0x02, 0x123456, {0x09, 0x03, 0x05})));
+  ASSERT_TRUE(line.write(RequestFrame(0x12, 0x123456, {0x09, 0x03, 0x05})));
   ASSERT_TRUE(line.write({0x11, 0x22}));  // outside any frame
   ASSERT_TRUE(line.write(damaged));
   ASSERT_TRUE(line.write(RequestFrame(0x05, 7)));
@@ -76,7 +76,7 @@ TEST(DeviceSimulator, RecordsWhatItReceivedInOrder) {
 
   const auto requests = sim.requests();
   ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[0].command(), 0x02);
+  EXPECT_EQ(requests[0].command(), 0x12);
   EXPECT_EQ(requests[0].number(), 0x123456u);
   EXPECT_EQ(requests[0].dataLength(), 3);
   EXPECT_EQ(requests[0].data(), (Bytes{0x09, 0x03, 0x05}));
@@ -89,7 +89,7 @@ TEST(DeviceSimulator, RecordsWhatItReceivedInOrder) {
   EXPECT_EQ(sim.counters().strayBytes, 2u);
   EXPECT_GE(sim.counters().flushes, 1u);
 
-  // Neither the unknown command 0x02 nor the damaged request is answered: the first
+  // Neither the unknown command 0x12 nor the damaged request is answered: the first
   // bytes to come are the answer to the last request.
   const Bytes answer = WireFrame(AnswerPayload({0x05, {0xAA}}, 1));
   EXPECT_EQ(line.read(answer.size()), answer);

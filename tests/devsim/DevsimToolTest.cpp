@@ -1,5 +1,6 @@
 // The command-line simulator as a process: it publishes its ports, answers, takes
 // commands on standard input and removes its entries however it ends.
+#include "Frame.h"
 #include "SimTestSupport.h"
 #include "SlaveLine.h"
 #include "TempDir.h"
@@ -64,6 +65,59 @@ TEST(DevsimTool, ServesSeveralPortsUntilTerminated) {
   EXPECT_FALSE(Listed(dir.file("COM4")));
 }
 
+// One frame from the line, decoded, without its checksum byte.
+Bytes ReadPayload(SlaveLine &line) {
+  Bytes raw = line.read(2);
+  if (raw != Bytes{0xC0, 0x00}) return {};
+  for (;;) {
+    const Bytes next = line.read(1);
+    if (next.empty()) return {};
+    if (next[0] == 0xC0) break;
+    raw.push_back(next[0]);
+  }
+  TFrameBuffer in{}, out{};
+  in.Length = int(raw.size());
+  std::copy(raw.begin(), raw.end(), in.Data);
+  DecodeFrame(in, out);
+  return Bytes(out.Data, out.Data + out.Length - 1);
+}
+
+TEST(DevsimTool, TakesTheDeviceStateFromItsOptions) {
+  TempDir dir;
+  QProcess devsim;
+  devsim.start(DEVSIM_PROGRAM, {"--folder", dir.path(), "--baud", "0", "--port", "6", "--number", "258",
+                                "--clock", "2009-03-05 07:08:09", "--table", "100:0:0,600:81920:-20",
+                                "--relay", "350", "--save-interval", "30", "--output-interval", "5",
+                                "--load", "-7", "--ramp", "3", "--live-every", "20"});
+  QByteArray output;
+  ASSERT_TRUE(WaitForOutput(devsim, "ready\n", output)) << output.toStdString();
+  SlaveLine line(dir.file("COM6"));
+
+  ASSERT_TRUE(line.write(RequestFrame(0x3F, 258, {0x00, 0x10, 0x08, 0x01})));
+  const Bytes block = ReadPayload(line);
+  ASSERT_EQ(block.size(), 6u + 264u);
+  EXPECT_EQ(Bytes(block.begin() + 6, block.begin() + 22),
+            (Bytes{0x64, 0x00, 0, 0, 0, 0, 0, 0, 0x58, 0x02, 0x00, 0x40, 0x01, 0x00, 0xEC, 0xFF}));
+  EXPECT_EQ(Bytes(block.begin() + 6 + 88, block.begin() + 6 + 98),
+            (Bytes{0x01, 0x00, 0, 0, 0x5E, 0x01, 0x1E, 0x00, 0x05, 0x00}));
+
+  ASSERT_TRUE(line.write(RequestFrame(0x01, 258)));
+  const Bytes clock = ReadPayload(line);
+  ASSERT_EQ(clock.size(), 12u);
+  EXPECT_EQ(Bytes(clock.begin() + 6, clock.begin() + 10), (Bytes{0x09, 0x03, 0x05, 0x07}));
+
+  ASSERT_TRUE(line.write(RequestFrame(0x04, 258)));
+  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x04, {}}, 258));
+  for (int load : {-7, -4}) {
+    const Bytes reading = ReadPayload(line);
+    ASSERT_EQ(reading.size(), 14u);
+    EXPECT_EQ(reading[0], 0x0A);
+    EXPECT_EQ(std::int16_t(reading[12] | reading[13] << 8), load);
+  }
+  devsim.terminate();
+  ASSERT_TRUE(devsim.waitForFinished(5000));
+}
+
 TEST(DevsimTool, EndsWithItsParentAndCleansUp) {
   TempDir dir;
   // A shell in between: when it is killed, devsim loses its parent.
@@ -83,5 +137,13 @@ TEST(DevsimTool, RejectsBadOptions) {
   ASSERT_TRUE(devsim.waitForFinished(5000));
   EXPECT_EQ(devsim.exitCode(), 2);
   EXPECT_TRUE(devsim.readAllStandardError().contains("--kind must follow --port"));
+
+  for (const QStringList &bad : {QStringList{"--clock", "2009-02-30 07:08:09"}, QStringList{"--table", "1:2"},
+                                 QStringList{"--table", "1:2:3,x"}, QStringList{"--relay", "70000"}}) {
+    QProcess other;
+    other.start(DEVSIM_PROGRAM, QStringList{"--folder", "/tmp", "--port", "7"} + bad);
+    ASSERT_TRUE(other.waitForFinished(5000));
+    EXPECT_EQ(other.exitCode(), 2) << bad.join(' ').toStdString();
+  }
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace std::chrono;
@@ -161,17 +162,20 @@ void DeviceSimulator::run() {
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   while (!stop_.load()) {
     runTasks();
-    const std::optional<Clock::time_point> due = pumpOutput();
+    const std::optional<Clock::time_point> liveDue = pumpLive();
+    std::optional<Clock::time_point> due = pumpOutput();
 
     bool waitWritable = false;
     {
       std::lock_guard lock(mutex_);
       waitWritable = outputBlocked_;
     }
+    if (waitWritable) due.reset(); // POLLOUT wakes us
+    if (liveDue && (!due || *liveDue < *due)) due = liveDue;
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {port_.masterFd(), short(POLLIN | (waitWritable ? POLLOUT : 0)), 0}};
     timespec timeout{};
     timespec *limit = nullptr;
-    if (due && !waitWritable) {
+    if (due) {
       const auto left = std::max(nanoseconds(0), duration_cast<nanoseconds>(*due - Clock::now()));
       timeout.tv_sec = time_t(left.count() / 1'000'000'000);
       timeout.tv_nsec = long(left.count() % 1'000'000'000);
@@ -290,6 +294,33 @@ void DeviceSimulator::queueReplyLocked(const SimReply &plan, const SimRequest &r
   // Called on the simulator's thread, which pumps the output before it waits again.
 }
 
+// Queues a live reading when one is due; returns when the next one is.
+std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpLive() {
+  std::lock_guard lock(mutex_);
+  if (!state_.liveOn) {
+    nextLiveAt_.reset();
+    return std::nullopt;
+  }
+  const Clock::time_point now = Clock::now();
+  const nanoseconds period = LiveReadingPeriod(state_);
+  if (!nextLiveAt_) nextLiveAt_ = now + period; // the first one a period after switching on
+  if (now >= *nextLiveAt_) {
+    OutChunk chunk;
+    chunk.bytes = WireFrame(NextLiveReading(state_));
+    chunk.notBefore = now;
+    // The device measures while it prepares an answer: a reading goes ahead of an
+    // answer that is not due yet, never into a frame already on its way.
+    const auto waiting = std::find_if(output_.begin(), output_.end(), [now](const OutChunk &c) {
+      return c.sent == 0 && !c.afterPrevious && (c.started ? c.start : c.notBefore) > now;
+    });
+    if (waiting != output_.end()) waiting->started = false; // its start follows the reading
+    output_.insert(waiting, std::move(chunk));
+    *nextLiveAt_ += period;
+    if (*nextLiveAt_ <= now) *nextLiveAt_ = now + period; // fell behind: no burst
+  }
+  return nextLiveAt_;
+}
+
 // Writes what is due; returns when the next byte falls due, if anything is queued.
 std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpOutput() {
   bool drained = false;
@@ -371,8 +402,11 @@ SimDeviceState DeviceSimulator::state() const {
 }
 
 void DeviceSimulator::updateState(const std::function<void(SimDeviceState &)> &change) {
-  std::lock_guard lock(mutex_);
-  change(state_);
+  {
+    std::lock_guard lock(mutex_);
+    change(state_);
+  }
+  wake(); // live readings may have been switched
 }
 
 void DeviceSimulator::setHandler(std::uint8_t command, SimHandler handler) {
@@ -447,6 +481,12 @@ bool DeviceSimulator::reopen() {
     ok = port_.reopen();
     enablePacketMode();
   });
+  return ok;
+}
+
+bool DeviceSimulator::lineSettings(termios &settings) {
+  bool ok = false;
+  runOnThread([&] { ok = port_.isValid() && tcgetattr(port_.masterFd(), &settings) == 0; });
   return ok;
 }
 

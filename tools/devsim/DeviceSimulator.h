@@ -5,7 +5,7 @@
 // One thread per simulator polls the pty master and the simulator's own wake event,
 // decodes request frames with the programs' codec, records them, asks the handler of
 // the command for an answer and sends it, paced like a real line when a baud rate is
-// set. Answers go out one after another in the order of the requests. Faults are
+// set. While live readings are on it sends them on its own, behind what is queued. Answers go out one after another in the order of the requests. Faults are
 // plans (SimReply) queued for the next requests or set for a stretch of time.
 //
 // Every public member may be called from any thread. Handlers run on the simulator's
@@ -28,6 +28,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+struct termios;
 
 struct SimOptions {
   int baud = 0;            // pace the output as on a line at this rate, 8N2; 0: no pacing
@@ -84,6 +86,8 @@ public:
   void publish();
   void hangUp();     // the pty goes: the program's open port fails; queued output is lost
   bool reopen();     // a new pty under the same COMn
+  // The line settings the program has made on its end, as the master sees them.
+  bool lineSettings(termios &settings);
 
   // What the device received, in order.
   std::vector<SimRequest> requests() const;
@@ -121,6 +125,7 @@ private:
   void onRequest(SimRequest request);
   void queueReplyLocked(const SimReply &plan, const SimRequest &request);
   std::optional<Clock::time_point> pumpOutput();
+  std::optional<Clock::time_point> pumpLive();
   void enablePacketMode();
 
   const QString portName_;
@@ -139,6 +144,7 @@ private:
   int baud_ = 0;
   std::deque<OutChunk> output_;
   Clock::time_point lineFreeAt_{};
+  std::optional<Clock::time_point> nextLiveAt_;  // while live readings are on
   bool outputBlocked_ = false;
   std::deque<std::function<void()>> tasks_;
   std::uint64_t tasksQueued_ = 0;

@@ -45,6 +45,64 @@ std::optional<SimAnswer> Identify(const SimRequest &request, SimDeviceState &sta
   return answer;
 }
 
+constexpr std::uint8_t ErrorBit = 0x40;
+constexpr std::uint8_t MalformedRequest = 1;
+constexpr std::size_t LongestRead = 1000; // the answer frame must fit 2048 bytes escaped
+
+SimAnswer DeviceError(const SimRequest &request, std::uint8_t code) {
+  return {std::uint8_t(request.command() | ErrorBit), {code}};
+}
+
+std::array<std::uint8_t, 6> ClockBcd(TDateTime value) {
+  const DateTimeParts p = DecodeDateTime(value);
+  return {ToBcd(p.year % 100), ToBcd(p.month), ToBcd(p.day), ToBcd(p.hour), ToBcd(p.minute), ToBcd(p.second)};
+}
+
+// 0x01: the clock as six BCD bytes.
+std::optional<SimAnswer> ReadClock(const SimRequest &request, SimDeviceState &state) {
+  const auto bcd = ClockBcd(SimDeviceClock(state));
+  return SimAnswer{request.command(), {bcd.begin(), bcd.end()}};
+}
+
+// 0x02: sets the clock from six BCD bytes.
+std::optional<SimAnswer> SetClock(const SimRequest &request, SimDeviceState &state) {
+  const auto data = request.data();
+  int v[6];
+  for (std::size_t i = 0; i < 6; ++i) v[i] = i < data.size() ? FromBcd(data[i]) : -1;
+  TDateTime value = 0;
+  if (data.size() != 6 || v[0] < 0 || !TryEncodeDateTime({2000 + v[0], v[1], v[2], v[3], v[4], v[5], 0}, value))
+    return DeviceError(request, MalformedRequest);
+  SetSimDeviceClock(state, value);
+  return SimAnswer{request.command(), {}};
+}
+
+// 0x03 and 0x04: live readings off and on.
+std::optional<SimAnswer> StopLive(const SimRequest &request, SimDeviceState &state) {
+  state.liveOn = false;
+  return SimAnswer{request.command(), {}};
+}
+
+std::optional<SimAnswer> StartLive(const SimRequest &request, SimDeviceState &state) {
+  state.liveOn = true;
+  return SimAnswer{request.command(), {}};
+}
+
+// 0x3F: address and length (16-bit each); the table block at 0x1000, zeros elsewhere.
+std::optional<SimAnswer> ReadMemory(const SimRequest &request, SimDeviceState &state) {
+  const auto data = request.data();
+  if (data.size() != 4) return DeviceError(request, MalformedRequest);
+  const std::size_t address = data[0] | data[1] << 8;
+  const std::size_t length = data[2] | data[3] << 8;
+  if (length > LongestRead) return DeviceError(request, MalformedRequest);
+  const auto block = SimTableBlock(state);
+  SimAnswer answer{request.command(), std::vector<std::uint8_t>(length, 0)};
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::size_t at = address + i;
+    if (at >= SimTableAddress && at < SimTableAddress + block.size()) answer.data[i] = block[at - SimTableAddress];
+  }
+  return answer;
+}
+
 // 0x21: four bytes per attached device, its number and a status byte.
 std::optional<SimAnswer> SubDevices(const SimRequest &request, SimDeviceState &state) {
   if (state.kind != 2) return std::nullopt;
@@ -58,7 +116,60 @@ std::optional<SimAnswer> SubDevices(const SimRequest &request, SimDeviceState &s
 } // namespace
 
 SimHandlerTable StandardHandlers() {
-  return {{0x00, Identify}, {0x21, SubDevices}};
+  return {{0x00, Identify}, {0x01, ReadClock}, {0x02, SetClock},  {0x03, StopLive},
+          {0x04, StartLive}, {0x21, SubDevices}, {0x3F, ReadMemory}};
+}
+
+std::array<SimTableEntry, 11> DefaultSimTable() {
+  std::array<SimTableEntry, 11> table{};
+  table[0] = {100, 0, 0};
+  table[1] = {1100, 10 * 16384, -10};
+  table[2] = {2100, 10 * 16384, -10};
+  return table;
+}
+
+TDateTime SimDeviceClock(const SimDeviceState &state) {
+  return LinearMSecsToDateTime(DateTimeToLinearMSecs(Now()) + state.clockOffsetMs);
+}
+
+void SetSimDeviceClock(SimDeviceState &state, TDateTime value) {
+  state.clockOffsetMs = DateTimeToLinearMSecs(value) - DateTimeToLinearMSecs(Now());
+}
+
+std::array<std::uint8_t, SimTableBlockSize> SimTableBlock(const SimDeviceState &state) {
+  std::array<std::uint8_t, SimTableBlockSize> block{};
+  auto put = [&block](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) block[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+  };
+  for (std::size_t i = 0; i < state.table.size(); ++i) {
+    const SimTableEntry &e = state.table[i];
+    put(8 * i, std::uint16_t(e.code), 2);
+    put(8 * i + 2, std::uint32_t(e.k), 4);
+    put(8 * i + 6, std::uint16_t(e.b), 2);
+  }
+  put(88, state.lastIndex, 2);
+  put(92, state.relayCode, 2);
+  put(94, state.saveInterval, 2);
+  put(96, state.outputInterval, 2);
+  return block;
+}
+
+std::chrono::milliseconds LiveReadingPeriod(const SimDeviceState &state) {
+  if (state.liveEvery.count() > 0) return state.liveEvery;
+  return std::chrono::seconds(std::max<int>(1, state.outputInterval));
+}
+
+std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state) {
+  const auto payload = LiveReadingPayload(state.number, ClockBcd(SimDeviceClock(state)), state.load);
+  state.load = std::int16_t(state.load + state.loadStep);
+  return payload;
+}
+
+std::uint8_t ToBcd(int value) { return std::uint8_t(value / 10 % 10 << 4 | value % 10); }
+
+int FromBcd(std::uint8_t byte) {
+  const int tens = byte >> 4, units = byte & 0x0F;
+  return tens > 9 || units > 9 ? -1 : tens * 10 + units;
 }
 
 SimHandler EchoHandler(std::vector<std::uint8_t> data) {

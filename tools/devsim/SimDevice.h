@@ -2,6 +2,7 @@
 // What the simulated device is and how it answers: its state, the requests it has
 // decoded, and one handler per command code that turns a request into an answer.
 
+#include "DateTime.h"
 #include "Signature.h"
 #include "SimMemoryImage.h"
 
@@ -19,6 +20,17 @@ struct SimSubDevice {
   std::uint8_t status = 0;    // bit 7 set: not the last one recorded
 };
 
+// One entry of the calibration table: converter code, slope K (converter codes per
+// tenth of a kilonewton, scaled by 16384; 0 or below: no segment), offset B (tenths).
+struct SimTableEntry {
+  std::int16_t code = 0;
+  std::int32_t k = 0;
+  std::int16_t b = 0;
+};
+
+// A table of 0.1 kN per 10 converter codes from code 100 on, up to 20.0 kN at 2100.
+std::array<SimTableEntry, 11> DefaultSimTable();
+
 // The device as the programs see it. Handlers read and change it on the simulator's
 // thread; tests change it through DeviceSimulator::updateState.
 struct SimDeviceState {
@@ -29,7 +41,40 @@ struct SimDeviceState {
   std::string versionText = "ver 1.0";  // identify answer's free text, as bytes
   std::vector<SimSubDevice> subDevices;  // command 0x21 (kind 2)
   SimMemory memory;                      // commands 0x1E, 0x1F (SimMemory.h)
+
+  // The device clock runs with the host's local clock, this far ahead (0x01, 0x02).
+  std::int64_t clockOffsetMs = 0;
+
+  // The stored calibration table block at 0x1000 (0x3F).
+  std::array<SimTableEntry, 11> table = DefaultSimTable();
+  std::uint16_t lastIndex = 2;        // entries 0 .. lastIndex are valid
+  std::uint16_t relayCode = 1600;     // blocking-relay level, a converter code
+  std::uint16_t saveInterval = 60;    // seconds between values kept in memory
+  std::uint16_t outputInterval = 1;   // seconds between live readings
+
+  // Live readings (0x04 on, 0x03 off): frames of command 0x0A at the output interval.
+  bool liveOn = false;
+  std::int16_t load = 0;              // tenths of a kilonewton in the next reading
+  std::int16_t loadStep = 0;          // added after each reading: a slow ramp
+  std::chrono::milliseconds liveEvery{0};  // overrides the output interval when not 0
 };
+
+// The device clock now.
+TDateTime SimDeviceClock(const SimDeviceState &state);
+void SetSimDeviceClock(SimDeviceState &state, TDateTime value);
+
+// The 264-byte table block as the device keeps it in memory.
+constexpr std::uint16_t SimTableAddress = 0x1000;
+constexpr std::size_t SimTableBlockSize = 264;
+std::array<std::uint8_t, SimTableBlockSize> SimTableBlock(const SimDeviceState &state);
+
+// How often live readings go out, and the next one (its payload; the load moves on).
+std::chrono::milliseconds LiveReadingPeriod(const SimDeviceState &state);
+std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state);
+
+// A number 0..99 as a BCD byte, and back (-1 when a digit is above 9).
+std::uint8_t ToBcd(int value);
+int FromBcd(std::uint8_t byte);
 
 // A request frame as the device decoded it.
 struct SimRequest {
@@ -56,7 +101,10 @@ struct SimAnswer {
 using SimHandler = std::function<std::optional<SimAnswer>(const SimRequest &, SimDeviceState &)>;
 using SimHandlerTable = std::map<std::uint8_t, SimHandler>;
 
-// The commands every simulated device answers: 0x00 identify; 0x21 sub-devices (kind 2).
+// The commands every simulated device answers: 0x00 identify; 0x21 sub-devices (kind 2);
+// 0x01 and 0x02 clock read and set; 0x03 and 0x04 live readings off and on; 0x3F
+// memory read (the table block at 0x1000, zeros elsewhere). A malformed 0x02 or 0x3F
+// gets device error 1.
 SimHandlerTable StandardHandlers();
 
 // An answer with the request's command and fixed data, whatever the request carried.

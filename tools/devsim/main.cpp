@@ -5,7 +5,10 @@
 #include "DeviceSimulator.h"
 #include "SimMemory.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +27,9 @@ const char Usage[] =
     "usage: devsim [--folder DIR] [--baud N] [--verbose]\n"
     "              --port N [--kind 1|2] [--number N] [--calib N] [--version TEXT]\n"
     "                       [--sub N[:STATUS]]... [--memory FILE]... [--demo-memory]\n"
+    "                       [--clock TIME] [--save-interval S]\n"
+    "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
+    "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
     "                       [--fault FAULT] [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
@@ -37,6 +43,14 @@ const char Usage[] =
     "  --memory FILE  the recording memory from a file (at most 270336 bytes; used size\n"
     "                 its length); again for each further attached device of a ТРМД\n"
     "  --demo-memory  demo recordings in the memory (of each attached device) given none\n"
+    "  --clock TIME   device clock at start, \"YYYY-MM-DD hh:mm:ss\" (default: the host's)\n"
+    "  --save-interval S    seconds between stored values (table block, default 60)\n"
+    "  --output-interval S  seconds between live readings (table block, default 1)\n"
+    "  --relay CODE   blocking-relay level as a converter code (default 1600)\n"
+    "  --table CODE:K:B,...  calibration table entries from entry 0 (K scaled by 16384)\n"
+    "  --load TENTHS  load of the first live reading, tenths of a kN (default 0)\n"
+    "  --ramp TENTHS  added to the load after each reading (default 0)\n"
+    "  --live-every MS      live readings this often instead of the output interval\n"
     "  --fault FAULT  answer every request with this fault\n"
     "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
     "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
@@ -73,6 +87,30 @@ bool ToLong(const char *text, long &value, int base = 10) {
   errno = 0;
   value = std::strtol(text, &end, base);
   return errno == 0 && *end == '\0';
+}
+
+// "CODE:K:B,CODE:K:B,...": table entries from entry 0; the last one given is the
+// last valid entry.
+bool ParseTable(const std::string &text, SimDeviceState &state) {
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string entry = text.substr(start, comma - start);
+    const std::size_t c1 = entry.find(':');
+    const std::size_t c2 = c1 == std::string::npos ? c1 : entry.find(':', c1 + 1);
+    long code = 0, k = 0, b = 0;
+    if (count == state.table.size() || c2 == std::string::npos ||
+        !ToLong(entry.substr(0, c1).c_str(), code) || !ToLong(entry.substr(c1 + 1, c2 - c1 - 1).c_str(), k) ||
+        !ToLong(entry.substr(c2 + 1).c_str(), b) || code < -32768 || code > 32767 || k < INT32_MIN ||
+        k > INT32_MAX || b < -32768 || b > 32767)
+      return false;
+    state.table[count++] = {std::int16_t(code), std::int32_t(k), std::int16_t(b)};
+    start = comma + 1;
+  }
+  for (std::size_t i = count; i < state.table.size(); ++i) state.table[i] = {};
+  state.lastIndex = std::uint16_t(count - 1);
+  return true;
 }
 
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
@@ -134,6 +172,35 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
       SimMemoryImage image;
       if (!LoadSimMemoryImage(value, image, error)) return false;
       options.devices.back().state.memory.images.push_back(std::move(image));
+    } else if (name == "--clock") {
+      if (!needDevice()) return false;
+      QDateTime clock = QDateTime::fromString(QString::fromLocal8Bit(value), "yyyy-MM-dd hh:mm:ss");
+      if (!clock.isValid()) clock = QDateTime::fromString(QString::fromLocal8Bit(value), Qt::ISODate);
+      if (!clock.isValid()) {
+        error = std::string("bad --clock ") + value;
+        return false;
+      }
+      SetSimDeviceClock(options.devices.back().state, FromQDateTime(clock));
+    } else if ((name == "--save-interval" || name == "--output-interval" || name == "--relay") &&
+               ToLong(value, number) && number >= 0 && number <= 0xFFFF) {
+      if (!needDevice()) return false;
+      SimDeviceState &state = options.devices.back().state;
+      (name == "--relay" ? state.relayCode : name == "--save-interval" ? state.saveInterval : state.outputInterval) =
+          std::uint16_t(number);
+    } else if (name == "--table") {
+      if (!needDevice()) return false;
+      if (!ParseTable(value, options.devices.back().state)) {
+        error = std::string("bad --table ") + value;
+        return false;
+      }
+    } else if ((name == "--load" || name == "--ramp") && ToLong(value, number) && number >= -32768 &&
+               number <= 32767) {
+      if (!needDevice()) return false;
+      (name == "--load" ? options.devices.back().state.load : options.devices.back().state.loadStep) =
+          std::int16_t(number);
+    } else if (name == "--live-every" && ToLong(value, number) && number > 0 && number <= 3'600'000) {
+      if (!needDevice()) return false;
+      options.devices.back().state.liveEvery = std::chrono::milliseconds(number);
     } else if (name == "--fault") {
       if (!needDevice()) return false;
       options.devices.back().fault = ParseSimReply(value);

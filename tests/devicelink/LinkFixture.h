@@ -1,0 +1,85 @@
+#pragma once
+// A simulated device on COM3 and the program's port opened to it as the programs
+// open it; message boxes are recorded and answered with OK.
+
+#include "CommPort.h"
+#include "DeviceSimulator.h"
+#include "Frame.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "SerialCommDir.h"
+#include "TempDir.h"
+
+#include <QString>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ShownBox {
+  QString text;
+  QString caption;
+  int flags = 0;
+};
+
+inline TFrameBuffer RequestBuffer(std::uint8_t command, std::uint32_t number = 0, const Bytes &data = {}) {
+  const Bytes payload = AnswerPayload(SimAnswer{command, data}, number); // requests share the layout
+  TFrameBuffer request{};
+  request.Length = int(payload.size());
+  std::memcpy(request.Data, payload.data(), payload.size());
+  return request;
+}
+
+inline Bytes AnswerBytes(const TFrameBuffer &answer) {
+  if (answer.Length <= 0) return {};
+  return {answer.Data, answer.Data + answer.Length};
+}
+
+class LinkFixture : public ::testing::Test {
+protected:
+  static constexpr int PortNumber = 3;
+
+  void SetUp() override {
+    sim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, InitialState());
+    ASSERT_TRUE(sim->isValid());
+    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
+      boxes.push_back({text, caption, flags});
+      return IDOK;
+    });
+    SetMainPort(&port);
+    std::strcpy(device.PortName, "COM3");
+    device.PortBaud = 115200;
+    OpenAsThePrograms(115200);
+    ASSERT_TRUE(port.Open());
+  }
+
+  void TearDown() override {
+    port.ClosePort();
+    SetMainPort(nullptr);
+    SetMessageBoxHandler({});
+    ReopenPending = false;
+    RequestBusy = false;
+    DebugMode = false;
+    std::memset(&CurrentDevice, 0, sizeof CurrentDevice);
+  }
+
+  virtual SimDeviceState InitialState() const { return {}; }
+
+  void OpenAsThePrograms(int baud) {
+    port.SetComNumber(PortNumber);
+    port.SetBaud(baud);
+    port.SetStopBits(sb2_0);
+    port.SetDataBits(8);
+    port.SetOpen(true);
+  }
+
+  TempDir dir;
+  SerialCommDir comm{dir.path()};
+  std::unique_ptr<DeviceSimulator> sim;
+  TCommPort port; // closed before the simulator goes
+  TDeviceInfo device{};
+  TFrameBuffer answer{};
+  std::vector<ShownBox> boxes;
+};

@@ -1,0 +1,170 @@
+// The port search against simulated devices: what it keeps, in which order, what it
+// says when nothing is there, and what a silent port costs.
+#include "Cp1251.h"
+#include "LinkFixture.h"
+#include "Search.h"
+#include "TraceRing.h"
+#include "WaitUntil.h"
+
+#include <atomic>
+#include <termios.h>
+#include <chrono>
+#include <string>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+class SearchTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
+      boxes.push_back({text, caption, flags});
+      return IDOK;
+    });
+    SetMainPort(&port);
+  }
+  void TearDown() override {
+    port.ClosePort();
+    SetMainPort(nullptr);
+    SetMessageBoxHandler({});
+    DebugMode = false;
+    ReopenPending = false;
+  }
+
+  DeviceSimulator &AddDevice(int number, SimDeviceState state) {
+    sims.push_back(std::make_unique<DeviceSimulator>(dir.path(), number, std::move(state)));
+    EXPECT_TRUE(sims.back()->isValid());
+    return *sims.back();
+  }
+
+  TempDir dir;
+  SerialCommDir comm{dir.path()};
+  std::vector<std::unique_ptr<DeviceSimulator>> sims;
+  TCommPort port;
+  TDeviceList found;
+  std::vector<ShownBox> boxes;
+};
+
+TEST_F(SearchTest, FindsTheDevicesWithTheSignatureInListOrder) {
+  SimDeviceState vsk;
+  vsk.kind = 1;
+  vsk.number = 1234;
+  vsk.calibCode = 0x3005;
+  vsk.versionText = "ВСК-4М ver 2.1";
+  AddDevice(1, vsk);
+
+  SimDeviceState trmd;
+  trmd.kind = 2;
+  trmd.number = 77;
+  trmd.calibCode = 0x1111; // not used for a ТРМД
+  trmd.versionText = "TRMD ver 3.0";
+  trmd.subDevices = {{17, 0x80}, {25, 0x80}, {31, 0x00}};
+  AddDevice(2, trmd);
+
+  DeviceSimulator &silent = AddDevice(3, {});
+  silent.setHandler(0x00, {});
+
+  SimDeviceState stranger;
+  stranger.signature[2] ^= 0x01;
+  DeviceSimulator &wrong = AddDevice(10, stranger); // after COM3, not read as COM1
+
+  found.push_back(std::make_unique<TDeviceInfo>()); // a search starts with an empty list
+  DebugMode = true;
+  std::string ignored;
+  TraceRing.Take(ignored);
+
+  EXPECT_EQ(SearchDevices(115200, found), 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(port.Open());
+  ASSERT_EQ(found.size(), 2u);
+
+  const TDeviceInfo &a = *found[0];
+  EXPECT_STREQ(a.PortName, "COM1");
+  EXPECT_EQ(a.PortBaud, 115200);
+  EXPECT_EQ(a.DeviceKind, 1);
+  EXPECT_EQ(a.DeviceNumber, 1234);
+  EXPECT_EQ(a.CalibCode, 0x3005);
+  EXPECT_EQ(QByteArray(a.VersionText), QByteArray("ver 2.1"));
+  EXPECT_EQ(std::vector<int>(a.SubNumbers, a.SubNumbers + 4), (std::vector<int>{1234, -1, -1, -1}));
+  EXPECT_EQ(a.LastSubDevice, 0);
+  EXPECT_EQ(a.LinkState, 0);
+
+  const TDeviceInfo &b = *found[1];
+  EXPECT_STREQ(b.PortName, "COM2");
+  EXPECT_EQ(b.DeviceKind, 2);
+  EXPECT_EQ(b.DeviceNumber, 77);
+  EXPECT_EQ(b.CalibCode, 0);
+  EXPECT_EQ(QByteArray(b.VersionText), QByteArray("ver 3.0"));
+  EXPECT_EQ(std::vector<int>(b.SubNumbers, b.SubNumbers + 4), (std::vector<int>{17, 25, 31, -1}));
+  EXPECT_EQ(b.LastSubDevice, 2);
+  EXPECT_EQ(b.BytesSent, 20.0); // its identify and its sub-device request
+
+  // Identify is tried three times where nothing answers, once where something does;
+  // only the ТРМД is asked for its attached devices.
+  EXPECT_EQ(sims[0]->requestCount(), 1u);
+  EXPECT_EQ(sims[1]->requestCount(), 2u);
+  EXPECT_EQ(sims[1]->requests()[1].command(), 0x21);
+  EXPECT_EQ(silent.requestCount(), 3u);
+  EXPECT_EQ(wrong.requestCount(), 1u);
+
+  // Three tries of 500 ms and the 50 ms pause: about 1.55 s from the silent port's
+  // first request to the next port's.
+  const auto silentShare = wrong.requests()[0].firstByteAt - silent.requests()[0].firstByteAt;
+  EXPECT_GE(silentShare, 1500ms);
+  EXPECT_LT(silentShare, 2500ms);
+
+  std::string trace;
+  TraceRing.Take(trace);
+  for (const char *note : {"Open СОМ1\r\n", "Open СОМ2\r\n", "Open СОМ3\r\n", "Open СОМ10\r\n"})
+    EXPECT_NE(trace.find(ToCp1251(note).toStdString()), std::string::npos) << note;
+}
+
+TEST_F(SearchTest, SaysAllPortsAreBusyWhenNoneIsListed) {
+  found.push_back(std::make_unique<TDeviceInfo>());
+  EXPECT_EQ(SearchDevices(115200, found), -1);
+  EXPECT_TRUE(found.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Все СОМ-порты заняты");
+  EXPECT_EQ(boxes[0].caption, "Поиск оборудования");
+  EXPECT_EQ(boxes[0].flags, 0x30);
+  EXPECT_FALSE(port.Open());
+}
+
+TEST_F(SearchTest, SaysNothingWasFoundWhenNoPortHoldsADeviceOfOurs) {
+  AddDevice(1, {});
+  SimDeviceState stranger;
+  stranger.signature = {0, 0, 0, 0};
+  AddDevice(2, stranger);
+  TCommPort other; // COM1 is held by another program: passed over at once
+  other.SetComNumber(1);
+  other.SetOpen(true);
+  ASSERT_TRUE(other.Open());
+
+  const auto start = steady_clock::now();
+  EXPECT_EQ(SearchDevices(115200, found), -1);
+  EXPECT_LT(steady_clock::now() - start, 1500ms);
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(sims[0]->requestCount(), 0u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Оборудование не найдено");
+  EXPECT_EQ(boxes[0].caption, "Поиск оборудования");
+  EXPECT_EQ(boxes[0].flags, 0x30);
+  EXPECT_FALSE(port.Open());
+  other.SetOpen(false);
+}
+
+TEST_F(SearchTest, OpensEachPortAsTheProgramsDo) {
+  DeviceSimulator &sim = AddDevice(4, {});
+  termios line{};
+  std::atomic<bool> seen{false};
+  sim.setRequestObserver([&](const SimRequest &) {
+    if (!seen.load() && sim.lineSettings(line)) seen.store(true);
+  });
+  ASSERT_EQ(SearchDevices(115200, found), 0);
+  ASSERT_TRUE(WaitUntil([&] { return seen.load(); }));
+  EXPECT_TRUE(line.c_cflag & CSTOPB);
+  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+  EXPECT_EQ(cfgetospeed(&line), speed_t(B115200));
+}
+} // namespace

@@ -1,0 +1,404 @@
+#include "Link.h"
+#include "LinkFixture.h"
+#include "TraceRing.h"
+
+#include <QTimer>
+#include <chrono>
+#include <string>
+#include <sys/resource.h>
+#include <termios.h>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+const Bytes EchoData{0x11, 0x22, 0x33};
+
+std::size_t FrameLength(std::uint8_t command, const Bytes &data = {}) {
+  return WireFrame(AnswerPayload(SimAnswer{command, data}, 0)).size();
+}
+
+double ThreadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+class TransactTest : public LinkFixture {
+protected:
+  void SetUp() override {
+    LinkFixture::SetUp();
+    sim->setEcho(0x01, EchoData);
+    sim->setEcho(0x02, EchoData);
+  }
+
+  // Spans are generous: a loaded machine may take a while to carry an answer.
+  int Send(std::uint8_t command, int ms = 500, bool retry = false) {
+    return SendRequest(&port, RequestBuffer(command, 1), answer, device, ms, retry);
+  }
+
+  // The requests the device has seen by now (each is recorded before it is answered).
+  std::size_t RequestsSeen(std::size_t expected) {
+    sim->waitForRequests(expected, 2s);
+    return sim->requestCount();
+  }
+};
+
+struct ResultCase {
+  const char *name;
+  SimReply reply;
+  int result;
+};
+
+TEST_F(TransactTest, EveryResultCodeComesFromItsDeviceBehaviour) {
+  const ResultCase cases[] = {
+      {"answer", SimReply::Answer(), lrOk},
+      {"no answer", SimReply::NoAnswer(), lrNoAnswer},
+      {"wrong checksum", SimReply::WrongChecksum(), lrBadChecksum},
+      {"device error 0", SimReply::DeviceError(0), 2},
+      {"device error 5", SimReply::DeviceError(5), 7},
+      {"device error 0x7F", SimReply::DeviceError(0x7F), 129},
+      {"device error 0x80", SimReply::DeviceError(0x80), 130},
+      {"device error 0xFE", SimReply::DeviceError(0xFE), 256},
+      {"device error 0xFF", SimReply::DeviceError(0xFF), 257},
+      {"stall mid-frame", SimReply::StallMidFrame(), lrFrameStalled},
+  };
+  for (const ResultCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim->queueReply(c.reply);
+    EXPECT_EQ(Send(0x01), c.result);
+    if (c.result == lrOk) {
+      EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x01, EchoData}, 1));
+    } else if (c.reply.mode == SimAnswerMode::DeviceError) {
+      EXPECT_EQ(answer.Length, 7); // header and the error code, checksum removed
+      EXPECT_EQ(answer.Data[0], 0x41);
+      EXPECT_EQ(answer.Data[6], c.reply.errorCode);
+    }
+  }
+  EXPECT_TRUE(boxes.empty()); // a transaction never shows a message
+}
+
+struct RetryCase {
+  const char *name;
+  bool retry;
+  std::vector<SimReply> replies;
+  int result;
+  std::size_t requests;
+  int badPackets;
+};
+
+TEST_F(TransactTest, RetriesRepeatEveryFailureUpToThreeTries) {
+  const auto err5 = SimReply::DeviceError(5);
+  const auto none = SimReply::NoAnswer();
+  const RetryCase cases[] = {
+      {"no retry, no answer", false, {none}, lrNoAnswer, 1, 1},
+      {"no retry, device error", false, {err5}, 7, 1, 1},
+      {"no retry, answer", false, {}, lrOk, 1, 0},
+      {"retry, never an answer", true, {none, none, none}, lrNoAnswer, 3, 3},
+      {"retry, device errors then an answer", true, {err5, err5}, lrOk, 3, 2},
+      {"retry, device error every time", true, {err5, err5, err5}, 7, 3, 3},
+      {"retry, wrong checksum then an answer", true, {SimReply::WrongChecksum()}, lrOk, 2, 1},
+      {"retry, answer at once", true, {}, lrOk, 1, 0},
+  };
+  const double frameLength = double(FrameLength(0x01)); // the request has no data
+  for (const RetryCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim->clearRequests();
+    for (const SimReply &reply : c.replies) sim->queueReply(reply);
+    device = {};
+    std::strcpy(device.PortName, "COM3");
+    EXPECT_EQ(Send(0x01, 400, c.retry), c.result);
+    EXPECT_EQ(RequestsSeen(c.requests), c.requests);
+    EXPECT_EQ(device.BadPackets, c.badPackets);
+    EXPECT_EQ(device.BytesSent, frameLength * double(c.requests));
+    sim->clearReplies();
+  }
+}
+
+TEST_F(TransactTest, CountersCountExactlyTheBytesTakenAndSent) {
+  const Bytes identifyAnswer = WireFrame(AnswerPayload(SimAnswer{0x01, EchoData}, 1));
+  SimReply strays = SimReply::StrayBytes({0x55, 0x00, 0xDB});
+  sim->queueReply(strays);
+  ASSERT_EQ(Send(0x01), lrOk);
+  EXPECT_EQ(device.BytesSent, 10.0); // C0 00, six payload bytes, checksum, C0
+  EXPECT_EQ(device.BytesReceived, double(3 + identifyAnswer.size()));
+  EXPECT_EQ(device.BadPackets, 0);
+
+  // A skipped live reading counts too: its bytes were taken.
+  const SimReply live = SimReply::UnrelatedFrame();
+  sim->queueReply(live);
+  ASSERT_EQ(Send(0x01), lrOk);
+  EXPECT_EQ(device.BytesSent, 20.0);
+  EXPECT_EQ(device.BytesReceived, double(3 + identifyAnswer.size() + live.before.size() + identifyAnswer.size()));
+}
+
+TEST_F(TransactTest, StrayByteMovesTheDeadlineToOneSecondAfterIt) {
+  auto start = steady_clock::now();
+  sim->queueReply(SimReply::NoAnswer());
+  EXPECT_EQ(Send(0x01, 300), lrNoAnswer);
+  const auto plain = steady_clock::now() - start;
+  EXPECT_GE(plain, 295ms);
+  EXPECT_LT(plain, 900ms);
+
+  // A stray byte 200 ms into the 300 ms span (far enough from its end for a loaded
+  // machine) keeps the wait going until a second after it.
+  SimReply late = SimReply::NoAnswer();
+  late.delay = 200ms;
+  late.before = {0x55};
+  start = steady_clock::now();
+  sim->queueReply(late);
+  EXPECT_EQ(Send(0x01, 300), lrNoAnswer);
+  const auto stretched = steady_clock::now() - start;
+  EXPECT_GE(stretched, 1150ms);
+  EXPECT_LT(stretched, 2000ms);
+  EXPECT_EQ(device.BytesReceived, 1.0);
+}
+
+struct SkipCase {
+  const char *name;
+  std::uint8_t command;
+  std::uint8_t answerCommand; // the frame taken as the answer
+};
+
+TEST_F(TransactTest, FrameWithoutTheRequestsCommandBitsIsSkipped) {
+  const SkipCase cases[] = {
+      {"0x01 skips a live reading", 0x01, 0x01},
+      {"0x02 takes a live reading (0x0A holds 0x02)", 0x02, 0x0A},
+      {"0x00 takes any frame", 0x00, 0x0A},
+  };
+  for (const SkipCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim->queueReply(SimReply::UnrelatedFrame());
+    ASSERT_EQ(Send(c.command), lrOk);
+    EXPECT_EQ(answer.Data[0], c.answerCommand);
+  }
+}
+
+TEST_F(TransactTest, UnclosedFrameOf2048BytesEndsAsAnEmptyFrame) {
+  // C0 00 and filler that never closes, then the real answer.
+  SimReply overflow = SimReply::UnclosedFrame(2100);
+  overflow.mode = SimAnswerMode::Normal;
+
+  sim->queueReply(overflow);
+  ASSERT_EQ(Send(0x01), lrOk); // skips the empty frame and waits on for its answer
+  EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x01, EchoData}, 1));
+  EXPECT_EQ(device.BytesReceived, double(2100 + FrameLength(0x01, EchoData)));
+
+  sim->queueReply(overflow);
+  ASSERT_EQ(Send(0x00), lrOk); // identify takes it as an answer without content
+  EXPECT_EQ(answer.Length, 0);
+  EXPECT_EQ(device.BadPackets, 0);
+}
+
+TEST_F(TransactTest, VanishedPortGives33UntilItIsBackAndIsThenReopened) {
+  // Opened with other settings than the reopen makes.
+  port.SetOpen(false);
+  port.SetBaud(9600);
+  port.SetStopBits(sb1_0);
+  port.SetDataBits(7);
+  port.SetOpen(true);
+  ASSERT_TRUE(port.Open());
+  ASSERT_EQ(Send(0x01), lrOk);
+  const std::size_t requestsBefore = sim->requestCount();
+  const TDeviceInfo countersBefore = device;
+
+  sim->unpublish();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Send(0x01), lrPortMissing);
+    EXPECT_TRUE(ReopenPending);
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Отсутствует COM3");
+  EXPECT_EQ(boxes[0].caption, "Ошибка");
+  EXPECT_EQ(boxes[0].flags, 0x10);
+  EXPECT_EQ(sim->requestCount(), requestsBefore); // nothing was sent
+  EXPECT_EQ(device.BytesSent, countersBefore.BytesSent);
+  EXPECT_EQ(device.BadPackets, countersBefore.BadPackets);
+  EXPECT_FALSE(RequestBusy);
+
+  sim->publish();
+  ASSERT_EQ(Send(0x01), lrOk);
+  EXPECT_FALSE(ReopenPending);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(port.Baud(), 115200);
+  EXPECT_EQ(port.StopBits(), sb2_0);
+  EXPECT_EQ(port.DataBits(), 8);
+  termios line{};
+  ASSERT_TRUE(sim->lineSettings(line));
+  EXPECT_TRUE(line.c_cflag & CSTOPB);
+  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+  EXPECT_EQ(cfgetospeed(&line), speed_t(B115200));
+}
+
+TEST_F(TransactTest, PulledAdapterIsReopenedOnItsNewTty) {
+  ASSERT_EQ(Send(0x01), lrOk);
+  sim->hangUp(); // the tty goes, its COM3 entry dangles
+  EXPECT_EQ(Send(0x01), lrPortMissing);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Отсутствует COM3");
+
+  ASSERT_TRUE(sim->reopen());
+  ASSERT_EQ(Send(0x01), lrOk);
+  EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x01, EchoData}, 1));
+  EXPECT_EQ(port.ComNumber(), 3); // from the record's PortName
+}
+
+TEST_F(TransactTest, ClosedPortAnswers1WithoutCountingOrSending) {
+  port.SetOpen(false);
+  EXPECT_EQ(Send(0x01), lrNoAnswer);
+  EXPECT_EQ(device.BadPackets, 0);
+  EXPECT_EQ(device.BytesSent, 0.0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(SendRequest(nullptr, RequestBuffer(0x01), answer, device, 100, true), lrNoAnswer);
+}
+
+TEST_F(TransactTest, RequestStartedDuringAnotherIsRefused) {
+  SimReply slow = SimReply::Delayed(300ms);
+  sim->queueReply(slow);
+  TDeviceInfo nestedDevice{};
+  TFrameBuffer nestedAnswer{};
+  nestedAnswer.Length = 1234;
+  int nestedSend = -1, nestedTransact = -1;
+  bool busyInside = false;
+  bool fired = false;
+  QTimer::singleShot(50, [&] {
+    fired = true;
+    busyInside = RequestBusy;
+    nestedSend = SendRequest(&port, RequestBuffer(0x02), nestedAnswer, nestedDevice, 300, true);
+    nestedTransact = Transact(&port, RequestBuffer(0x02), nestedAnswer, nestedDevice, 300);
+  });
+  const auto start = steady_clock::now();
+  ASSERT_EQ(Send(0x01, 1000), lrOk);
+  EXPECT_GE(steady_clock::now() - start, 280ms);
+  ASSERT_TRUE(fired);
+  EXPECT_TRUE(busyInside);
+  EXPECT_EQ(nestedSend, lrNoAnswer);
+  EXPECT_EQ(nestedTransact, lrNoAnswer);
+  EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x01, EchoData}, 1));
+  EXPECT_EQ(sim->requestCount(), 1u);
+  EXPECT_EQ(nestedAnswer.Length, 1234);
+  EXPECT_EQ(nestedDevice.BytesSent, 0.0);
+  EXPECT_EQ(nestedDevice.BadPackets, 0);
+  EXPECT_FALSE(RequestBusy);
+
+  // Once the outer request is over, requests run again.
+  EXPECT_EQ(Send(0x02), lrOk);
+}
+
+TEST_F(TransactTest, StalledFrameDoesNotHoldACoreWhileItWaits) {
+  sim->queueReply(SimReply::StallMidFrame(4));
+  const double before = ThreadCpuSeconds();
+  const auto start = steady_clock::now();
+  EXPECT_EQ(Send(0x01), lrFrameStalled);
+  EXPECT_GE(steady_clock::now() - start, 1000ms);
+  EXPECT_LT(ThreadCpuSeconds() - before, 0.25);
+}
+
+TEST_F(TransactTest, DebugModeTracesTheRequestAndTheFrameTaken) {
+  std::string ignored;
+  TraceRing.Take(ignored);
+  DebugMode = true;
+  ASSERT_EQ(Send(0x01), lrOk);
+  sim->queueReply(SimReply::NoAnswer());
+  ASSERT_EQ(Send(0x01, 100), lrNoAnswer);
+
+  std::string trace;
+  TraceRing.Take(trace);
+  const auto dump = [](const char *text, const Bytes &frame) {
+    std::string line = text;
+    char hex[4];
+    for (std::uint8_t b : frame) {
+      std::snprintf(hex, sizeof hex, "%02X ", b);
+      line += hex;
+    }
+    return line + "\r\n";
+  };
+  const std::string request = "Write C0 00 01 01 00 00 00 00 15 C0 \r\n";
+  const std::string read = dump("Read  ", WireFrame(AnswerPayload(SimAnswer{0x01, EchoData}, 1)));
+  EXPECT_EQ(trace, request + read + request); // a request without an answer traces only its frame
+}
+
+TEST(WaitSpan, IsCappedAt59Seconds) {
+  EXPECT_EQ(WaitSpanMs(300), 300);
+  EXPECT_EQ(WaitSpanMs(59'000), 59'000);
+  EXPECT_EQ(WaitSpanMs(70'000), 59'000);
+  EXPECT_EQ(WaitSpanMs(-5), 0);
+}
+
+struct JudgeCase {
+  const char *name;
+  std::uint8_t command;
+  Bytes payload;     // the answer payload before its checksum
+  int checksumDelta; // added to the right checksum
+  int result;
+  int answerLength;
+};
+
+TEST(JudgeAnswerFrame, DecidesByCommandBitsErrorBitAndChecksum) {
+  const JudgeCase cases[] = {
+      {"matching answer", 0x01, {0x01, 1, 0, 0, 1, 0, 0x42}, 0, lrOk, 7},
+      {"answer with more bits", 0x02, {0x0A, 1, 0, 0, 0, 0}, 0, lrOk, 6},
+      {"missing a bit", 0x01, {0x0A, 1, 0, 0, 0, 0}, 0, -1, 7},
+      {"identify takes anything", 0x00, {0x37, 1, 0, 0, 0, 0}, 0, lrOk, 6},
+      {"wrong checksum", 0x01, {0x01, 1, 0, 0, 0, 0}, 1, lrBadChecksum, 6},
+      {"device error 5", 0x01, {0x41, 1, 0, 0, 1, 0, 5}, 0, 7, 7},
+      {"device error 0", 0x01, {0x41, 1, 0, 0, 1, 0, 0}, 0, 2, 7},
+      {"device error 0xFF", 0x01, {0x41, 1, 0, 0, 1, 0, 0xFF}, 0, 257, 7},
+      {"device error, checksum not looked at", 0x01, {0x41, 1, 0, 0, 1, 0, 9}, 3, 11, 7},
+      {"device error without its code byte", 0x01, {0x41}, 0, 2, 1},
+  };
+  for (const JudgeCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes frame = WireFrame(c.payload);
+    frame.pop_back(); // the closing C0 is not counted
+    frame.back() = std::uint8_t(frame.back() + c.checksumDelta);
+    TFrameBuffer raw{};
+    raw.Length = int(frame.size());
+    std::memcpy(raw.Data, frame.data(), frame.size());
+    TFrameBuffer decoded{};
+    EXPECT_EQ(JudgeAnswerFrame(c.command, raw, decoded), c.result);
+    EXPECT_EQ(decoded.Length, c.answerLength);
+  }
+
+  TFrameBuffer overflowed{};
+  overflowed.Data[0] = 0xC0; // a frame that filled the buffer ends empty
+  TFrameBuffer decoded{};
+  EXPECT_EQ(JudgeAnswerFrame(0x00, overflowed, decoded), lrOk);
+  EXPECT_EQ(decoded.Length, 0);
+  EXPECT_EQ(JudgeAnswerFrame(0x01, overflowed, decoded), -1);
+}
+
+struct LinkErrorCase {
+  int code;
+  const char *text; // nullptr: no box
+};
+
+TEST(ShowLinkError, ShowsTextsForNoAnswerAndTransferErrorsOnly) {
+  std::vector<ShownBox> boxes;
+  SetMessageBoxHandler([&](const QString &text, const QString &caption, int flags) {
+    boxes.push_back({text, caption, flags});
+    return IDOK;
+  });
+  const LinkErrorCase cases[] = {
+      {1, "Нет связи с прибором"}, {2, "Ошибка при передаче данных"}, {0, nullptr}, {3, nullptr},
+      {4, nullptr},  {33, nullptr}, {-1, nullptr}, {130, nullptr}, {257, nullptr},
+  };
+  for (const LinkErrorCase &c : cases) {
+    SCOPED_TRACE(c.code);
+    boxes.clear();
+    const int result = ShowLinkError("Ошибка связи", c.code);
+    if (c.text == nullptr) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(result, IDOK);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, QString(c.text));
+      EXPECT_EQ(boxes[0].caption, "Ошибка связи");
+      EXPECT_EQ(boxes[0].flags, 0x30);
+    }
+  }
+  SetMessageBoxHandler({});
+}
+} // namespace
