@@ -165,13 +165,6 @@ std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state) {
   return payload;
 }
 
-std::uint8_t ToBcd(int value) { return std::uint8_t(value / 10 % 10 << 4 | value % 10); }
-
-int FromBcd(std::uint8_t byte) {
-  const int tens = byte >> 4, units = byte & 0x0F;
-  return tens > 9 || units > 9 ? -1 : tens * 10 + units;
-}
-
 SimHandler EchoHandler(std::vector<std::uint8_t> data) {
   return [data = std::move(data)](const SimRequest &request, SimDeviceState &) -> std::optional<SimAnswer> {
     return SimAnswer{request.command(), data};

@@ -72,10 +72,6 @@ std::array<std::uint8_t, SimTableBlockSize> SimTableBlock(const SimDeviceState &
 std::chrono::milliseconds LiveReadingPeriod(const SimDeviceState &state);
 std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state);
 
-// A number 0..99 as a BCD byte, and back (-1 when a digit is above 9).
-std::uint8_t ToBcd(int value);
-int FromBcd(std::uint8_t byte);
-
 // A request frame as the device decoded it.
 struct SimRequest {
   std::vector<std::uint8_t> payload;  // without the checksum byte

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <fstream>
 
-std::uint8_t ToBcd(int value) { return std::uint8_t(((value / 10) % 10) << 4 | (value % 10)); }
-
 void SimMemoryBuilder::Put(std::uint8_t byte) {
   if (position_ >= 0 && position_ < SimMemorySize) bytes_[std::size_t(position_)] = byte;
   ++position_;

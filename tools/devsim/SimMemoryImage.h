@@ -5,6 +5,8 @@
 // words, hardware-error markers and the words that carry nothing), loaded from a file
 // such as the viewer's debug dump, or made up as a demo.
 
+#include "SimBcd.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -58,8 +60,6 @@ private:
   int end_ = 0;
 };
 
-// The two BCD digits of 0..99.
-std::uint8_t ToBcd(int value);
 
 // An image from a file of at most SimMemorySize bytes (the rest erased); the used size
 // is the file's length. False with a reason when the file cannot be read or is longer.
