@@ -63,6 +63,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setTabKeyNavigation(true);
   setWordWrap(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setCornerButtonEnabled(false);
   verticalHeader()->hide();
   // Every row has the same height: the view never measures a row.
@@ -73,11 +74,12 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent) {
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
     if (section >= 0 && std::size_t(section) < columns_.size()) columns_[std::size_t(section)].Width = size;
   });
+  setModel(titles_);
+  // After the view's own handling of a reset, which sets every column to the default width.
   connect(titles_, &QAbstractItemModel::modelReset, this, [this] {
     ApplyColumnWidths();
     FollowDataSet();
   });
-  setModel(titles_);
 }
 
 TDBGrid::~TDBGrid() = default;
@@ -122,7 +124,7 @@ void TDBGrid::FollowDataSet() {
   if (row >= 0 && row < model()->rowCount()) {
     const QModelIndex index = model()->index(row, currentIndex().isValid() ? currentIndex().column() : 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
+    scrollTo(model()->index(row, 0));
   } else {
     selectionModel()->clear();
   }
