@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -39,4 +41,17 @@ QDateTime FileCreationTime(const QString &path) {
   if (statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME | STATX_CTIME, &status) != 0) return {};
   const struct statx_timestamp &stamp = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime;
   return QDateTime::fromSecsSinceEpoch(stamp.tv_sec, Qt::LocalTime);
+}
+
+QStringList FolderEntryNames(const QString &folder) {
+  QStringList names;
+  DIR *dir = opendir(QFile::encodeName(folder).constData());
+  if (!dir) return names;
+  while (const dirent *entry = readdir(dir)) {
+    const char *name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    names << QFile::decodeName(QByteArray(name));
+  }
+  closedir(dir);
+  return names;
 }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Copies a file onto another name, replacing a file that is there. The target is
 // replaced only once the whole copy has been written: on any failure the target is
@@ -17,3 +18,8 @@ bool SameFile(const QString &a, const QString &b);
 // change of the entry itself (its status change time). Invalid when the path cannot
 // be examined.
 QDateTime FileCreationTime(const QString &path);
+
+// The names of every entry of a folder (hidden ones too, not "." and ".."), in the
+// order the system gives them; nothing is examined beyond the name, so a folder of
+// thousands of files is listed at once. Empty when the folder cannot be read.
+QStringList FolderEntryNames(const QString &folder);

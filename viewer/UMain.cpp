@@ -50,6 +50,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   UseFormFont(this);
   setWindowTitle(ProgramTitle);
   setMinimumSize(540, 300);
+  startListing_ = std::async(std::launch::async, ListDataFolder, ProgramFolder() + "/Data");
   CreateControls();
   BindHandlers();
   qApp->installEventFilter(this);

@@ -14,13 +14,16 @@
 //   UMainTrace.cpp   the trace log's start and stop
 
 #include "DataSet.h"
+#include "FileTree.h"
 #include "ImageLists.h"
 #include "KeyState.h"
 #include "ProgramSettings.h"
 #include "Shortcuts.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
+#include <future>
 #include <memory>
 
 class QAction;
@@ -177,7 +180,6 @@ private:
 
   // UMainFiles.cpp
   QTreeWidgetItem *SelectedNode() const;
-  QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &text, int imageIndex);
   QString NodePath(const QTreeWidgetItem *node) const;
   static bool IsCurrentDataNode(const QTreeWidgetItem *node);
   static int NodeImageIndex(const QTreeWidgetItem *node);
@@ -197,6 +199,11 @@ private:
   // UMainTrace.cpp
   void StartTraceLog();
   void StopTraceLog();
+
+  // The data folder as listed while the window was being built: the first filling of
+  // the tree takes it instead of waiting for the file system.
+  std::future<std::vector<TDataFolderEntry>> startListing_;
+  QList<QIcon> treeIcons_; // ImageList4 as the tree paints it
 };
 
 // The program's windows, created at start in this order and destroyed in reverse.

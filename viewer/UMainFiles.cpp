@@ -25,15 +25,28 @@ const QString CurrentDataCaption = QStringLiteral("текущие данные")
 constexpr int ImageRole = Qt::UserRole; // the node's image index: -1, 0 folder, 2 file
 
 const QString DataFilter = QStringLiteral("Файлы с данными(*.dat)|*.dat");
-} // namespace
 
-QTreeWidgetItem *TFMain::AddNode(QTreeWidgetItem *parent, const QString &text, int imageIndex) {
-  auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
-  node->setText(0, text);
-  node->setData(0, ImageRole, imageIndex);
-  if (imageIndex >= 0 && imageIndex < ImageList4.size()) node->setIcon(0, ImageList4[imageIndex]);
-  return node;
-}
+// A tree node that knows its picture by its image index: one text and one number
+// per node, so that a data folder of thousands of files builds at once.
+class TFileNode : public QTreeWidgetItem {
+public:
+  TFileNode(const QString &text, int imageIndex, const QList<QIcon> &images)
+      : QTreeWidgetItem(UserType), imageIndex_(imageIndex), images_(images) {
+    setText(0, text);
+  }
+
+  QVariant data(int column, int role) const override {
+    if (column == 0 && role == ImageRole) return imageIndex_;
+    if (column == 0 && role == Qt::DecorationRole)
+      return imageIndex_ >= 0 && imageIndex_ < images_.size() ? QVariant(images_[imageIndex_]) : QVariant();
+    return QTreeWidgetItem::data(column, role);
+  }
+
+private:
+  int imageIndex_;
+  const QList<QIcon> &images_;
+};
+} // namespace
 
 int TFMain::NodeImageIndex(const QTreeWidgetItem *node) { return node->data(0, ImageRole).toInt(); }
 
@@ -55,11 +68,20 @@ void TFMain::FillFileTree() {
   TWaitCursor wait;
   SetStatusText("Обновление списка данных...");
   TreeView1->clear();
-  AddNode(nullptr, CurrentDataCaption, -1);
-  for (const TDataFolderEntry &entry : ListDataFolder(DataFolder)) {
-    QTreeWidgetItem *node = AddNode(nullptr, entry.Name, entry.IsFolder ? 0 : 2);
-    for (const QString &child : entry.Children) AddNode(node, child, 2);
+  // The nodes are built apart from the tree and handed to it at once: a data folder
+  // of thousands of files costs one insertion, not one per file.
+  QList<QTreeWidgetItem *> roots{new TFileNode(CurrentDataCaption, -1, treeIcons_)};
+  const std::vector<TDataFolderEntry> entries =
+      startListing_.valid() ? startListing_.get() : ListDataFolder(DataFolder);
+  for (const TDataFolderEntry &entry : entries) {
+    QTreeWidgetItem *root = new TFileNode(entry.Name, entry.IsFolder ? 0 : 2, treeIcons_);
+    QList<QTreeWidgetItem *> children;
+    children.reserve(entry.Children.size());
+    for (const QString &child : entry.Children) children << new TFileNode(child, 2, treeIcons_);
+    root->addChildren(children);
+    roots << root;
   }
+  TreeView1->addTopLevelItems(roots);
   SetStatusText(QString());
 }
 

@@ -70,6 +70,7 @@ void TFMain::CreateControls() {
   ImageList2 = LinkImages();
   ImageList3 = FileToolImages();
   ImageList4 = FileTreeImages();
+  for (const QPixmap &picture : ImageList4) treeIcons_ << QIcon(picture);
 
   DataSource1 = new TDataSource(this);
   DataSource1->setObjectName("DataSource1");
