@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 TFMain *FMain = nullptr;
 TFInfo *FInfo = nullptr;
@@ -62,7 +63,8 @@ TFMain::~TFMain() {
   qApp->removeEventFilter(this);
   Timer1->stop();
   FormDestroy();
-  // The controls outlive the data sets they show.
+  // The controls outlive the data sets and pictures they show.
+  TreeView1->clear();
   DBGrid1->SetDataSource(nullptr);
   DBNavigator1->SetDataSource(nullptr);
   DataSource1->SetDataSet(nullptr);
