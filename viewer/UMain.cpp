@@ -8,12 +8,14 @@
 #include "DBNavigator.h"
 #include "DataFile.h"
 #include "DataSource.h"
+#include "DebugArgument.h"
 #include "LinkState.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "ProgramFolder.h"
 #include "ShiftState.h"
 #include "StatusBar.h"
+#include "ThDebugPrint.h"
 #include "UAbout.h"
 #include "ViewerIni.h"
 #include "WindowFit.h"
@@ -34,10 +36,6 @@ TFMain *FMain = nullptr;
 TFInfo *FInfo = nullptr;
 
 const QString ProgramTitle = QStringLiteral("Kalvero 1.0");
-
-bool DebugArgumentGiven(const QString &firstArgument) {
-  return firstArgument.toLower() == QStringLiteral("\\debug");
-}
 
 namespace {
 QSize ScreenSize() {
@@ -80,7 +78,7 @@ void TFMain::FormCreate() {
   FoundDevices.clear();
 
   // 3. Debug mode.
-  DebugMode = DebugArgumentGiven(ParamStr(1));
+  DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
   if (DebugMode) {
     StartTraceLog();
     setWindowTitle(windowTitle() + "(debug)");

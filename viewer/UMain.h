@@ -36,11 +36,13 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class DebugPrint;
 class TCommPort;
 class TDataSource;
 class TDBGrid;
 class TDBNavigator;
 class TFInfo;
+class TPanelGraph;
 class TStatusBar;
 
 class TFMain : public QMainWindow {
@@ -69,7 +71,8 @@ public:
 
   // Panels.
   TStatusBar *StatusBar1;
-  QFrame *PanelMain, *PanelManager, *PanelView, *PanelTable, *PanelGraph, *PanelFiles;
+  QFrame *PanelMain, *PanelManager, *PanelView, *PanelTable, *PanelFiles;
+  TPanelGraph *PanelGraph;
   QLabel *LabelData, *LabelData1, *StaticTextCurData;
   TDBNavigator *DBNavigator1;
   TDBGrid *DBGrid1;
@@ -200,6 +203,8 @@ private:
   void StartTraceLog();
   void StopTraceLog();
 
+  std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer
+
   // The data folder as listed while the window was being built: the first filling of
   // the tree takes it instead of waiting for the file system.
   std::future<std::vector<TDataFolderEntry>> startListing_;
@@ -212,6 +217,3 @@ extern TFInfo *FInfo;
 
 // "Kalvero 1.0", the program's title and the main window's caption.
 extern const QString ProgramTitle;
-
-// True for the first argument that asks for debug mode ("\debug" in any case).
-bool DebugArgumentGiven(const QString &firstArgument);

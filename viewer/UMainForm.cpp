@@ -3,6 +3,7 @@
 #include "UMain.h"
 
 #include "CommPort.h"
+#include "ChartView.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataSource.h"
@@ -252,11 +253,8 @@ void TFMain::CreatePanels() {
   QHBoxLayout *view = Tight<QHBoxLayout>(PanelView);
   mainRows->addWidget(PanelView, 1);
 
-  PanelGraph = Panel(PanelView, "PanelGraph");
-  PanelGraph->setFrameShape(QFrame::StyledPanel);
-  PanelGraph->setFrameShadow(QFrame::Sunken);
-  view->addWidget(PanelGraph, 1);
   CreateChartPanel();
+  view->addWidget(PanelGraph, 1);
 
   PanelTable = Panel(PanelView, "PanelTable");
   PanelTable->setFixedWidth(209);
