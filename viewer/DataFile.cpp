@@ -56,16 +56,17 @@ bool CreateEmptyDataFile(const QString &path) {
          file.WriteAt(0, DataFileHeader.data(), DataFileHeader.size());
 }
 
-bool AppendDataRecord(const QString &path, double date, double press) {
+TAppendResult TryAppendDataRecord(const QString &path, double date, double press) {
   TRawFile file;
   std::uint8_t header[DataFileHeaderSize];
-  if (!file.Open(path, TRawFile::ReadWrite) || !ReadHeader(file, header)) return false;
+  if (!file.Open(path, TRawFile::ReadWrite)) return TAppendResult::CannotOpen;
+  if (!ReadHeader(file, header)) return TAppendResult::Refused;
   const std::uint32_t count = PacketCount(header);
-  if (count > MaxCountBeforeAppend) return false;
+  if (count > MaxCountBeforeAppend) return TAppendResult::Full;
   const std::int64_t size = file.Size();
   const std::int64_t present = std::min<std::int64_t>(count, (size - DataFileHeaderSize) / DataRecordSize);
   const std::int64_t end = DataFileHeaderSize + present * DataRecordSize;
-  if (size == end + DeviceTrailer::Size && TrailerAt(file, size)) return false; // a saved recording
+  if (size == end + DeviceTrailer::Size && TrailerAt(file, size)) return TAppendResult::Refused; // a saved recording
 
   // The record goes where it belongs, then the count names it: a write cut short
   // leaves at worst bytes after the counted records, which no reader takes for data.
@@ -73,9 +74,9 @@ bool AppendDataRecord(const QString &path, double date, double press) {
   // healed instead of shifting every later record.
   std::uint8_t record[DataRecordSize];
   EncodePacketRecord(date, press, record);
-  if (!file.WriteAt(end, record, sizeof record)) return false;
-  if (size > end + DataRecordSize && !file.Truncate(end + DataRecordSize)) return false;
-  return WriteCount(file, std::uint32_t(present + 1));
+  if (!file.WriteAt(end, record, sizeof record)) return TAppendResult::Refused;
+  if (size > end + DataRecordSize && !file.Truncate(end + DataRecordSize)) return TAppendResult::Refused;
+  return WriteCount(file, std::uint32_t(present + 1)) ? TAppendResult::Appended : TAppendResult::Refused;
 }
 
 bool TDataFileWriter::Create(const QString &path) {

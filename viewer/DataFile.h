@@ -66,7 +66,16 @@ bool CreateEmptyDataFile(const QString &path);
 // and the record takes its place after the records already there. Nothing is written
 // when the file cannot be opened for writing, is no data file, already holds
 // MaxDataRecords records (count compared as unsigned), or ends in a trailer.
-bool AppendDataRecord(const QString &path, double date, double press);
+enum class TAppendResult {
+  Appended,
+  CannotOpen, // the file could not be opened for reading and writing
+  Full,       // it already holds MaxDataRecords records
+  Refused,    // no data file, a saved recording with its trailer, or a failed write
+};
+TAppendResult TryAppendDataRecord(const QString &path, double date, double press);
+inline bool AppendDataRecord(const QString &path, double date, double press) {
+  return TryAppendDataRecord(path, date, press) == TAppendResult::Appended;
+}
 
 // Builds a saved recording in one pass: Create writes the header, Append adds records
 // while the count before them is at most MaxCountBeforeAppend (false once the file is

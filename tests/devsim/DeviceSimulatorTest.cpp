@@ -1,4 +1,5 @@
 #include "DeviceSimulator.h"
+#include "Frame.h"
 #include "SerialPortList.h"
 #include "SimTestSupport.h"
 #include "SlaveLine.h"
@@ -103,6 +104,77 @@ TEST(DeviceSimulator, SendsFramesOnItsOwn) {
   sim.sendFrame(reading);
   EXPECT_EQ(line.read(WireFrame(reading).size()), WireFrame(reading));
   EXPECT_EQ(reading, (Bytes{0x0A, 0x01, 0x00, 0x00, 0x08, 0x00, 0x08, 0x03, 0x05, 0x14, 0x07, 0x09, 0x38, 0xFF}));
+
+  // A frame in pieces comes whole, the later piece after its pause.
+  const Bytes frame = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 5, 0x0E));
+  sim.sendInPieces({Bytes(frame.begin(), frame.begin() + 4), Bytes(frame.begin() + 4, frame.end())}, 150ms);
+  EXPECT_EQ(line.read(4), Bytes(frame.begin(), frame.begin() + 4));
+  const auto firstEnd = line.lastByteAt();
+  EXPECT_EQ(line.read(frame.size() - 4), Bytes(frame.begin() + 4, frame.end()));
+  EXPECT_GE(line.firstByteAt() - firstEnd, 100ms);
+
+  // A spoilt checksum stays a closed frame, with nothing to escape added.
+  const Bytes spoilt = WithWrongChecksum(frame);
+  ASSERT_EQ(spoilt.size(), frame.size());
+  EXPECT_NE(spoilt[spoilt.size() - 2], frame[frame.size() - 2]);
+  EXPECT_EQ(Bytes(spoilt.begin(), spoilt.end() - 2), Bytes(frame.begin(), frame.end() - 2));
+}
+
+// One frame from the line, C0 to C0, with the arrival time of each byte.
+struct TimedFrame {
+  Bytes bytes;
+  std::vector<SlaveLine::Clock::time_point> at;
+};
+
+TimedFrame ReadTimedFrame(SlaveLine &line) {
+  TimedFrame frame;
+  for (;;) {
+    const Bytes next = line.read(1, 3s);
+    if (next.empty()) return frame;
+    frame.bytes.push_back(next[0]);
+    frame.at.push_back(line.firstByteAt());
+    if (next[0] == 0xC0 && frame.bytes.size() > 1) return frame;
+  }
+}
+
+// The decoded payload and whether its checksum is right.
+std::pair<Bytes, bool> Decoded(const Bytes &frame) {
+  TFrameBuffer in{}, out{};
+  in.Length = int(frame.size()) - 1;
+  std::copy(frame.begin(), frame.end() - 1, in.Data);
+  DecodeFrame(in, out);
+  if (out.Length < 1) return {{}, false};
+  return {Bytes(out.Data, out.Data + out.Length - 1), out.Data[out.Length - 1] == FrameChecksum(out.Data, out.Length)};
+}
+
+// The live stream's variants: another command byte, frames in two pieces with a pause
+// between them, and every n-th frame with a spoilt checksum.
+TEST(DeviceSimulator, LiveStreamCarriesTheAskedCommandSplitsFramesAndSpoilsChecksums) {
+  TempDir dir;
+  SimDeviceState state;
+  state.number = 5;
+  state.liveOn = true;
+  state.liveEvery = 400ms;
+  state.load = 123;
+  state.liveCommand = 0x8A;
+  state.liveSplitGap = 200ms;
+  state.liveBadChecksumEvery = 2;
+  DeviceSimulator sim(dir.path(), 5, state, SimOptions{0, false});
+  SlaveLine line(sim.linkPath());
+  ASSERT_TRUE(line.isOpen());
+
+  for (int reading = 1; reading <= 2; ++reading) {
+    const TimedFrame frame = ReadTimedFrame(line);
+    ASSERT_GE(frame.bytes.size(), 18u);
+    const std::size_t half = frame.bytes.size() / 2;
+    EXPECT_GE(frame.at[half] - frame.at[half - 1], 150ms) << "reading " << reading;
+    EXPECT_LT(frame.at[half - 1] - frame.at[0], 100ms) << "reading " << reading;
+    const auto [payload, checksumOk] = Decoded(frame.bytes);
+    ASSERT_EQ(payload.size(), 14u);
+    EXPECT_EQ(payload[0], 0x8A);
+    EXPECT_EQ(payload[12], 123);
+    EXPECT_EQ(checksumOk, reading == 1) << "reading " << reading;
+  }
 }
 
 std::vector<QString> ListedPorts() {

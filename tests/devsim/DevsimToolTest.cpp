@@ -118,6 +118,35 @@ TEST(DevsimTool, TakesTheDeviceStateFromItsOptions) {
   ASSERT_TRUE(devsim.waitForFinished(5000));
 }
 
+TEST(DevsimTool, LiveReadingsTakeTheirCommandByteAndSpoiltChecksumsFromOptions) {
+  TempDir dir;
+  QProcess devsim;
+  devsim.start(DEVSIM_PROGRAM, {"--folder", dir.path(), "--baud", "0", "--port", "6", "--load", "55",
+                                "--live-every", "20", "--live-command", "0E", "--live-bad-checksum", "2",
+                                "--live-split", "5"});
+  QByteArray output;
+  ASSERT_TRUE(WaitForOutput(devsim, "ready\n", output)) << output.toStdString();
+  SlaveLine line(dir.file("COM6"));
+  ASSERT_TRUE(line.write(RequestFrame(0x04, 1)));
+  const Bytes answer = WireFrame(AnswerPayload({0x04, {}}, 1));
+  ASSERT_EQ(line.read(answer.size()), answer);
+  for (int reading = 1; reading <= 4; ++reading) {
+    Bytes frame = line.read(2);
+    ASSERT_EQ(frame, (Bytes{0xC0, 0x00}));
+    for (Bytes next; (next = line.read(1)).size() == 1 && next[0] != 0xC0;) frame.push_back(next[0]);
+    TFrameBuffer in{}, out{};
+    in.Length = int(frame.size());
+    std::copy(frame.begin(), frame.end(), in.Data);
+    DecodeFrame(in, out);
+    ASSERT_EQ(out.Length, 15);
+    EXPECT_EQ(out.Data[0], 0x0E);
+    EXPECT_EQ(out.Data[12], 55);
+    EXPECT_EQ(out.Data[14] == FrameChecksum(out.Data, 15), reading % 2 == 1) << "reading " << reading;
+  }
+  devsim.terminate();
+  ASSERT_TRUE(devsim.waitForFinished(5000));
+}
+
 TEST(DevsimTool, EndsWithItsParentAndCleansUp) {
   TempDir dir;
   // A shell in between: when it is killed, devsim loses its parent.

@@ -61,7 +61,7 @@ TEST(DataFile, EachAppendAddsOneRecordAndCountsIt) {
   EXPECT_EQ(CountIn(bytes), 10u);
   EXPECT_EQ(bytes.mid(53 + 18 * 9), RecordBytes(stamp + 9000, -20.0));
 
-  EXPECT_FALSE(AppendDataRecord(dir.file("missing.dat"), stamp, 1.0));
+  EXPECT_EQ(TryAppendDataRecord(dir.file("missing.dat"), stamp, 1.0), TAppendResult::CannotOpen);
   EXPECT_FALSE(QFile::exists(dir.file("missing.dat")));
 }
 
@@ -138,7 +138,7 @@ TEST(DataFile, RecordLimitIsTwoMillionAndOne) {
   EXPECT_EQ(f.size(), 53 + 18LL * 2'000'001);
   EXPECT_EQ(CountIn(ReadFileBytes(path).left(18)), 2'000'001u);
 
-  EXPECT_FALSE(AppendDataRecord(path, stamp, 8.5));
+  EXPECT_EQ(TryAppendDataRecord(path, stamp, 8.5), TAppendResult::Full);
   EXPECT_EQ(f.size(), 53 + 18LL * 2'000'001);
   EXPECT_EQ(CountIn(ReadFileBytes(path).left(18)), 2'000'001u);
 
@@ -260,7 +260,7 @@ TEST(DataFile, AppendNeverDamagesWhatTheFileHolds) {
   // Foreign files are left as they are.
   const QByteArray foreign = QByteArray("not a data file at all, but long enough for a header........");
   ASSERT_TRUE(WriteFileBytes(dir.file("foreign.dat"), foreign));
-  EXPECT_FALSE(AppendDataRecord(dir.file("foreign.dat"), t0, 1.0));
+  EXPECT_EQ(TryAppendDataRecord(dir.file("foreign.dat"), t0, 1.0), TAppendResult::Refused);
   EXPECT_EQ(ReadFileBytes(dir.file("foreign.dat")), foreign);
   ASSERT_TRUE(WriteFileBytes(dir.file("short.dat"), HeaderBytes(0).left(30)));
   EXPECT_FALSE(AppendDataRecord(dir.file("short.dat"), t0, 1.0));

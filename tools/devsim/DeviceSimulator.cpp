@@ -76,23 +76,6 @@ private:
   Clock::time_point firstByteAt_;
 };
 
-namespace {
-// The answer frame with its checksum byte one off; the new byte is chosen so that it
-// needs no escape (C0 and DB become C1 and DC).
-std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame) {
-  const std::size_t n = frame.size();
-  if (n < 4) return frame;
-  const bool escaped = n >= 5 && frame[n - 3] == FrameEscape;
-  std::uint8_t checksum = frame[n - 2];
-  if (escaped) checksum = frame[n - 2] == EscapedEnd ? FrameEnd : FrameEscape;
-  std::uint8_t wrong = std::uint8_t(checksum + 1);
-  if (wrong == FrameEnd || wrong == FrameEscape) ++wrong;
-  frame.resize(n - (escaped ? 3 : 2));
-  frame.push_back(wrong);
-  frame.push_back(FrameEnd);
-  return frame;
-}
-} // namespace
 
 DeviceSimulator::DeviceSimulator(const QString &folder, int portNumber, SimDeviceState state, SimOptions options)
     : portName_("COM" + QString::number(portNumber)), linkPath_(QDir(folder).filePath(portName_)),
@@ -305,16 +288,22 @@ std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpLive() {
   const nanoseconds period = LiveReadingPeriod(state_);
   if (!nextLiveAt_) nextLiveAt_ = now + period; // the first one a period after switching on
   if (now >= *nextLiveAt_) {
-    OutChunk chunk;
-    chunk.bytes = WireFrame(NextLiveReading(state_));
-    chunk.notBefore = now;
     // The device measures while it prepares an answer: a reading goes ahead of an
     // answer that is not due yet, never into a frame already on its way.
-    const auto waiting = std::find_if(output_.begin(), output_.end(), [now](const OutChunk &c) {
+    auto waiting = std::find_if(output_.begin(), output_.end(), [now](const OutChunk &c) {
       return c.sent == 0 && !c.afterPrevious && (c.started ? c.start : c.notBefore) > now;
     });
     if (waiting != output_.end()) waiting->started = false; // its start follows the reading
-    output_.insert(waiting, std::move(chunk));
+    bool first = true;
+    for (std::vector<std::uint8_t> &piece : NextLiveReadingPieces(state_)) {
+      OutChunk chunk;
+      chunk.bytes = std::move(piece);
+      chunk.notBefore = now;
+      chunk.afterPrevious = !first;
+      chunk.gap = first ? nanoseconds(0) : nanoseconds(state_.liveSplitGap);
+      waiting = std::next(output_.insert(waiting, std::move(chunk)));
+      first = false;
+    }
     *nextLiveAt_ += period;
     if (*nextLiveAt_ <= now) *nextLiveAt_ = now + period; // fell behind: no burst
   }
@@ -448,6 +437,24 @@ void DeviceSimulator::sendRaw(std::vector<std::uint8_t> bytes) {
 }
 
 void DeviceSimulator::sendFrame(const std::vector<std::uint8_t> &payload) { sendRaw(WireFrame(payload)); }
+
+void DeviceSimulator::sendInPieces(std::vector<std::vector<std::uint8_t>> pieces, milliseconds gap) {
+  {
+    std::lock_guard lock(mutex_);
+    bool first = true;
+    for (std::vector<std::uint8_t> &piece : pieces) {
+      if (piece.empty()) continue;
+      OutChunk chunk;
+      chunk.bytes = std::move(piece);
+      chunk.notBefore = Clock::now();
+      chunk.afterPrevious = !first;
+      chunk.gap = first ? nanoseconds(0) : nanoseconds(gap);
+      output_.push_back(std::move(chunk));
+      first = false;
+    }
+  }
+  wake();
+}
 
 void DeviceSimulator::setBaud(int baud) {
   std::lock_guard lock(mutex_);

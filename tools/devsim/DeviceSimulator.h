@@ -73,6 +73,9 @@ public:
   // Bytes the device sends on its own, after what is already queued.
   void sendRaw(std::vector<std::uint8_t> bytes);
   void sendFrame(const std::vector<std::uint8_t> &payload);
+  // Pieces sent one after another, each `gap` after the end of the one before, as a
+  // frame split across the program's receive events.
+  void sendInPieces(std::vector<std::vector<std::uint8_t>> pieces, std::chrono::milliseconds gap);
 
   // Pacing: 11 bit times per byte (start, 8 data, 2 stop bits); 0 turns it off.
   static constexpr int BitsPerByte = 11;

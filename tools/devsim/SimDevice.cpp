@@ -160,9 +160,20 @@ std::chrono::milliseconds LiveReadingPeriod(const SimDeviceState &state) {
 }
 
 std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state) {
-  const auto payload = LiveReadingPayload(state.number, ClockBcd(SimDeviceClock(state)), state.load);
+  const auto payload =
+      LiveReadingPayload(state.number, ClockBcd(SimDeviceClock(state)), state.load, state.liveCommand);
   state.load = std::int16_t(state.load + state.loadStep);
+  ++state.liveSent;
   return payload;
+}
+
+std::vector<std::vector<std::uint8_t>> NextLiveReadingPieces(SimDeviceState &state) {
+  std::vector<std::uint8_t> frame = WireFrame(NextLiveReading(state));
+  if (state.liveBadChecksumEvery > 0 && state.liveSent % std::uint64_t(state.liveBadChecksumEvery) == 0)
+    frame = WithWrongChecksum(std::move(frame));
+  if (state.liveSplitGap.count() <= 0 || frame.size() < 2) return {std::move(frame)};
+  const auto middle = frame.begin() + std::ptrdiff_t(frame.size() / 2);
+  return {{frame.begin(), middle}, {middle, frame.end()}};
 }
 
 SimHandler EchoHandler(std::vector<std::uint8_t> data) {
@@ -190,9 +201,23 @@ std::vector<std::uint8_t> WireFrame(const std::vector<std::uint8_t> &payload) {
   return {out.Data, out.Data + out.Length};
 }
 
+std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame) {
+  const std::size_t n = frame.size();
+  if (n < 4) return frame;
+  const bool escaped = n >= 5 && frame[n - 3] == FrameEscape;
+  std::uint8_t checksum = frame[n - 2];
+  if (escaped) checksum = frame[n - 2] == EscapedEnd ? FrameEnd : FrameEscape;
+  std::uint8_t wrong = std::uint8_t(checksum + 1);
+  if (wrong == FrameEnd || wrong == FrameEscape) ++wrong;
+  frame.resize(n - (escaped ? 3 : 2));
+  frame.push_back(wrong);
+  frame.push_back(FrameEnd);
+  return frame;
+}
+
 std::vector<std::uint8_t> LiveReadingPayload(std::uint32_t number, const std::array<std::uint8_t, 6> &bcdTime,
-                                             std::int16_t load) {
-  SimAnswer reading{0x0A, {bcdTime.begin(), bcdTime.end()}};
+                                             std::int16_t load, std::uint8_t command) {
+  SimAnswer reading{command, {bcdTime.begin(), bcdTime.end()}};
   PutU16(reading.data, std::uint16_t(load));
   return AnswerPayload(reading, number);
 }

@@ -57,6 +57,11 @@ struct SimDeviceState {
   std::int16_t load = 0;              // tenths of a kilonewton in the next reading
   std::int16_t loadStep = 0;          // added after each reading: a slow ramp
   std::chrono::milliseconds liveEvery{0};  // overrides the output interval when not 0
+  std::uint8_t liveCommand = 0x0A;    // command byte of the readings (0x8A: alarm, 0x4A: error ...)
+  // Each reading in two pieces with this pause between them (0: whole).
+  std::chrono::milliseconds liveSplitGap{0};
+  int liveBadChecksumEvery = 0;       // every n-th reading with a wrong checksum (0: none)
+  std::uint64_t liveSent = 0;         // readings sent so far
 };
 
 // The device clock now.
@@ -71,6 +76,9 @@ std::array<std::uint8_t, SimTableBlockSize> SimTableBlock(const SimDeviceState &
 // How often live readings go out, and the next one (its payload; the load moves on).
 std::chrono::milliseconds LiveReadingPeriod(const SimDeviceState &state);
 std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state);
+// The wire pieces of the next reading: its frame, whole or in two halves as the
+// state asks, its checksum spoilt when this is the n-th one.
+std::vector<std::vector<std::uint8_t>> NextLiveReadingPieces(SimDeviceState &state);
 
 // A request frame as the device decoded it.
 struct SimRequest {
@@ -111,8 +119,11 @@ std::vector<std::uint8_t> AnswerPayload(const SimAnswer &answer, std::uint32_t n
 
 // The wire frame of a payload, as the programs' codec builds it.
 std::vector<std::uint8_t> WireFrame(const std::vector<std::uint8_t> &payload);
+// A wire frame with its checksum byte one off; the new byte is chosen so that it
+// needs no escape.
+std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame);
 
 // A live reading (command 0x0A) such as a ВСК-4М sends on its own: BCD date and time,
 // load in tenths of a kilonewton.
 std::vector<std::uint8_t> LiveReadingPayload(std::uint32_t number, const std::array<std::uint8_t, 6> &bcdTime,
-                                             std::int16_t load);
+                                             std::int16_t load, std::uint8_t command = 0x0A);

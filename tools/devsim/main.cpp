@@ -30,6 +30,7 @@ const char Usage[] =
     "                       [--clock TIME] [--save-interval S]\n"
     "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
     "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
+    "                       [--live-command HEX] [--live-split MS] [--live-bad-checksum N]\n"
     "                       [--fault FAULT] [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
@@ -51,6 +52,9 @@ const char Usage[] =
     "  --load TENTHS  load of the first live reading, tenths of a kN (default 0)\n"
     "  --ramp TENTHS  added to the load after each reading (default 0)\n"
     "  --live-every MS      live readings this often instead of the output interval\n"
+    "  --live-command HEX   command byte of the live readings (default 0A)\n"
+    "  --live-split MS      each live reading in two halves, MS apart\n"
+    "  --live-bad-checksum N  every N-th live reading with a wrong checksum\n"
     "  --fault FAULT  answer every request with this fault\n"
     "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
     "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
@@ -201,6 +205,15 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     } else if (name == "--live-every" && ToLong(value, number) && number > 0 && number <= 3'600'000) {
       if (!needDevice()) return false;
       options.devices.back().state.liveEvery = std::chrono::milliseconds(number);
+    } else if (name == "--live-command" && ToLong(value, number, 16) && number >= 0 && number <= 0xFF) {
+      if (!needDevice()) return false;
+      options.devices.back().state.liveCommand = std::uint8_t(number);
+    } else if (name == "--live-split" && ToLong(value, number) && number > 0 && number <= 60'000) {
+      if (!needDevice()) return false;
+      options.devices.back().state.liveSplitGap = std::chrono::milliseconds(number);
+    } else if (name == "--live-bad-checksum" && ToLong(value, number) && number >= 0 && number <= 1'000'000) {
+      if (!needDevice()) return false;
+      options.devices.back().state.liveBadChecksumEvery = int(number);
     } else if (name == "--fault") {
       if (!needDevice()) return false;
       options.devices.back().fault = ParseSimReply(value);
