@@ -66,6 +66,7 @@ TFMain::~TFMain() {
   DBGrid1->SetDataSource(nullptr);
   DBNavigator1->SetDataSource(nullptr);
   DataSource1->SetDataSet(nullptr);
+  if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
 }
 
 void TFMain::FormCreate() {

@@ -14,7 +14,9 @@
 //   UMainTrace.cpp   the trace log's start and stop
 
 #include "DataSet.h"
+#include "DateTime.h"
 #include "FileTree.h"
+#include "Frame.h"
 #include "ImageLists.h"
 #include "KeyState.h"
 #include "ProgramSettings.h"
@@ -44,6 +46,7 @@ class TDBNavigator;
 class TFInfo;
 class TPanelGraph;
 class TStatusBar;
+struct TLiveReading;
 
 class TFMain : public QMainWindow {
   Q_OBJECT
@@ -98,6 +101,13 @@ public:
   QString OpenedFilePath;         // the data file last opened
   bool ParamWindowOpen = false;   // the device-parameters window is open
 
+  // The live readings.
+  TDateTime LastLiveFrameTime = 0; // when the receive handler last completed a frame
+  int LinkIconIndex = 1;           // picture of ImageList2 in status panel 1: 0 idle, 1..5 animation
+  QRect LinkIconRect;              // status panel 1 as last painted
+  TFrameBuffer LiveFrame{};        // the bytes of the frame being assembled
+  TFrameBuffer LivePayload{};      // the last frame, decoded
+
   // Window menu, File menu's exit, About, settings.
   void MenuWindowPanelFilesClick();
   void MenuWindowIndicationClick();
@@ -144,8 +154,14 @@ public:
   void MenuManagerInitClick();
   void MenuSetupCOMClick();
   void ComPort1RxDSignal();
+  void ComPort1DataReceived();
   void Timer1Timer();
   void StatusBar1DrawPanel(int panel, QPainter &painter, const QRect &Rect);
+  // Has status panel 1 drawn again with picture LinkIconIndex.
+  void DrawLinkIcon();
+  // One byte of a live frame, as the receive handler takes it from the port; a byte
+  // that completes a frame has the frame handled.
+  void TakeLiveByte(std::uint8_t byte);
 
   // The data set the table and chart show.
   TClientDataSet *ShownDataSet() const;
@@ -198,6 +214,16 @@ private:
 
   // UMainDevice.cpp
   void CloseLinkAtExit();
+  bool Connect();
+  void Disconnect();
+  void ShowLinkControls();
+  void TakeReceivedBytes(bool tellMissingPort);
+  void LiveFrameComplete();
+  void ShowLiveReading(const TLiveReading &reading);
+  bool StoreLiveReading(const TLiveReading &reading);
+  void PaintLinkIcon(QPainter &painter);
+  bool linkCommandRunning_ = false; // a connect or disconnect is under way
+  bool portMissingBoxUp_ = false;   // the receive handler's "Отсутствует" box is open
 
   // UMainTrace.cpp
   void StartTraceLog();

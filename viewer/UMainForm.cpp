@@ -7,6 +7,7 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataSource.h"
+#include "LinkState.h"
 #include "StatusBar.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ void TFMain::CreateControls() {
   Timer1->setInterval(1000);
 
   ComPort1 = std::make_unique<TCommPort>(nullptr);
+  SetMainPort(ComPort1.get()); // the device commands' port
 }
 
 void TFMain::CreateMenus() {
@@ -382,4 +384,5 @@ void TFMain::BindHandlers() {
   };
   connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
   ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
+  ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
 }

@@ -1,0 +1,552 @@
+// The main window against simulated devices on pseudo-terminals: connecting by search
+// and through a fixed port, live readings into the indicator, "cur.dat" and the chart,
+// the watchdog, the live-data command, and ports that vanish or are held elsewhere.
+#include "ViewerUiSupport.h"
+
+#include "ChartView.h"
+#include "Color.h"
+#include "CommPort.h"
+#include "DBGrid.h"
+#include "DataSetModel.h"
+#include "DeviceText.h"
+#include "DeviceSimulator.h"
+#include "Frame.h"
+#include "IniFile.h"
+#include "LocaleFormat.h"
+#include "SerialCommDir.h"
+#include "StatusBar.h"
+#include "Threads.h"
+#include "USelConnect.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes March5 = {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}; // 05.03.2008 14:07:09
+
+// Waits for a condition with a bounded limit, serving the windows meanwhile.
+bool WaitServing(const std::function<bool()> &condition, int limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limitMs) return false;
+    ProcessMessages();
+    Sleep(1);
+  }
+  return true;
+}
+
+SimDeviceState Indicator(std::uint32_t number) {
+  SimDeviceState state;
+  state.kind = 1;
+  state.number = number;
+  return state;
+}
+
+SimDeviceState Unit(std::uint32_t number, std::vector<SimSubDevice> subs) {
+  SimDeviceState state;
+  state.kind = 2;
+  state.number = number;
+  state.subDevices = std::move(subs);
+  return state;
+}
+
+class LiveLink : public MainWindowTest {
+protected:
+  void TearDown() override {
+    MainWindowTest::TearDown(); // the window closes its port before the devices go
+    sims.clear();
+    ParamRead = true;
+  }
+
+  DeviceSimulator &AddDevice(int port, SimDeviceState state) {
+    sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), port, std::move(state)));
+    EXPECT_TRUE(sims.back()->isValid());
+    return *sims.back();
+  }
+
+  // Connects through a fixed port, as the menu command does.
+  void ConnectThrough(TFMain &w, int port) {
+    SerialComNumber = port;
+    w.MenuManagerConnectClick();
+    ASSERT_TRUE(DeviceConnected);
+  }
+
+  // The size of "cur.dat" in records.
+  qint64 StoredRecords() const { return (QFile(main->CurDataPath).size() - 53) / 18; }
+  int Points() const { return main->PanelGraph->Series1->Count(); }
+
+  // Sends the wire bytes on the device's own and waits until the window took them all.
+  void Deliver(DeviceSimulator &sim, const Bytes &wire) {
+    const double before = CurrentDevice.BytesReceived;
+    sim.sendRaw(wire);
+    ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= before + double(wire.size()); }, 5000))
+        << CurrentDevice.BytesReceived << " " << before << " " << wire.size() << " sent " << sim.counters().bytesSent;
+  }
+
+  void DeliverReading(DeviceSimulator &sim, std::uint8_t command, const Bytes &bcd, std::int16_t load) {
+    Deliver(sim, WireFrame(LiveReadingPayload(sim.state().number, {bcd[0], bcd[1], bcd[2], bcd[3], bcd[4], bcd[5]},
+                                              load, command)));
+  }
+
+  // A device whose live-data command is answered but starts no readings: the test
+  // sends every frame itself.
+  DeviceSimulator &QuietIndicator(int port, std::uint32_t number) {
+    DeviceSimulator &sim = AddDevice(port, Indicator(number));
+    sim.setEcho(0x04, {});
+    return sim;
+  }
+
+  int BoxesSaying(const QString &text) const {
+    return int(std::count_if(boxes.begin(), boxes.end(), [&](const ShownBox &b) { return b.text == text; }));
+  }
+
+  // The picture of ImageList2 that status panel 1 shows, found by drawing each on the
+  // bar's brush where the window puts it; nothing when none matches.
+  std::optional<int> ShownLinkPicture() {
+    QWidget *panel = main->StatusBar1->Panel(1);
+    panel->repaint();
+    const QImage shown = panel->grab().toImage();
+    const QRect r = main->LinkIconRect;
+    for (int i = 0; i < main->ImageList2.size(); ++i) {
+      const QPixmap &picture = main->ImageList2[i];
+      const QRect area(r.left() + r.width() / 2 - picture.width() / 2, r.top(), picture.width(), picture.height());
+      QImage expected(area.size(), shown.format());
+      QPainter p(&expected);
+      p.fillRect(expected.rect(), main->StatusBar1->palette().window());
+      p.drawPixmap(0, 0, picture);
+      p.end();
+      if (shown.copy(area) == expected) return i;
+    }
+    return std::nullopt;
+  }
+
+  TempDir comDir;
+  SerialCommDir comm{comDir.path()};
+  std::vector<std::unique_ptr<DeviceSimulator>> sims;
+};
+} // namespace
+
+TEST_F(LiveLink, SearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
+  AddDevice(3, Indicator(1234));
+  DeviceSimulator &unit = AddDevice(4, Unit(77, {{17, 0x80}, {25, 0x00}}));
+  TFMain &w = Start();
+
+  // Cancelled: not connected.
+  int offered = 0;
+  SetModalHandler([&](QDialog *dialog) {
+    EXPECT_NE(qobject_cast<TFSelConnect *>(dialog), nullptr);
+    ++offered;
+    return int(mrCancel);
+  });
+  w.MenuManagerConnectClick();
+  EXPECT_EQ(offered, 1);
+  EXPECT_FALSE(DeviceConnected);
+  EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
+
+  // The second row chosen.
+  QString statusWhileChoosing;
+  QStringList ports;
+  SetModalHandler([&](QDialog *dialog) {
+    auto *select = qobject_cast<TFSelConnect *>(dialog);
+    if (!select) return int(mrCancel);
+    statusWhileChoosing = w.StatusBar1->PanelText(0);
+    for (int row = 0; row < select->StringGrid1->rowCount(); ++row) ports << select->StringGrid1->item(row, 0)->text();
+    select->StringGrid1->setCurrentCell(1, 0);
+    select->ButtonExit->click();
+    return int(TFSelConnect::mrChosen);
+  });
+  w.MenuManagerConnectClick();
+  EXPECT_EQ(ports, QStringList({"COM3", "COM4"}));
+  EXPECT_EQ(statusWhileChoosing, "Поиск оборудования...");
+
+  ASSERT_TRUE(DeviceConnected);
+  EXPECT_EQ(PortNameOf(CurrentDevice), "COM4");
+  EXPECT_EQ(CurrentDevice.DeviceKind, 2);
+  EXPECT_EQ(CurrentDevice.DeviceNumber, 77);
+  EXPECT_EQ(CurrentDevice.SubNumbers[0], 17);
+  EXPECT_EQ(CurrentDevice.SubNumbers[1], 25);
+  EXPECT_EQ(CurrentDevice.SubNumbers[2], -1);
+  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_EQ(w.ComPort1->ComNumber(), 4);
+  EXPECT_TRUE(w.ComPort1->Open());
+
+  // The connected state; a ТРМД has no parameter window and gets no live-data command.
+  EXPECT_EQ(w.MenuManagerConnect->text(), "Разрыв связи с прибором\tShift+F2");
+  EXPECT_EQ(w.ToolButton5->toolTip(), "Разрыв связи с прибором");
+  EXPECT_EQ(w.ToolButton5->icon().pixmap(24).toImage(), QIcon(w.ImageList1[9]).pixmap(24).toImage());
+  for (QAction *item : {w.MenuManagerCurrent, w.MenuManagerReadMemory}) EXPECT_TRUE(item->isEnabled());
+  for (QAction *item : {w.MenuManagerInit, w.PopupMenuInit}) EXPECT_FALSE(item->isEnabled());
+  EXPECT_TRUE(w.ToolButton7->isEnabled());
+  EXPECT_TRUE(w.StaticTextCurData->isEnabled());
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "");
+  for (const SimRequest &request : unit.requests()) EXPECT_NE(request.command(), 0x04);
+  EXPECT_TRUE(boxes.empty());
+
+  // Disconnecting closes the port and brings the first state back.
+  w.MenuManagerConnectClick();
+  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(w.ComPort1->Open());
+  EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
+  EXPECT_EQ(w.ToolButton5->toolTip(), "Установка связи с прибором");
+  EXPECT_EQ(w.ToolButton5->icon().pixmap(24).toImage(), QIcon(w.ImageList1[8]).pixmap(24).toImage());
+  for (QAction *item : {w.MenuManagerCurrent, w.MenuManagerReadMemory, w.MenuManagerInit, w.PopupMenuInit})
+    EXPECT_FALSE(item->isEnabled());
+  EXPECT_FALSE(w.ToolButton7->isEnabled());
+  EXPECT_FALSE(w.StaticTextCurData->isEnabled());
+}
+
+TEST_F(LiveLink, FixedPortConnectsWithoutOfferingTheFoundDevices) {
+  AddDevice(3, Indicator(1234));
+  DeviceSimulator &fixed = AddDevice(4, Indicator(4321));
+  TFMain &w = Start();
+  auto earlier = std::make_unique<TDeviceInfo>();
+  std::memset(earlier.get(), 0, sizeof(TDeviceInfo));
+  std::strcpy(earlier->PortName, "COM3");
+  FoundDevices.push_back(std::move(earlier));
+  SetModalHandler([](QDialog *) {
+    ADD_FAILURE() << "no dialog is offered for a fixed port";
+    return int(mrCancel);
+  });
+
+  // A second click while the port settles is not taken.
+  QTimer::singleShot(100, &w, [&w] { w.MenuManagerConnectClick(); });
+  ConnectThrough(w, 4);
+  EXPECT_EQ(PortNameOf(CurrentDevice), "COM4");
+  EXPECT_EQ(CurrentDevice.DeviceNumber, 4321);
+  ASSERT_EQ(FoundDevices.size(), 2u);
+  EXPECT_EQ(PortNameOf(*FoundDevices.back()), "COM4");
+  EXPECT_EQ(FoundDevices.back()->PortBaud, 115200);
+  EXPECT_EQ(FoundDevices.back()->DeviceKind, 0); // the record as made, before identification
+  // A ВСК-4М with live data on: the live-data command, and the parameter window offered.
+  ASSERT_TRUE(fixed.waitForRequests(2, 5s));
+  ASSERT_EQ(fixed.requestCount(), 2u);
+  EXPECT_EQ(fixed.requests()[0].command(), 0x00);
+  EXPECT_EQ(fixed.requests()[1].command(), 0x04);
+  EXPECT_TRUE(w.MenuManagerInit->isEnabled());
+  EXPECT_TRUE(w.PopupMenuInit->isEnabled());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LiveLink, ReadingsAreShownStoredAndPlotted) {
+  SimDeviceState state = Indicator(1234);
+  state.liveEvery = 150ms;
+  state.load = 123;
+  state.loadStep = 1;
+  DeviceSimulator &sim = AddDevice(3, state);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+  ASSERT_TRUE(sim.waitForRequests(2, 5s));
+  EXPECT_EQ(sim.requests()[1].command(), 0x04);
+
+  ASSERT_TRUE(WaitServing([&] { return w.ClientDataSetCurData.RecordCount() >= 3; }, 10000));
+  sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
+  ASSERT_TRUE(sim.waitForOutputIdle(5s));
+  ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
+
+  const int count = w.ClientDataSetCurData.RecordCount();
+  EXPECT_EQ(StoredRecords(), count);
+  EXPECT_EQ(QFile(w.CurDataPath).size(), 53 + 18 * count);
+  EXPECT_EQ(Points(), count);
+  EXPECT_EQ(w.DBGrid1->model()->rowCount(), count);
+  const QRegularExpression shown(R"(^\d\d\.\d\d\.\d{4}  \d\d:\d\d:\d\d    \d+,\d kH$)");
+  EXPECT_TRUE(shown.match(w.StaticTextCurData->text()).hasMatch()) << w.StaticTextCurData->text().toStdString();
+  EXPECT_TRUE(w.StaticTextCurData->text().endsWith(FormatFixed(w.ClientDataSetCurData.PressAt(count - 1), 1) + " kH"));
+  EXPECT_DOUBLE_EQ(w.ClientDataSetCurData.PressAt(0), 12.3);
+  EXPECT_EQ(w.LabelData->text(), "Текущие данные");
+  EXPECT_EQ(w.LabelData1->text(), "№1234");
+  EXPECT_EQ(w.ShownDeviceNumber, 1234);
+  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_EQ(CurrentDevice.BadPackets, 0);
+
+  // One more reading: exactly 18 bytes, one point, its text.
+  DeliverReading(sim, 0x0A, March5, 123);
+  EXPECT_EQ(QFile(w.CurDataPath).size(), 53 + 18 * (count + 1));
+  EXPECT_EQ(Points(), count + 1);
+  EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
+  EXPECT_EQ(w.ClientDataSetCurData.RecordCount(), count + 1);
+  // It is the oldest now: first in the table, which is in Date order.
+  EXPECT_EQ(w.ClientDataSetCurData.MSecsAt(0), std::llround(PacketTimeStamp(2008, 3, 5, 14, 7, 9, 0)) - PacketEpochMSecs);
+  EXPECT_DOUBLE_EQ(w.ClientDataSetCurData.PressAt(0), 12.3);
+}
+
+TEST_F(LiveLink, CommandBitsDecideWhatAFrameIs) {
+  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+
+  struct Case {
+    std::uint8_t command;
+    Bytes bcd;
+    std::int16_t load;
+    bool stored;
+    const char *text; // nullptr: the indicator keeps its text
+    int badPackets;   // added
+    bool alarm;
+  } cases[] = {
+      {0x0A, March5, 123, true, "05.03.2008  14:07:09    12,3 kH", 0, false},
+      {0x0B, March5, 200, false, nullptr, 0, false},
+      {0x02, March5, 200, false, nullptr, 0, false},
+      {0x08, March5, 200, false, nullptr, 0, false},
+      {0x4A, March5, 200, false, nullptr, 1, false},
+      {0x8A, March5, -200, true, "05.03.2008  14:07:09    -20,0 kH", 0, true},
+      {0x0E, {0x08, 0x03, 0x05, 0x14, 0x07, 0x10}, 5, true, "05.03.2008  14:07:10    0,5 kH", 0, false},
+      {0x0A, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 7, false, "01.01.2000  00:00:00    0,7 kH", 0, false},
+      {0x0A, {0x08, 0x03, 0x05, 0x24, 0x00, 0x00}, 8, false, "05.03.2008  24:00:00    0,8 kH", 0, false},
+  };
+  QString text;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.command) << " " << c.load);
+    const qint64 records = StoredRecords();
+    const int points = Points();
+    const int bad = CurrentDevice.BadPackets;
+    DeliverReading(sim, c.command, c.bcd, c.load);
+    EXPECT_EQ(StoredRecords(), records + (c.stored ? 1 : 0));
+    EXPECT_EQ(Points(), points + (c.stored ? 1 : 0));
+    EXPECT_EQ(CurrentDevice.BadPackets, bad + c.badPackets);
+    if (c.text) text = QString::fromUtf8(c.text);
+    EXPECT_EQ(w.StaticTextCurData->text(), text);
+    const QPalette colours = w.StaticTextCurData->palette();
+    if (c.text) {
+      EXPECT_EQ(colours.color(QPalette::WindowText), c.alarm ? QColor(Qt::white) : TColorToQColor(clWindowText));
+      EXPECT_EQ(colours.color(QPalette::Window), c.alarm ? QColor(Qt::red) : TColorToQColor(clBtnFace));
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LiveLink, FrameSplitOverTwoReceiveEventsIsAssembled) {
+  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+
+  const Bytes frame = WireFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
+  const Bytes first(frame.begin(), frame.begin() + 7), second(frame.begin() + 7, frame.end());
+  Deliver(sim, first);
+  EXPECT_EQ(w.LiveFrame.Length, 7);
+  EXPECT_EQ(StoredRecords(), 0);
+  Deliver(sim, second);
+  EXPECT_EQ(w.LiveFrame.Length, 0);
+  EXPECT_EQ(StoredRecords(), 1);
+  EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
+
+  // The device's own stream in halves a while apart.
+  sim.updateState([](SimDeviceState &s) {
+    s.liveSplitGap = 120ms;
+    s.liveEvery = 300ms;
+    s.liveOn = true;
+  });
+  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 3; }, 10000));
+  EXPECT_EQ(CurrentDevice.BadPackets, 0);
+  EXPECT_EQ(Points(), int(StoredRecords()));
+}
+
+TEST_F(LiveLink, DamagedReadingIsNeitherStoredNorShown) {
+  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+  DeliverReading(sim, 0x0A, March5, 123);
+  ASSERT_EQ(StoredRecords(), 1);
+
+  Deliver(sim, WithWrongChecksum(WireFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x15, 0x00, 0x00}, 999))));
+  Bytes shortReading = LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x15, 0x00, 0x00}, 999);
+  shortReading.pop_back();
+  Deliver(sim, WireFrame(shortReading));
+
+  EXPECT_EQ(StoredRecords(), 1);
+  EXPECT_EQ(Points(), 1);
+  EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
+  EXPECT_EQ(CurrentDevice.BadPackets, 2);
+}
+
+// The watchdog's real span: more than 15 s without a frame.
+TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
+  SimDeviceState state = Indicator(1234);
+  state.liveEvery = 200ms;
+  DeviceSimulator &sim = AddDevice(3, state);
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(w, 3);
+  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 2; }, 10000));
+
+  // While readings come, the icon runs through pictures 1 to 5.
+  std::set<int> animation;
+  ASSERT_TRUE(WaitServing(
+      [&] {
+        animation.insert(w.LinkIconIndex);
+        return animation.size() >= 3;
+      },
+      10000));
+  EXPECT_EQ(animation.count(0), 0u);
+  const std::optional<int> running = ShownLinkPicture();
+  ASSERT_TRUE(running.has_value());
+  EXPECT_GE(*running, 1);
+
+  sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
+  ASSERT_TRUE(sim.waitForOutputIdle(5s));
+  ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
+  const TDateTime lastFrame = w.LastLiveFrameTime;
+  ASSERT_FALSE(w.StaticTextCurData->text().isEmpty());
+
+  ASSERT_TRUE(WaitServing([&] { return w.StaticTextCurData->text().isEmpty() && w.LinkIconIndex == 0; }, 25000));
+  EXPECT_GT(DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(lastFrame), 15'000);
+  EXPECT_EQ(CurrentDevice.LinkState, 0);
+  EXPECT_EQ(ShownLinkPicture(), std::optional<int>(0));
+  EXPECT_TRUE(DeviceConnected);
+}
+
+TEST_F(LiveLink, ShiftF4SwitchesLiveDataAndTheIniKeepsIt) {
+  DeviceSimulator &sim = AddDevice(3, Indicator(1234));
+  TFMain &w = Start();
+  Activate(w);
+  ConnectThrough(w, 3);
+  ASSERT_TRUE(sim.waitForRequests(2, 5s));
+  EXPECT_EQ(sim.requests().back().command(), 0x04);
+
+  QTest::keyClick(w.DBGrid1, Qt::Key_F4, Qt::ShiftModifier);
+  ASSERT_TRUE(sim.waitForRequests(3, 5s));
+  EXPECT_EQ(sim.requests().back().command(), 0x03);
+  EXPECT_FALSE(ParamRead);
+  EXPECT_FALSE(w.MenuManagerCurrent->isChecked());
+  EXPECT_FALSE(w.PopupMenuCurrent->isChecked());
+  EXPECT_TRUE(w.StaticTextCurData->text().isEmpty());
+
+  // A failed command keeps the state and shows the link error.
+  sim.setReplyFor(SimReply::NoAnswer(), 1h);
+  QTest::keyClick(w.DBGrid1, Qt::Key_F4, Qt::ShiftModifier);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Нет связи с прибором");
+  EXPECT_EQ(boxes[0].caption, "Ошибка связи");
+  EXPECT_EQ(boxes[0].flags, 0x30);
+  EXPECT_FALSE(ParamRead);
+  EXPECT_FALSE(w.MenuManagerCurrent->isChecked());
+  sim.clearReplies();
+
+  Stop();
+  EXPECT_FALSE(TIniFile(IniPath()).ReadBool("Form", "ParamRead", true));
+  TFMain &again = Start();
+  EXPECT_FALSE(ParamRead);
+  EXPECT_FALSE(again.MenuManagerCurrent->isChecked());
+  EXPECT_FALSE(again.PopupMenuCurrent->isChecked());
+
+  // Live data off: a new connection sends no live-data command.
+  const std::size_t before = sim.requestCount();
+  ConnectThrough(again, 3);
+  ASSERT_TRUE(sim.waitForRequests(before + 1, 5s));
+  for (std::size_t i = before; i < sim.requestCount(); ++i) EXPECT_NE(sim.requests()[i].command(), 0x04);
+}
+
+TEST_F(LiveLink, VanishedPortRaisesNoFloodAndTheNextConnectWorksOnceItIsBack) {
+  SimDeviceState state = Indicator(1234);
+  state.liveEvery = 100ms;
+  DeviceSimulator &sim = AddDevice(3, state);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+  int events = 0;
+  w.ComPort1->OnRxDSignal = [&](TObject *) {
+    ++events;
+    w.ComPort1RxDSignal();
+  };
+  w.ComPort1->OnDataReceived = [&](TObject *, DWORD) {
+    ++events;
+    w.ComPort1DataReceived();
+  };
+  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 2; }, 10000));
+
+  // The adapter is pulled: the tty goes and so does the port's entry.
+  sim.hangUp();
+  const int eventsAtHangUp = events;
+  EXPECT_FALSE(WaitServing([&] { return !boxes.empty() || events > eventsAtHangUp + 2; }, 2000));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_LE(events, eventsAtHangUp + 2);
+
+  // The next request tells.
+  w.MenuManagerCurrentClick();
+  EXPECT_EQ(BoxesSaying("Отсутствует COM3"), 1);
+  EXPECT_EQ(boxes.size(), 1u); // result 33 has no link-error text
+  EXPECT_TRUE(ParamRead);
+
+  // So does the disconnect, which leaves the port alone.
+  w.MenuManagerConnectClick();
+  EXPECT_FALSE(DeviceConnected);
+  EXPECT_EQ(BoxesSaying("Отсутствует COM3"), 2);
+  EXPECT_EQ(boxes.size(), 2u);
+
+  // Plugged in again: the next connection opens the new tty and identifies the device.
+  ASSERT_TRUE(sim.reopen());
+  const std::size_t requests = sim.requestCount();
+  ConnectThrough(w, 3);
+  EXPECT_TRUE(w.ComPort1->Open());
+  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
+  EXPECT_GT(sim.requestCount(), requests);
+  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 1; }, 10000));
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(LiveLink, PortLeavingTheListShowsOneBoxAtATime) {
+  SimDeviceState state = Indicator(1234);
+  state.liveEvery = 50ms;
+  DeviceSimulator &sim = AddDevice(3, state);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 1; }, 10000));
+
+  // A box that stays up for 400 ms while readings keep arriving, as a person reads it.
+  int open = 0, mostOpen = 0, shown = 0;
+  SetMessageBoxHandler([&](const QString &text, const QString &, int) {
+    EXPECT_EQ(text, "Отсутствует COM3");
+    ++shown;
+    mostOpen = std::max(mostOpen, ++open);
+    WaitServing([] { return false; }, 400);
+    --open;
+    return IDOK;
+  });
+  sim.unpublish();
+  ASSERT_TRUE(WaitServing([&] { return shown >= 2; }, 10000));
+  EXPECT_EQ(mostOpen, 1);
+
+  // Back in the list: the readings go on where they were.
+  sim.publish();
+  WaitServing([&] { return open == 0; }, 5000);
+  const int shownWhenBack = shown;
+  const qint64 stored = StoredRecords();
+  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= stored + 3; }, 10000));
+  EXPECT_EQ(shown, shownWhenBack);
+}
+
+TEST_F(LiveLink, PortHeldByAnotherOpenerCannotBeOpened) {
+  DeviceSimulator &sim = AddDevice(3, Indicator(1234));
+  TFMain &w = Start();
+  TCommPort other;
+  other.SetComNumber(3);
+  other.SetOpen(true);
+  ASSERT_TRUE(other.Open());
+
+  SerialComNumber = 3;
+  w.MenuManagerConnectClick();
+  EXPECT_FALSE(DeviceConnected);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Нет доступа к порту COM3. Возможно порт занят другим приложением или отсутствует.");
+  EXPECT_EQ(boxes[0].caption, "Ошибка");
+  EXPECT_EQ(boxes[0].flags, 0x10);
+  EXPECT_EQ(sim.requestCount(), 0u);
+  EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
+  EXPECT_FALSE(w.MenuManagerCurrent->isEnabled());
+  other.SetOpen(false);
+}

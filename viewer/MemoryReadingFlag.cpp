@@ -1,0 +1,3 @@
+#include "MemoryReadingFlag.h"
+
+bool MemoryReading = false;
