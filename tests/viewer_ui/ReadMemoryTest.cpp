@@ -324,6 +324,23 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
   EXPECT_EQ(dump.mid(read), QByteArray(MemoryImageSize - read, char(0xFF)));
 }
 
+// No answer to the used size: its box, and not a single page is asked for.
+TEST_F(MemoryDialogTest, NoAnswerToTheUsedSizeEndsTheRead) {
+  Connect(Vsk(MemoryOf(VskRecordings())));
+  sim->setHandler(SimUsedSizeCommand, {});
+  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  dialog.show();
+  dialog.ButtonReadMemory->click();
+  EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Нет связи с прибором", "Ошибка связи", MB_ICONWARNING}}));
+  const SimMemoryReadLog log = MemoryReadLog(sim->requests());
+  EXPECT_EQ(log.usedSizeSelectors.size(), 3u);
+  EXPECT_TRUE(log.pages.empty());
+  EXPECT_EQ(treeRefills, 0);
+  EXPECT_TRUE(dialog.ButtonReadMemory->isEnabled());
+  EXPECT_EQ(dialog.ButtonCancel->text(), "Выход");
+  EXPECT_FALSE(MemoryReading);
+}
+
 TEST_F(MemoryDialogTest, NoDeviceChosenAsksForOneAndSendsNothing) {
   SimDeviceState state;
   state.kind = 2;
