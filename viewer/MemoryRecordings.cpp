@@ -6,29 +6,12 @@
 #include "RawFile.h"
 #include "RecordingWriter.h"
 #include "RecordsFile.h"
+#include "WaitCursor.h"
 
 #include <QDir>
-#include <QCursor>
-#include <QGuiApplication>
 #include <iterator>
 
 namespace {
-// The hourglass while the files are written, where there is a screen to show it on.
-class TWaitCursor {
-public:
-  TWaitCursor() : shown_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
-    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~TWaitCursor() {
-    if (shown_) QGuiApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor &) = delete;
-  TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-  bool shown_;
-};
-
 // The dump is for the developer; a failure to write it is passed over.
 void WriteMemoryDump(std::span<const std::uint8_t> image) {
   const QString path = QDir::current().filePath(MemoryDumpName);

@@ -1,0 +1,7 @@
+#include "DataSource.h"
+
+void TDataSource::SetDataSet(TClientDataSet *dataSet) {
+  if (dataSet == dataSet_) return;
+  dataSet_ = dataSet;
+  emit DataSetChanged();
+}

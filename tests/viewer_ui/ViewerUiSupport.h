@@ -1,0 +1,186 @@
+#pragma once
+// What the main-window tests share: a scratch program folder with a fixture "Data"
+// folder, a clean link state and settings per test, the main window started and
+// ended as the program does it, and helpers that answer dialogs and boxes.
+
+#include "CommandLine.h"
+#include "DataFile.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "ProgramFolder.h"
+#include "ProgramSettings.h"
+#include "TempDir.h"
+#include "UMain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLocale>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// 2007-05-15 12:00:00 as the packet stamp.
+inline double Stamp(int hour, int minute, int second) { return PacketTimeStamp(2007, 5, 15, hour, minute, second, 0); }
+
+// A saved recording: records at the given stamps and loads, then the trailer.
+inline void WriteRecording(const QString &path, const std::vector<std::pair<double, double>> &records, int device) {
+  TDataFileWriter writer;
+  ASSERT_TRUE(writer.Create(path));
+  for (const auto &[stamp, press] : records) writer.Append(stamp, press);
+  ASSERT_TRUE(writer.Finish(device));
+}
+
+// 600 readings of device 25 from 12:00:00, one a second, the last at 12:10:00.
+inline std::vector<std::pair<double, double>> TenMinutes() {
+  std::vector<std::pair<double, double>> records;
+  for (int i = 0; i < 599; ++i) records.emplace_back(Stamp(12, 0, 0) + i * 1000.0, 10.0 + (i % 50) / 10.0);
+  records.emplace_back(Stamp(12, 10, 0), 12.5);
+  return records;
+}
+
+// A recording with a hardware-error marker (flags 0x0181) and an empty load.
+inline std::vector<std::pair<double, double>> WithMarker() {
+  return {{Stamp(14, 0, 0), 3.5}, {HardwareErrorDate, 0x0181}, {Stamp(14, 0, 1), -2000.0}, {Stamp(14, 0, 2), -1999.9}};
+}
+
+constexpr const char *DeviceFolder = "Прибор №25";
+constexpr const char *TenMinutesFile = "15-05-07 12-00-00.dat";
+constexpr const char *MarkerFile = "15-05-07 14-00-00.dat";
+
+// Pumps events until the condition holds or the limit passes.
+inline bool WaitFor(const std::function<bool()> &condition, int limitMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limitMs) return false;
+    ProcessMessages();
+  }
+  return true;
+}
+
+struct ShownBox {
+  QString text, caption;
+  int flags;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    SetProgramFolderForTesting(folder.path());
+    SetCommandLineForTesting({"kalvero"});
+    CurrentDevice = TDeviceInfo{};
+    FoundDevices.clear();
+    DeviceConnected = false;
+    DebugMode = false;
+    SerialComNumber = 0;
+    ProgramSettings = DefaultProgramSettings();
+    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
+      boxes.push_back({text, caption, flags});
+      return answers.empty() ? IDOK : TakeAnswer();
+    });
+  }
+
+  void TearDown() override {
+    Stop();
+    SetModalHandler({});
+    SetMessageBoxHandler({});
+    SetCommandLineForTesting({});
+    SetProgramFolderForTesting({});
+  }
+
+  // The fixture's data folder: a device folder with two recordings and a stray file,
+  // an empty folder and a file directly in "Data".
+  void MakeDataFolder() {
+    const QString device = DataPath(DeviceFolder);
+    QDir().mkpath(device);
+    WriteRecording(device + "/" + TenMinutesFile, TenMinutes(), 25);
+    WriteRecording(device + "/" + MarkerFile, WithMarker(), 25);
+    WriteFileBytes(device + "/notes.txt", "notes");
+    QDir().mkpath(DataPath("Пустая"));
+    WriteFileBytes(DataPath("a.txt"), "a");
+  }
+
+  QString DataPath(const QString &name) const { return folder.path() + "/Data/" + name; }
+  QString RecordingPath(const char *name) const { return DataPath(DeviceFolder) + "/" + name; }
+  QString IniPath() const { return ProgramIniPath(); }
+
+  TFMain &Start() {
+    main = std::make_unique<TFMain>();
+    FMain = main.get();
+    return *main;
+  }
+
+  // Ends the window as the program does (the INI file is written).
+  void Stop() {
+    main.reset();
+    FMain = nullptr;
+  }
+
+  TFMain &Restart() {
+    Stop();
+    return Start();
+  }
+
+  // Shows the window and makes it the active one.
+  void Activate(QWidget &window) {
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; }));
+  }
+
+  QTreeWidgetItem *Node(const QString &root, const QString &child = {}) {
+    for (int i = 0; i < main->TreeView1->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *node = main->TreeView1->topLevelItem(i);
+      if (node->text(0) != root) continue;
+      if (child.isEmpty()) return node;
+      for (int j = 0; j < node->childCount(); ++j)
+        if (node->child(j)->text(0) == child) return node->child(j);
+    }
+    return nullptr;
+  }
+
+  void Select(QTreeWidgetItem *node) {
+    ASSERT_NE(node, nullptr);
+    main->TreeView1->clearSelection();
+    main->TreeView1->setCurrentItem(node);
+    node->setSelected(true);
+  }
+
+  // The next file dialogs choose these paths in turn; an empty path cancels. Each
+  // dialog's title is recorded.
+  void ChooseFiles(std::vector<QString> paths) {
+    choices = std::move(paths);
+    SetModalHandler([this](QDialog *dialog) {
+      auto *files = qobject_cast<QFileDialog *>(dialog);
+      EXPECT_NE(files, nullptr);
+      if (!files) return int(QDialog::Rejected);
+      dialogTitles << files->windowTitle();
+      if (choices.empty() || choices.front().isEmpty()) {
+        if (!choices.empty()) choices.erase(choices.begin());
+        return int(QDialog::Rejected);
+      }
+      files->selectFile(choices.front());
+      choices.erase(choices.begin());
+      QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+      return int(QDialog::Accepted);
+    });
+  }
+
+  int TakeAnswer() {
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+
+  TempDir folder;
+  std::unique_ptr<TFMain> main;
+  std::vector<ShownBox> boxes;
+  std::vector<int> answers; // the boxes' answers in turn; IDOK when none is left
+  std::vector<QString> choices;
+  QStringList dialogTitles;
+};

@@ -1,0 +1,5 @@
+#include "URep.h"
+
+TFRep *FRep = nullptr;
+
+TFRep::TFRep(QWidget *parent) : QWidget(parent) { setObjectName("FRep"); }
