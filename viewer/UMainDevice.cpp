@@ -12,7 +12,6 @@
 #include "Link.h"
 #include "LinkState.h"
 #include "LiveReading.h"
-#include "MemoryReadingFlag.h"
 #include "MessageBox.h"
 #include "ProgramSettings.h"
 #include "Search.h"
@@ -20,6 +19,8 @@
 #include "StatusBar.h"
 #include "TraceRing.h"
 #include "UInfo.h"
+#include "UParam.h"
+#include "UReadMemory.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
 #include "WaitCursor.h"
@@ -203,11 +204,15 @@ void TFMain::MenuManagerInfoClick() {
   else if (!FInfo->isVisible()) FInfo->show();
 }
 
-void TFMain::MenuManagerReadMemoryClick() {}
+void TFMain::MenuManagerReadMemoryClick() {
+  ShowReadMemory({ComPort1.get(), DataFolder, [this] { FillFileTree(); }}, this);
+}
 
 void TFMain::MenuManagerInitClick() {
   // The receive handler leaves the port to the window's own requests meanwhile.
   ParamWindowOpen = true;
+  TFParam param(this);
+  ShowModal(&param);
   ParamWindowOpen = false;
 }
 

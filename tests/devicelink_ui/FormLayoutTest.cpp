@@ -3,6 +3,7 @@
 #include "DialogTestSupport.h"
 #include "UAbout.h"
 #include "UInfo.h"
+#include "UParam.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
 
@@ -22,9 +23,12 @@ int PushButtonNeeds(const QPushButton *button) {
 
 std::string ClippedCaptions(const QWidget *form) {
   QStringList clipped;
-  for (const QLabel *label : form->findChildren<QLabel *>())
-    if (label->objectName().startsWith("Label") && label->sizeHint().width() > label->width())
-      clipped << label->text();
+  for (const QLabel *label : form->findChildren<QLabel *>()) {
+    if (!label->objectName().startsWith("Label")) continue;
+    const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                        : label->sizeHint().width() <= label->width();
+    if (!fits) clipped << label->text();
+  }
   for (const QCheckBox *box : form->findChildren<QCheckBox *>())
     if (box->sizeHint().width() > box->width()) clipped << box->text();
   for (const QPushButton *button : form->findChildren<QPushButton *>())
@@ -41,7 +45,7 @@ TEST_F(FormLayout, EveryFixedCaptionFitsItsControl) {
   std::unique_ptr<QWidget> forms[] = {std::make_unique<TFSelConnect>(),
                                       std::make_unique<TFSelConnect>(nullptr, TSelConnectVariant::DevTest),
                                       std::make_unique<TFSetupCOM>(), std::make_unique<TFInfo>(),
-                                      std::make_unique<TFAbout>()};
+                                      std::make_unique<TFParam>(), std::make_unique<TFAbout>()};
   for (const auto &form : forms) {
     form->show();
     ProcessMessages();

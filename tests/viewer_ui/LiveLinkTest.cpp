@@ -16,7 +16,11 @@
 #include "SerialCommDir.h"
 #include "StatusBar.h"
 #include "Threads.h"
+#include "UInfo.h"
+#include "UParam.h"
+#include "UReadMemory.h"
 #include "USelConnect.h"
+#include "USetupCOM.h"
 
 #include <QAction>
 #include <QFile>
@@ -549,4 +553,56 @@ TEST_F(LiveLink, PortHeldByAnotherOpenerCannotBeOpened) {
   EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
   EXPECT_FALSE(w.MenuManagerCurrent->isEnabled());
   other.SetOpen(false);
+}
+
+TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
+  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+
+  // The parameters window: the receive handler leaves the port alone while it is open.
+  bool paramOpen = false;
+  qint64 storedWhileOpen = -1;
+  SetModalHandler([&](QDialog *dialog) {
+    EXPECT_NE(qobject_cast<TFParam *>(dialog), nullptr);
+    paramOpen = w.ParamWindowOpen;
+    sim.sendFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
+    WaitServing([] { return false; }, 300);
+    storedWhileOpen = StoredRecords();
+    return int(mrCancel);
+  });
+  w.MenuManagerInitClick();
+  EXPECT_TRUE(paramOpen);
+  EXPECT_EQ(storedWhileOpen, 0);
+  EXPECT_FALSE(w.ParamWindowOpen);
+
+  // The memory-reading and COM-port dialogs.
+  QStringList opened;
+  SetModalHandler([&](QDialog *dialog) {
+    if (qobject_cast<TFReadMemory *>(dialog)) opened << "memory";
+    if (auto *setup = qobject_cast<TFSetupCOM *>(dialog)) {
+      opened << "port";
+      setup->CheckBox1->setChecked(true);
+      setup->ButtonOK->click();
+    }
+    return int(mrCancel);
+  });
+  SelectedSubDevice = 3;
+  w.MenuManagerReadMemoryClick();
+  EXPECT_EQ(SelectedSubDevice, 0);
+  w.MenuSetupCOMClick();
+  EXPECT_EQ(opened, QStringList({"memory", "port"}));
+  EXPECT_EQ(SerialComNumber, 0);
+  EXPECT_TRUE(DeviceConnected); // a new port setting waits for the next connection
+
+  // The information window is shown, and restored when minimised.
+  TFInfo info;
+  FInfo = &info;
+  w.MenuManagerInfoClick();
+  EXPECT_TRUE(info.isVisible());
+  info.showMinimized();
+  w.MenuManagerInfoClick();
+  EXPECT_FALSE(info.isMinimized());
+  EXPECT_TRUE(info.isVisible());
+  FInfo = nullptr;
 }

@@ -1,0 +1,246 @@
+#include "UParam.h"
+
+#include "Commands.h"
+#include "Link.h"
+#include "LinkState.h"
+#include "LocaleFormat.h"
+#include "ParamValues.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int ClientWidth = 231, ClientHeight = 375;
+constexpr int Margin = 8, InnerWidth = ClientWidth - 2 * Margin;
+constexpr int ButtonWidth = 75, ButtonHeight = 25;
+constexpr int EditWidth = 73, EditHeight = 21, LabelHeight = 16;
+
+// The device's clock counts years from 2000 in two BCD digits.
+const QDate FirstDeviceDate(2000, 1, 1), LastDeviceDate(2099, 12, 31);
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &bounds) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(bounds);
+  return label;
+}
+
+// A read-only value, named for the screen reader by the caption above it.
+QLineEdit *MakeValueEdit(QWidget *parent, const char *name, QLabel *caption, int top) {
+  auto *edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setReadOnly(true);
+  edit->setAccessibleName(caption->text());
+  edit->setGeometry(Margin, top, EditWidth, EditHeight);
+  caption->setBuddy(edit);
+  return edit;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
+  auto *button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(bounds);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// Picker values are naive clock readings: UTC keeps Qt from shifting them.
+QDateTimeEdit *MakePicker(QWidget *parent, const char *name, const QString &format, const QString &accessibleName,
+                          const QRect &bounds) {
+  auto *picker = new QDateTimeEdit(parent);
+  picker->setObjectName(name);
+  picker->setTimeSpec(Qt::UTC);
+  picker->setDisplayFormat(format);
+  picker->setAccessibleName(accessibleName);
+  picker->setGeometry(bounds);
+  return picker;
+}
+
+// The hourglass for the length of a device call that the user started.
+class TWaitCursor {
+public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { Restore(); }
+  TWaitCursor(const TWaitCursor &) = delete;
+  TWaitCursor &operator=(const TWaitCursor &) = delete;
+  void Restore() {
+    if (shown_) QApplication::restoreOverrideCursor();
+    shown_ = false;
+  }
+
+private:
+  bool shown_ = true;
+};
+} // namespace
+
+TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
+  setObjectName("FParam");
+  UseFormFont(this);
+  setWindowTitle("Параметры прибора");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(ClientWidth, ClientHeight);
+  // No position of its own: a dialog is placed in the middle of its parent when shown.
+
+  StaticTextDateTime = new QLabel(this);
+  StaticTextDateTime->setObjectName("StaticTextDateTime");
+  StaticTextDateTime->setGeometry(Margin, 8, InnerWidth, 33);
+  StaticTextDateTime->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  StaticTextDateTime->setAlignment(Qt::AlignCenter);
+  StaticTextDateTime->setAutoFillBackground(true);
+  QPalette clockColours = StaticTextDateTime->palette();
+  clockColours.setColor(QPalette::Window, Qt::black);
+  clockColours.setColor(QPalette::WindowText, QColor(0x00, 0xFF, 0x00)); // lime
+  StaticTextDateTime->setPalette(clockColours);
+  QFont clockFont = StaticTextDateTime->font();
+  clockFont.setPointSize(12);
+  clockFont.setBold(true);
+  StaticTextDateTime->setFont(clockFont);
+  StaticTextDateTime->setAccessibleName("Часы прибора");
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName("Bevel1");
+  Bevel1->setFrameShape(QFrame::Box);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setGeometry(Margin, 49, InnerWidth, 100);
+
+  CheckBoxCur = new QCheckBox("Текущие дата и время", this);
+  CheckBoxCur->setObjectName("CheckBoxCur");
+  CheckBoxCur->setGeometry(16, 57, 199, 17);
+
+  DateTimePicker1 = MakePicker(this, "DateTimePicker1", QLocale().dateFormat(QLocale::ShortFormat), "Дата",
+                               {16, 82, 102, 21});
+  DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1->setDateRange(FirstDeviceDate, LastDeviceDate);
+  DateTimePicker2 = MakePicker(this, "DateTimePicker2", QString("HH%1mm%1ss").arg(LocaleTimeSeparator()), "Время",
+                               {124, 82, 91, 21});
+
+  ButtonWrite = MakeButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
+
+  // The longest caption takes two lines in the wider fonts of today's desktops.
+  Label1 = MakeLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
+  Label1->setWordWrap(true);
+  Edit2 = MakeValueEdit(this, "Edit2", Label1, 192);
+  Label3 = MakeLabel(this, "Label3", "сек.", {Margin + EditWidth + 6, 195, 40, LabelHeight});
+  Label2 = MakeLabel(this, "Label2", "Интервал выдачи данных  в порт", {Margin, 226, InnerWidth, LabelHeight});
+  Edit3 = MakeValueEdit(this, "Edit3", Label2, 244);
+  Label4 = MakeLabel(this, "Label4", "сек.", {Margin + EditWidth + 6, 247, 40, LabelHeight});
+  Label5 = MakeLabel(this, "Label5", "Предельное значение нагрузки", {Margin, 278, InnerWidth, LabelHeight});
+  Edit1 = MakeValueEdit(this, "Edit1", Label5, 296);
+
+  const int buttonTop = ClientHeight - Margin - ButtonHeight;
+  ButtonExit = MakeButton(this, "ButtonExit", "Выход",
+                          {ClientWidth - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight});
+  ButtonHelp = MakeButton(this, "ButtonHelp", "Справка", {Margin, buttonTop, ButtonWidth, ButtonHeight});
+  ButtonHelp->hide();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+
+  // toggled also fires when the code sets the tick, as the click handler did.
+  connect(CheckBoxCur, &QCheckBox::toggled, this, &TFParam::CheckBoxCurClick);
+  connect(ButtonWrite, &QPushButton::clicked, this, &TFParam::ButtonWriteClick);
+  connect(ButtonExit, &QPushButton::clicked, this, &TFParam::ButtonExitClick);
+  connect(Timer1, &QTimer::timeout, this, &TFParam::Timer1Timer);
+
+  FormCreate();
+  // Started after the parameter read, so that no tick falls into it.
+  Timer1->start();
+}
+
+void TFParam::done(int result) {
+  FormClose();
+  TModalForm::done(result);
+}
+
+void TFParam::FormCreate() {
+  CheckBoxCur->setChecked(true);
+  SetPickersToNow();
+  // A failed read leaves 0 in all three, shown as they are.
+  int saveInterval = 0, outputInterval = 0, limit = 0;
+  ReadDeviceParams(CurrentDevice, saveInterval, outputInterval, limit);
+  Edit2->setText(QString::number(saveInterval));
+  Edit3->setText(QString::number(outputInterval));
+  Edit1->setText(LoadLimitText(limit));
+}
+
+void TFParam::CheckBoxCurClick() {
+  DateTimePicker1->setEnabled(!CheckBoxCur->isChecked());
+  DateTimePicker2->setEnabled(!CheckBoxCur->isChecked());
+}
+
+void TFParam::SetPickersToNow() {
+  const QDateTime now = ToQDateTime(Now());
+  DateTimePicker1->setDateTime(now);
+  DateTimePicker2->setDateTime(now);
+}
+
+// Runs a device call, which serves the windows while it waits. False when the form
+// was destroyed meanwhile: the caller must then return without touching it.
+template <typename Call>
+bool TFParam::CallDevice(Call call) {
+  const QPointer<TFParam> alive(this);
+  InDeviceCall = true;
+  call();
+  if (!alive) return false;
+  InDeviceCall = false;
+  return true;
+}
+
+// The end of a handler that called the device: the clock display goes on unless the
+// window has closed, and a write asked for during the call runs now.
+void TFParam::DeviceCallDone() {
+  if (Closed) return;
+  Timer1->start();
+  if (WritePending) {
+    WritePending = false;
+    ButtonWriteClick();
+  }
+}
+
+void TFParam::Timer1Timer() {
+  Timer1->stop();
+  if (CheckBoxCur->isChecked()) SetPickersToNow();
+  TDateTime clock = 0;
+  if (DeviceConnected && !CallDevice([&] { ReadDeviceClock(CurrentDevice, clock, false); })) return;
+  StaticTextDateTime->setText(DeviceClockText(clock));
+  DeviceCallDone();
+}
+
+void TFParam::ButtonWriteClick() {
+  if (!DeviceConnected || Closed) return;
+  if (InDeviceCall) {
+    // One request at a time on the port: this one follows the call under way.
+    WritePending = true;
+    return;
+  }
+  const TDateTime value = CheckBoxCur->isChecked()
+                              ? Now()
+                              : PickedDateTime(FromQDateTime(DateTimePicker1->dateTime()),
+                                               FromQDateTime(DateTimePicker2->dateTime()));
+  TWaitCursor cursor;
+  Timer1->stop();
+  int result = lrOk;
+  if (!CallDevice([&] { result = WriteDeviceClock(CurrentDevice, value); })) return;
+  cursor.Restore(); // not over the message box
+  if (result > 0) ShowLinkError("Запись", result);
+  DeviceCallDone();
+}
+
+void TFParam::ButtonExitClick() { close(); }
+
+// Every way of closing ends here. The form itself belongs to whoever opened it.
+void TFParam::FormClose() {
+  Closed = true;
+  WritePending = false;
+  Timer1->stop();
+}

@@ -1,0 +1,318 @@
+// The device parameters window against the simulated device: the parameter block at
+// opening, the live device clock, writing the clock, and the link failures.
+#include "Commands.h"
+#include "DialogTestSupport.h"
+#include "ParamFixture.h"
+#include "UParam.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+TDateTime At(int year, int month, int day, int hour, int minute, int second) {
+  TDateTime value = 0;
+  EXPECT_TRUE(TryEncodeDateTime({year, month, day, hour, minute, second, 0}, value));
+  return value;
+}
+
+std::int64_t SecondsApart(TDateTime a, TDateTime b) {
+  return std::abs(DateTimeToLinearMSecs(a) - DateTimeToLinearMSecs(b)) / 1000;
+}
+
+TDateTime PickerValue(const QDateTimeEdit *picker) { return FromQDateTime(picker->dateTime()); }
+
+// Clicks the button once, from inside the first device request that is under way
+// from now on (the request serves the windows while it waits).
+class ClickDuringRequest {
+public:
+  explicit ClickDuringRequest(QPushButton *button) {
+    poll_.setInterval(1);
+    QObject::connect(&poll_, &QTimer::timeout, [this, button] {
+      if (!RequestBusy) return;
+      poll_.stop();
+      clicked_ = true;
+      button->click();
+    });
+    poll_.start();
+  }
+  bool clicked() const { return clicked_; }
+
+private:
+  QTimer poll_;
+  bool clicked_ = false;
+};
+
+using Param = ParamDialogTest;
+
+TEST_F(Param, OpensWithTheParameterBlockTheBoxTickedAndThePickersAtNow) {
+  struct Case {
+    const char *name;
+    std::uint16_t relayCode;
+    bool answers;
+    const char *save, *output, *limit;
+  } const cases[] = {
+      {"level at 1234 tenths", 1234, true, "30", "5", "123,4"},
+      {"level in no segment", 0, true, "30", "5", "0,0"},
+      {"no answer", 1234, false, "0", "0", "0,0"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim->updateState([&](SimDeviceState &s) { s.relayCode = c.relayCode; });
+    if (!c.answers) sim->setReplyFor(SimReply::NoAnswer(), 1min);
+    sim->clearRequests();
+    const TDateTime before = Now();
+    TFParam form;
+    const TDateTime after = Now();
+
+    const std::vector<SimRequest> reads = sim->requests();
+    ASSERT_EQ(reads.size(), c.answers ? 1u : 3u);
+    EXPECT_EQ(reads[0].payload, (Bytes{0x3F, 0x45, 0x23, 0x01, 0x04, 0x00, 0x00, 0x10, 0x08, 0x01}));
+    EXPECT_EQ(form.Edit2->text(), c.save);
+    EXPECT_EQ(form.Edit3->text(), c.output);
+    EXPECT_EQ(form.Edit1->text(), c.limit);
+    EXPECT_TRUE(boxes.empty()); // the read's result is not examined
+
+    EXPECT_TRUE(form.CheckBoxCur->isChecked());
+    EXPECT_FALSE(form.DateTimePicker1->isEnabled());
+    EXPECT_FALSE(form.DateTimePicker2->isEnabled());
+    for (const QDateTimeEdit *picker : {form.DateTimePicker1, form.DateTimePicker2}) {
+      EXPECT_GE(PickerValue(picker), before);
+      EXPECT_LE(PickerValue(picker), after);
+    }
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 1000);
+    EXPECT_EQ(form.StaticTextDateTime->text(), ""); // until the first tick
+    sim->clearReplies();
+  }
+}
+
+TEST_F(Param, ShowsTheDeviceClockOnceASecondWithOneTryEach) {
+  sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
+  TFParam form;
+  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  const QString first = form.StaticTextDateTime->text();
+  EXPECT_TRUE(QRegularExpression("^05\\.03\\.24 13:45:[1-5]\\d$").match(first).hasMatch()) << first.toStdString();
+  EXPECT_EQ(RequestsOf(0x01).back().payload, (Bytes{0x01, 0x45, 0x23, 0x01, 0x00, 0x00}));
+
+  // The clock runs on, and the display with it.
+  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text() > first; }));
+
+  // A read that goes unanswered is not tried again: the next read is a tick later.
+  sim->setReplyFor(SimReply::NoAnswer(), 1min);
+  sim->clearRequests();
+  ASSERT_TRUE(WaitFor([&] { return sim->requestCount() >= 2; }));
+  const std::vector<SimRequest> reads = sim->requests();
+  EXPECT_EQ(reads[0].command(), 0x01);
+  EXPECT_EQ(reads[1].command(), 0x01);
+  EXPECT_GE(reads[1].completedAt - reads[0].completedAt, 900ms);
+}
+
+TEST_F(Param, TheDisplayEmptiesWithoutAMessageWhileTheDeviceIsSilent) {
+  SetMessageBoxHandler([](const QString &text, const QString &caption, int) {
+    ADD_FAILURE() << "message box " << caption.toStdString() << ": " << text.toStdString();
+    return IDOK;
+  });
+  TFParam form;
+  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  sim->setReplyFor(SimReply::NoAnswer(), 1min);
+  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
+  EXPECT_TRUE(form.Timer1->isActive());
+  sim->clearReplies(); // answering again: shown again
+  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+}
+
+TEST_F(Param, WritesTheDateOfOnePickerWithTheTimeOfTheOtherOrThePresentTime) {
+  TFParam form;
+  form.CheckBoxCur->click();
+  EXPECT_TRUE(form.DateTimePicker1->isEnabled());
+  EXPECT_TRUE(form.DateTimePicker2->isEnabled());
+  form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 5, 8, 0, 0)));
+  form.DateTimePicker2->setDateTime(ToQDateTime(At(2011, 7, 20, 13, 45, 10)));
+  form.ButtonWrite->click();
+
+  ASSERT_EQ(RequestsOf(0x02).size(), 1u);
+  EXPECT_EQ(RequestsOf(0x02)[0].payload,
+            (Bytes{0x02, 0x45, 0x23, 0x01, 0x06, 0x00, 0x24, 0x03, 0x05, 0x13, 0x45, 0x10}));
+  EXPECT_LE(SecondsApart(SimDeviceClock(sim->state()), At(2024, 3, 5, 13, 45, 10)), 5);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(form.Timer1->isActive());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // Unticked, the ticks leave the pickers as the user set them and show the new clock.
+  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().startsWith("05.03.24 13:4"); }));
+  EXPECT_EQ(PickerValue(form.DateTimePicker1), At(2024, 3, 5, 8, 0, 0));
+  EXPECT_EQ(PickerValue(form.DateTimePicker2), At(2011, 7, 20, 13, 45, 10));
+
+  form.CheckBoxCur->click();
+  EXPECT_FALSE(form.DateTimePicker1->isEnabled());
+  const TDateTime clicked = Now();
+  form.ButtonWrite->click();
+  ASSERT_EQ(RequestsOf(0x02).size(), 2u);
+  const std::vector<std::uint8_t> data = RequestsOf(0x02)[1].data();
+  ASSERT_EQ(data.size(), 6u);
+  EXPECT_LE(SecondsApart(DecodeDeviceClock(data.data()), clicked), 3);
+}
+
+TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
+  struct Case {
+    const char *name;
+    SimReply reply;
+    const char *text; // nullptr: no box
+  } const cases[] = {
+      {"no answer", SimReply::NoAnswer(), "Нет связи с прибором"},
+      {"wrong checksum", SimReply::WrongChecksum(), "Ошибка при передаче данных"},
+      {"device error 3", SimReply::DeviceError(3), nullptr},
+  };
+  TFParam form;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    sim->clearRequests();
+    sim->queueReply(c.reply, 3); // every try of the write
+    form.ButtonWrite->click();
+    EXPECT_EQ(RequestsOf(0x02).size(), 3u);
+    if (c.text) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, c.text);
+      EXPECT_EQ(boxes[0].caption, "Запись");
+      EXPECT_EQ(boxes[0].flags, MB_ICONWARNING);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+}
+
+TEST_F(Param, AfterADisconnectNothingIsSent) {
+  TFParam form;
+  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  DeviceConnected = false;
+  sim->clearRequests();
+  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
+
+  form.ButtonWrite->click(); // ticked
+  form.CheckBoxCur->click();
+  form.ButtonWrite->click(); // from the pickers
+  // Ticked again, the next tick moves the pickers: it sends nothing either.
+  form.CheckBoxCur->click();
+  const TDateTime picked = PickerValue(form.DateTimePicker1);
+  ASSERT_TRUE(WaitFor([&] { return PickerValue(form.DateTimePicker1) != picked; }));
+  EXPECT_EQ(sim->requestCount(), 0u);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(form.StaticTextDateTime->text(), "");
+}
+
+TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
+  TFParam form;
+  form.CheckBoxCur->click();
+  form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 5, 0, 0, 0)));
+  form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 5, 13, 45, 10)));
+  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  sim->clearRequests();
+  ClickDuringRequest click(form.ButtonWrite); // the next request is a tick's clock read
+  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !RequestBusy; }));
+  EXPECT_TRUE(click.clicked());
+
+  const std::vector<SimRequest> requests = sim->requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].command(), 0x01);
+  EXPECT_EQ(requests[1].data(), (Bytes{0x24, 0x03, 0x05, 0x13, 0x45, 0x10}));
+  EXPECT_TRUE(boxes.empty()); // not refused as a request inside a request
+  EXPECT_TRUE(form.Timer1->isActive());
+}
+
+TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
+  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  TFParam form;
+  std::unique_ptr<ClickDuringRequest> click;
+  const int result = RunModal(form, [&](QDialog *shown) {
+    click = std::make_unique<ClickDuringRequest>(form.ButtonExit);
+    EXPECT_TRUE(WaitFor([&] { return !shown->isVisible() && !RequestBusy; }));
+  });
+  EXPECT_TRUE(click->clicked());
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_FALSE(form.Timer1->isActive());
+  EXPECT_EQ(RequestsOf(0x01).size(), 1u);
+}
+
+TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
+  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  QPointer<TFParam> form = new TFParam;
+  QTimer poll;
+  poll.setInterval(1);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (RequestBusy && form) delete form.data();
+  });
+  poll.start();
+  ASSERT_TRUE(WaitFor([&] { return !form && !RequestBusy; }));
+  EXPECT_EQ(RequestsOf(0x01).size(), 1u);
+
+  // Destroyed during a write: the hourglass is taken back all the same.
+  form = new TFParam;
+  form->CheckBoxCur->click();
+  form->ButtonWrite->click(); // the form goes during the write
+  EXPECT_TRUE(form.isNull());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Param, TheWindowAsDesigned) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(100, 50, 600, 500);
+  mainWindow.show();
+  TFParam form(&mainWindow);
+  EXPECT_EQ(form.windowTitle(), "Параметры прибора");
+  EXPECT_EQ(form.size(), QSize(231, 375));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  RunModal(form, [&](QDialog *shown) {
+    const QPoint offset = shown->geometry().center() - mainWindow.geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+    EXPECT_TRUE(form.ButtonExit->isVisible());
+    EXPECT_FALSE(form.ButtonHelp->isVisible());
+  });
+
+  EXPECT_EQ(form.CheckBoxCur->text(), "Текущие дата и время");
+  EXPECT_EQ(form.ButtonWrite->text(), "Запись даты и времени");
+  EXPECT_EQ(form.ButtonExit->text(), "Выход");
+  EXPECT_EQ(form.ButtonHelp->text(), "Справка");
+  const struct {
+    QLabel *label;
+    QLineEdit *edit;
+    const char *caption;
+  } values[] = {{form.Label1, form.Edit2, "Интервал сохранения данных в памяти"},
+                {form.Label2, form.Edit3, "Интервал выдачи данных  в порт"},
+                {form.Label5, form.Edit1, "Предельное значение нагрузки"}};
+  for (const auto &v : values) {
+    EXPECT_EQ(v.label->text(), v.caption);
+    EXPECT_EQ(v.edit->accessibleName(), v.caption);
+    EXPECT_TRUE(v.edit->isReadOnly());
+  }
+  EXPECT_EQ(form.Label3->text(), "сек.");
+  EXPECT_EQ(form.Label4->text(), "сек.");
+
+  EXPECT_EQ(form.DateTimePicker1->displayFormat(), "dd.MM.yyyy");
+  EXPECT_TRUE(form.DateTimePicker1->calendarPopup());
+  EXPECT_EQ(form.DateTimePicker2->displayFormat(), "HH:mm:ss");
+  EXPECT_FALSE(form.DateTimePicker1->accessibleName().isEmpty());
+  EXPECT_FALSE(form.DateTimePicker2->accessibleName().isEmpty());
+
+  const QPalette clock = form.StaticTextDateTime->palette();
+  EXPECT_EQ(clock.color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(clock.color(QPalette::WindowText), QColor(0, 255, 0));
+  EXPECT_TRUE(form.StaticTextDateTime->font().bold());
+  EXPECT_EQ(form.StaticTextDateTime->alignment(), Qt::AlignCenter);
+  EXPECT_EQ(form.StaticTextDateTime->frameShadow(), QFrame::Sunken);
+}
+} // namespace

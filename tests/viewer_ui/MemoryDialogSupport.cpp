@@ -1,0 +1,129 @@
+#include "MemoryDialogSupport.h"
+
+#include "ProgramFolder.h"
+#include "Search.h"
+#include "SimMemory.h"
+#include "UReadMemory.h"
+#include "USelectRec.h"
+
+#include <QDir>
+#include <QLocale>
+#include <cstring>
+
+namespace {
+template <typename T> void Put(QByteArray &bytes, T value) {
+  bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+std::uint8_t Bcd(int value) { return std::uint8_t((value / 10) << 4 | value % 10); }
+
+// Days from 0001-01-01 (day 1) times a day's milliseconds, plus the time of day.
+double Stamp(const QDateTime &at) {
+  const std::int64_t day = at.date().toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1;
+  return double(day * 86'400'000LL + std::int64_t(at.time().msecsSinceStartOfDay()));
+}
+} // namespace
+
+void AddRecording(SimMemoryBuilder &memory, const TestRecording &recording) {
+  const QDate date = recording.start.date();
+  const QTime time = recording.start.time();
+  memory.Bytes({0xFE, 0xFE, Bcd(date.year() - 2000), Bcd(date.month()), Bcd(date.day()), Bcd(time.hour()),
+                Bcd(time.minute()), Bcd(time.second())});
+  memory.Word(recording.interval);
+  for (const TestEntry &entry : recording.entries) {
+    if (entry.kind == TestEntry::Marker) memory.Marker(entry.word);
+    else memory.Word(entry.word);
+  }
+}
+
+QByteArray ExpectedDataFile(const TestRecording &recording, std::int32_t deviceNumber) {
+  QByteArray records;
+  std::uint32_t count = 0;
+  int values = 0;
+  const double hardwareError = Stamp(QDateTime(QDate(2002, 1, 1), QTime(23, 36, 53)));
+  for (const TestEntry &entry : recording.entries) {
+    if (entry.kind == TestEntry::NoValue) continue;
+    double date = hardwareError, press = entry.word;
+    if (entry.kind == TestEntry::Value) {
+      date = Stamp(recording.start.addSecs(std::int64_t(values++) * recording.interval));
+      press = entry.word == 0xFCFC ? 0.0 : entry.word / 10.0;
+    }
+    Put<std::uint16_t>(records, 0);
+    Put(records, date);
+    Put(records, press);
+    ++count;
+  }
+  QByteArray file = QByteArray::fromHex("96 19 E0 BD 01 00 00 00 18 00 00 00 02 00"
+                                        "00 00 00 00 03 00 00 00 35 00"
+                                        "04 44 61 74 65 08 00 08 00 00 00 00 00"
+                                        "05 50 72 65 73 73 08 00 04 00 00 00 00 00"
+                                        "00 00");
+  std::memcpy(file.data() + 14, &count, sizeof count);
+  file += records;
+  file += "Q591804";
+  Put(file, deviceNumber);
+  return file;
+}
+
+QString ExpectedFileName(const TestRecording &recording) {
+  return recording.start.toString("dd-MM-yy hh-mm-ss") + ".dat";
+}
+
+int PageOf(const SimRequest &request) {
+  const auto data = request.data();
+  if (request.command() != 0x1F || data.size() < 2) return -1;
+  return data[0] | data[1] << 8;
+}
+
+void MemoryDialogTest::SetUp() {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  ASSERT_TRUE(QDir().mkpath(DataFolder()));
+  SetProgramFolderForTesting(ProgramDir());
+  savedCurrentDir = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
+    boxes.push_back({text, caption, flags});
+    return IDOK;
+  });
+}
+
+void MemoryDialogTest::TearDown() {
+  SetModalHandler({});
+  SetMessageBoxHandler({});
+  port.ClosePort();
+  SetMainPort(nullptr);
+  sim.reset();
+  SetProgramFolderForTesting({});
+  QDir::setCurrent(savedCurrentDir);
+  DebugMode = false;
+  ReopenPending = false;
+  MemoryReading = false;
+  SelectedCount = 0;
+  CurrentDevice = TDeviceInfo{};
+}
+
+void MemoryDialogTest::Connect(const SimDeviceState &state, int baud) {
+  sim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, state, SimOptions{baud});
+  ASSERT_TRUE(sim->isValid());
+  InstallMemoryHandlers(*sim);
+  port.SetComNumber(PortNumber);
+  port.SetBaud(115200);
+  port.SetStopBits(sb2_0);
+  port.SetDataBits(8);
+  port.SetOpen(true);
+  ASSERT_TRUE(port.Open());
+  SetMainPort(&port);
+
+  CurrentDevice = TDeviceInfo{};
+  std::strcpy(CurrentDevice.PortName, "COM3");
+  CurrentDevice.PortBaud = 115200;
+  std::uint8_t signature[5] = {};
+  ASSERT_EQ(IdentifyDevice(signature, CurrentDevice), 0);
+  ASSERT_EQ(ReadSubDevices(CurrentDevice), 0);
+  sim->clearRequests();
+  CurrentDevice.BadPackets = 0;
+}
+
+QStringList MemoryDialogTest::FilesOf(std::int32_t deviceNumber) const {
+  return QDir(DataFolder() + "/Прибор №" + QString::number(deviceNumber)).entryList(QDir::Files, QDir::Name);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// A simulated device with a recording memory on a pseudo-terminal published as COM3,
+// the program's port opened to it, a scratch program folder with its "Data" folder,
+// and the boxes and tree refills the memory-reading dialog causes, recorded.
+
+#include "CommPort.h"
+#include "DeviceSimulator.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "SerialCommDir.h"
+#include "SimMemoryImage.h"
+#include "TempDir.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+struct ShownBox {
+  QString text;
+  QString caption;
+  int flags = 0;
+  bool operator==(const ShownBox &) const = default;
+};
+
+// One recording as a test describes it: the memory and the file it must become are
+// both made from this, the file straight from the data file layout.
+struct TestEntry {
+  enum Kind { Value, Marker, NoValue } kind;
+  std::uint16_t word;
+};
+
+struct TestRecording {
+  QDateTime start; // whole seconds
+  std::uint16_t interval;
+  std::vector<TestEntry> entries;
+};
+
+inline TestEntry V(std::uint16_t tenths) { return {TestEntry::Value, tenths}; }
+inline TestEntry Mark(std::uint16_t flags) { return {TestEntry::Marker, flags}; }
+inline TestEntry Skip(std::uint16_t word) { return {TestEntry::NoValue, word}; }
+
+// A clock reading in whole seconds, free of any time zone.
+inline QDateTime At(int year, int month, int day, int hour, int minute, int second) {
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+}
+
+// Writes the recording at the builder's position.
+void AddRecording(SimMemoryBuilder &memory, const TestRecording &recording);
+
+// The data file the viewer must write for the recording, trailer included.
+QByteArray ExpectedDataFile(const TestRecording &recording, std::int32_t deviceNumber);
+
+// "dd-MM-yy hh-mm-ss.dat" of the recording's start.
+QString ExpectedFileName(const TestRecording &recording);
+
+// The page number of a 0x1F request, -1 for another request.
+int PageOf(const SimRequest &request);
+
+class MemoryDialogTest : public ::testing::Test {
+protected:
+  static constexpr int PortNumber = 3;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the simulator with this device, opens the port as the viewer does and
+  // identifies the device into CurrentDevice with the real commands.
+  void Connect(const SimDeviceState &state, int baud = 0);
+
+  QString ProgramDir() const { return dir.file("program"); }
+  QString DataFolder() const { return ProgramDir() + "/Data"; }
+  QString RecordsPath() const { return ProgramDir() + "/records.cds"; }
+  // Names of the files in a device folder, sorted.
+  QStringList FilesOf(std::int32_t deviceNumber) const;
+
+  TempDir dir;
+  SerialCommDir comm{dir.path()};
+  std::unique_ptr<DeviceSimulator> sim;
+  TCommPort port; // closed before the simulator goes
+  std::vector<ShownBox> boxes;
+  int treeRefills = 0;
+  QString savedCurrentDir;
+};

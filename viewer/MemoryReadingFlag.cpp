@@ -1,3 +1,0 @@
-#include "MemoryReadingFlag.h"
-
-bool MemoryReading = false;
