@@ -238,7 +238,6 @@ void TFMain::CreatePanels() {
   StaticTextCurData = new QLabel(PanelManager);
   StaticTextCurData->setObjectName("StaticTextCurData");
   StaticTextCurData->setAccessibleName("Текущие значения");
-  StaticTextCurData->setFixedSize(193, 20);
   StaticTextCurData->setAlignment(Qt::AlignCenter);
   StaticTextCurData->setFrameShape(QFrame::Panel);
   StaticTextCurData->setFrameShadow(QFrame::Sunken);
@@ -246,6 +245,10 @@ void TFMain::CreatePanels() {
   QFont indicator = StaticTextCurData->font();
   indicator.setPixelSize(13);
   StaticTextCurData->setFont(indicator);
+  // 193 pixels hold a reading in the classic 13-pixel font; a wider font gets a wider
+  // indicator, so that the longest reading shows whole.
+  const int readingWidth = QFontMetrics(indicator).horizontalAdvance("00.00.0000  00:00:00    -3276,8 kH") + 10;
+  StaticTextCurData->setFixedSize(std::max(193, readingWidth), 20);
   StaticTextCurData->setEnabled(false);
   StaticTextCurData->hide();
   manager->addWidget(StaticTextCurData);

@@ -77,6 +77,7 @@ protected:
     MainWindowTest::TearDown(); // the window closes its port before the devices go
     sims.clear();
     ParamRead = true;
+    MemoryReading = false;
   }
 
   DeviceSimulator &AddDevice(int port, SimDeviceState state) {
@@ -408,8 +409,27 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   const TDateTime lastFrame = w.LastLiveFrameTime;
   ASSERT_FALSE(w.StaticTextCurData->text().isEmpty());
 
-  ASSERT_TRUE(WaitServing([&] { return w.StaticTextCurData->text().isEmpty() && w.LinkIconIndex == 0; }, 25000));
+  // During a memory read the silence blanks the indicator but the icon runs on.
+  MemoryReading = true;
+  std::set<int> pictures;
+  ASSERT_TRUE(WaitServing(
+      [&] {
+        pictures.insert(w.LinkIconIndex);
+        return w.StaticTextCurData->text().isEmpty();
+      },
+      25000));
   EXPECT_GT(DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(lastFrame), 15'000);
+  WaitServing([&] {
+    pictures.insert(w.LinkIconIndex);
+    return false;
+  }, 2500);
+  EXPECT_EQ(pictures.count(0), 0u);
+  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_TRUE(w.StaticTextCurData->text().isEmpty());
+
+  // Once the read is over, the next tick idles the link.
+  MemoryReading = false;
+  ASSERT_TRUE(WaitServing([&] { return w.LinkIconIndex == 0; }, 5000));
   EXPECT_EQ(CurrentDevice.LinkState, 0);
   EXPECT_EQ(ShownLinkPicture(), std::optional<int>(0));
   EXPECT_TRUE(DeviceConnected);
