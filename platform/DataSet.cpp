@@ -65,6 +65,9 @@ TDataSetLoad TClientDataSet::LoadAll(const TRawFile &file, const std::uint8_t *h
   const bool tooMany = wanted > MaxRecords;
   if (tooMany) wanted = MaxRecords;
 
+  // Room for an eighth more: the current data grows by a reading at a time, and the
+  // first of them would otherwise copy every record held.
+  rows_.reserve(std::size_t(wanted) + std::size_t(wanted) / 8);
   const bool complete = ReadRows(file, 0, int(wanted), rows_);
   RememberLastRecord(file);
   BuildByDate();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,6 +52,10 @@ void WriteCurrentData(const QString &path, int n) {
   QFile file(path);
   file.open(QIODevice::WriteOnly | QIODevice::Truncate);
   file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+  // On disk before the clock starts: the write-back of 18 MB would otherwise slow the
+  // appends it overlaps.
+  file.flush();
+  ::fsync(file.handle());
 }
 
 void StoredReading(benchmark::State &state, bool painted) {
