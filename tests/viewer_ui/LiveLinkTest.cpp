@@ -16,6 +16,7 @@
 #include "SerialCommDir.h"
 #include "StatusBar.h"
 #include "Threads.h"
+#include "TraceRing.h"
 #include "UInfo.h"
 #include "UParam.h"
 #include "UReadMemory.h"
@@ -625,4 +626,51 @@ TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
   EXPECT_FALSE(info.isMinimized());
   EXPECT_TRUE(info.isVisible());
   FInfo = nullptr;
+}
+
+TEST_F(LiveLink, IdentificationDecidesTheConnection) {
+  SimDeviceState foreign = Indicator(1234);
+  foreign.signature = {'A', 'B', 'C', 'D'};
+  DeviceSimulator &silent = AddDevice(3, Indicator(1111));
+  DeviceSimulator &other = AddDevice(4, foreign);
+  silent.setReplyFor(SimReply::NoAnswer(), 1h);
+  TFMain &w = Start();
+  std::string unread;
+  TraceRing.Take(unread);
+  DebugMode = true; // the trace only: no log writer runs
+
+  // No answer: not connected, no message, and the port stays open.
+  SerialComNumber = 3;
+  w.MenuManagerConnectClick();
+  EXPECT_FALSE(DeviceConnected);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(w.ComPort1->Open());
+  EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
+
+  // An answer without the signature: connected all the same, but the link is not
+  // marked and no attached devices are read. "cur.dat" begins anew.
+  ASSERT_TRUE(AppendDataRecord(w.CurDataPath, Stamp(8, 0, 0), 1.5));
+  w.ClientDataSetCurData.Reload();
+  ASSERT_EQ(w.DBGrid1->model()->rowCount(), 1);
+  ConnectThrough(w, 4);
+  EXPECT_EQ(CurrentDevice.LinkState, 0);
+  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
+  EXPECT_EQ(CurrentDevice.SubNumbers[0], 0);
+  EXPECT_EQ(QFile(w.CurDataPath).size(), 53);
+  EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+  EXPECT_TRUE(w.MenuManagerInit->isEnabled());
+  DeliverReading(other, 0x0A, March5, 123);
+  EXPECT_EQ(CurrentDevice.LinkState, 1); // a frame marks it
+
+  w.MenuManagerConnectClick();
+  EXPECT_FALSE(DeviceConnected);
+  DebugMode = false;
+  std::string trace;
+  TraceRing.Take(trace);
+  EXPECT_NE(trace.find("Write C0 00 00 00 00 00 00 00 15 C0 \r\n"), std::string::npos);
+  const Bytes frame = WireFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
+  std::string dump = "Read  ";
+  for (std::uint8_t b : frame) dump += QStringLiteral("%1 ").arg(b, 2, 16, QChar('0')).toUpper().toStdString();
+  EXPECT_NE(trace.find(dump + "\r\n"), std::string::npos) << trace;
+  EXPECT_TRUE(trace.size() >= 12 && trace.compare(trace.size() - 12, 12, "Close COM4\r\n") == 0) << trace;
 }
