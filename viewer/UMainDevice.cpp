@@ -36,6 +36,7 @@
 namespace {
 constexpr int PortSettleMs = 500;      // after opening the port for a connection
 constexpr int DisconnectPauseMs = 1000;
+constexpr int ExitTracePauseMs = 500;  // the log writer takes the last line meanwhile
 constexpr std::int64_t LiveSilenceMs = 15'000; // the watchdog's limit
 constexpr int LinkIconPictures = 5;    // the animation runs 1 .. 5
 constexpr int ConnectPicture = 8;      // ImageList1
@@ -177,7 +178,7 @@ void TFMain::CloseLinkAtExit() {
   if (PortPresent(PortNameOfPort(*ComPort1)) && ComPort1->Open()) ComPort1->SetOpen(false);
   if (DebugMode) {
     TracePortClosed(*ComPort1);
-    WaitResponsive(PortSettleMs); // the log writer takes the line meanwhile
+    WaitResponsive(ExitTracePauseMs);
   }
 }
 
