@@ -13,7 +13,7 @@ scripts/install-deps.sh
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build -j"$(nproc)" --target kalvero devsim
+cmake --build build -j"$(nproc)" --target kalvero devsim_tool
 
 ports=$(mktemp -d "${TMPDIR:-/tmp}/kalvero-ports.XXXXXX")
 devsim_pid=
