@@ -98,13 +98,3 @@ BENCHMARK(BM_StoredReading)->Arg(1'000)->Arg(1'000'000)->Iterations(Readings)->U
 void BM_StoredReadingPainted(benchmark::State &state) { StoredReading(state, true); }
 BENCHMARK(BM_StoredReadingPainted)->Arg(1'000)->Arg(1'000'000)->Iterations(Readings)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  SetMessageBoxHandler([](const QString &, const QString &, int) { return IDOK; });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

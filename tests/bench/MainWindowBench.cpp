@@ -104,13 +104,3 @@ void BM_WindowOpensLargestRecording(benchmark::State &state) {
 }
 BENCHMARK(BM_WindowOpensLargestRecording)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  SetMessageBoxHandler([](const QString &, const QString &, int) { return IDOK; });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -159,13 +159,3 @@ BENCHMARK(BM_FullRead)->Arg(115200)->UseManualTime()->Unit(benchmark::kSecond)->
 BENCHMARK(BM_CancelLatency)->Arg(115200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_ProcessMessagesIdle)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -92,12 +92,3 @@ void BM_SendRequest_Block264(benchmark::State &state) {
 BENCHMARK(BM_SendRequest_Identify)->Arg(0)->Arg(115200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_SendRequest_Block264)->Arg(0)->Arg(115200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 } // namespace
-
-int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv); // the wait serves the application's messages
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
