@@ -2,6 +2,7 @@
 
 #include "DeviceText.h"
 #include "LinkState.h"
+#include "FormControls.h"
 #include "LocaleFormat.h"
 #include "ModalForm.h"
 
@@ -16,18 +17,11 @@ constexpr int ClientWidth = 280, ClientHeight = 283;
 constexpr int LabelLeft = 14, LabelWidth = 124, ValueLeft = 142, ValueWidth = 128, LineHeight = 17;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width) {
-  auto *label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(left, top, width, LineHeight);
-  return label;
+  return NewLabel(parent, name, text, {left, top, width, LineHeight});
 }
 
-// A value field, named for the screen reader by the caption beside it.
 QLabel *MakeValue(QWidget *parent, const char *name, const QLabel *caption, int left, int top, int width) {
-  QLabel *value = MakeLabel(parent, name, QString(), left, top, width);
-  value->setAccessibleName(caption->text());
-  value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return value;
+  return NewValueLabel(parent, name, caption, {left, top, width, LineHeight});
 }
 
 QFrame *MakeBevel(QWidget *parent, const char *name, const QRect &bounds) {

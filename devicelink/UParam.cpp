@@ -1,6 +1,7 @@
 #include "UParam.h"
 
 #include "Commands.h"
+#include "FormControls.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "LocaleFormat.h"
@@ -25,13 +26,6 @@ constexpr int EditWidth = 73, EditHeight = 21, LabelHeight = 16;
 
 // The device's clock counts years from 2000 in two BCD digits.
 const QDate FirstDeviceDate(2000, 1, 1), LastDeviceDate(2099, 12, 31);
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &bounds) {
-  auto *label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(bounds);
-  return label;
-}
 
 // A read-only value, named for the screen reader by the caption above it.
 QLineEdit *MakeValueEdit(QWidget *parent, const char *name, QLabel *caption, int top) {
@@ -126,14 +120,14 @@ TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
   ButtonWrite = MakeButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
 
   // The longest caption takes two lines in the wider fonts of today's desktops.
-  Label1 = MakeLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
+  Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
   Label1->setWordWrap(true);
   Edit2 = MakeValueEdit(this, "Edit2", Label1, 192);
-  Label3 = MakeLabel(this, "Label3", "сек.", {Margin + EditWidth + 6, 195, 40, LabelHeight});
-  Label2 = MakeLabel(this, "Label2", "Интервал выдачи данных  в порт", {Margin, 226, InnerWidth, LabelHeight});
+  Label3 = NewLabel(this, "Label3", "сек.", {Margin + EditWidth + 6, 195, 40, LabelHeight});
+  Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {Margin, 226, InnerWidth, LabelHeight});
   Edit3 = MakeValueEdit(this, "Edit3", Label2, 244);
-  Label4 = MakeLabel(this, "Label4", "сек.", {Margin + EditWidth + 6, 247, 40, LabelHeight});
-  Label5 = MakeLabel(this, "Label5", "Предельное значение нагрузки", {Margin, 278, InnerWidth, LabelHeight});
+  Label4 = NewLabel(this, "Label4", "сек.", {Margin + EditWidth + 6, 247, 40, LabelHeight});
+  Label5 = NewLabel(this, "Label5", "Предельное значение нагрузки", {Margin, 278, InnerWidth, LabelHeight});
   Edit1 = MakeValueEdit(this, "Edit1", Label5, 296);
 
   const int buttonTop = ClientHeight - Margin - ButtonHeight;

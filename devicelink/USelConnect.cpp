@@ -1,6 +1,7 @@
 #include "USelConnect.h"
 
 #include "DeviceText.h"
+#include "FormControls.h"
 #include "LinkState.h"
 
 #include <QFrame>
@@ -33,10 +34,7 @@ QFrame *MakePanel(QWidget *parent, const char *name) {
 }
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setFixedSize(75, 25);
-  return button;
+  return NewButton(parent, name, caption, {75, 25}, true);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "UPropFile.h"
 
 #include "FileProperty.h"
+#include "FormControls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,18 +12,11 @@ constexpr int ClientWidth = 330, ClientHeight = 250;
 constexpr int CaptionLeft = 12, CaptionWidth = 120, ValueLeft = 136, ValueWidth = 182, RowHeight = 17;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width) {
-  auto *label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(left, top, width, RowHeight);
-  return label;
+  return NewLabel(parent, name, text, {left, top, width, RowHeight});
 }
 
-// A value beside its caption, named by it for the screen reader.
 QLabel *MakeValue(QWidget *parent, const char *name, const QLabel *caption, int top) {
-  QLabel *value = MakeLabel(parent, name, QString(), ValueLeft, top, ValueWidth);
-  value->setAccessibleName(caption->text());
-  value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return value;
+  return NewValueLabel(parent, name, caption, {ValueLeft, top, ValueWidth, RowHeight});
 }
 
 QFrame *MakeSeparator(QWidget *parent, const char *name, int top) {

@@ -1,5 +1,6 @@
 #include "UReadMemory.h"
 
+#include "FormControls.h"
 #include "LinkState.h"
 #include "MemoryImage.h"
 #include "MemoryRecordings.h"
@@ -27,11 +28,7 @@ TFrameBuffer MemoryAnswer{};
 
 namespace {
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setFixedSize(89, 25);
-  button->setAutoDefault(false);
-  return button;
+  return NewButton(parent, name, caption, {89, 25});
 }
 
 QString DeviceEntry(std::int32_t number) { return QStringLiteral("Прибор №") + QString::number(number); }

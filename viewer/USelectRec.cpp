@@ -1,5 +1,6 @@
 #include "USelectRec.h"
 
+#include "FormControls.h"
 #include "RecordsFile.h"
 #include "RecordsModel.h"
 
@@ -58,11 +59,7 @@ private:
 };
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setFixedSize(89, 25);
-  button->setAutoDefault(false);
-  return button;
+  return NewButton(parent, name, caption, {89, 25});
 }
 } // namespace
 
