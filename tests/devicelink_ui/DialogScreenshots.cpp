@@ -3,6 +3,7 @@
 
 #include "DialogTestSupport.h"
 #include "ParamFixture.h"
+#include "Screenshots.h"
 #include "TempDir.h"
 #include "UAbout.h"
 #include "UInfo.h"
@@ -16,16 +17,8 @@
 #include <QPixmap>
 
 namespace {
-QString ShotFolder() { return qEnvironmentVariable("KALVERO_SCREENSHOT_DIR"); }
-
-void Save(QWidget *widget, const QString &name) {
-  ProcessMessages();
-  const QString path = QDir(ShotFolder()).filePath(name + ".png");
-  EXPECT_TRUE(widget->grab().save(path, "PNG")) << path.toStdString();
-}
-
 void GrabModal(QDialog &dialog, const QString &name) {
-  RunModal(dialog, [&](QDialog *shown) { Save(shown, name); });
+  RunModal(dialog, [&](QDialog *shown) { SaveShot(shown, name); });
 }
 
 TDeviceInfo Connected(TDeviceInfo device) {
@@ -62,10 +55,10 @@ TEST_F(DialogScreenshots, SavesEveryDialog) {
   CurrentDevice.CalibCode = 0x3005;
   TFInfo info;
   info.show();
-  Save(&info, "info-vsk");
+  SaveShot(&info, "info-vsk");
   CurrentDevice = Connected(MakeDevice(2, "COM5", 7, {12, -1, 40, 41}, "ver 1.07"));
   info.ShowInfo();
-  Save(&info, "info-trmd");
+  SaveShot(&info, "info-trmd");
 
   TFAbout about;
   GrabModal(about, "about");
@@ -82,6 +75,6 @@ TEST_F(DialogScreenshotsOnDevice, SavesTheParameterWindow) {
   TFParam param;
   RunModal(param, [&](QDialog *shown) {
     EXPECT_TRUE(WaitFor([&] { return !param.StaticTextDateTime->text().isEmpty(); }));
-    Save(shown, "param");
+    SaveShot(shown, "param");
   });
 }

@@ -3,16 +3,15 @@
 #include "ViewerUiSupport.h"
 
 #include "DBGrid.h"
+#include "Screenshots.h"
 
 #include <QDir>
-#include <QPixmap>
 
 using MainWindowScreenshot = MainWindowTest;
 
 TEST_F(MainWindowScreenshot, SavesTheWindowWithARecordingOpen) {
-  const QString shots = qEnvironmentVariable("KALVERO_SCREENSHOT_DIR");
-  if (shots.isEmpty()) GTEST_SKIP() << "set KALVERO_SCREENSHOT_DIR to write the picture";
-  QDir().mkpath(shots);
+  if (ShotFolder().isEmpty()) GTEST_SKIP() << "set KALVERO_SCREENSHOT_DIR to write the picture";
+  QDir().mkpath(ShotFolder());
   MakeDataFolder();
   QDir().mkpath(DataPath("Прибор №102345"));
   WriteRecording(DataPath("Прибор №102345") + "/02-06-07 09-15-00.dat", {{Stamp(9, 15, 0), 4.2}}, 102345);
@@ -23,7 +22,5 @@ TEST_F(MainWindowScreenshot, SavesTheWindowWithARecordingOpen) {
   w.TreeView1DblClick();
   Node(DeviceFolder)->setExpanded(true);
   w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(3, 0));
-  ProcessMessages();
-  const QString path = QDir(shots).filePath("main-window.png");
-  EXPECT_TRUE(w.grab().save(path, "PNG")) << path.toStdString();
+  SaveShot(&w, "main-window");
 }

@@ -5,6 +5,7 @@
 #include "MemoryImage.h"
 #include "RecordsFile.h"
 #include "RecordsModel.h"
+#include "Screenshots.h"
 #include "UReadMemory.h"
 #include "USelectRec.h"
 
@@ -14,16 +15,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-
-namespace {
-QString ShotFolder() { return qEnvironmentVariable("KALVERO_SCREENSHOT_DIR"); }
-
-void Save(QWidget *widget, const QString &name) {
-  ProcessMessages();
-  const QString path = QDir(ShotFolder()).filePath(name + ".png");
-  EXPECT_TRUE(widget->grab().save(path, "PNG")) << path.toStdString();
-}
-} // namespace
 
 using MemoryDialogScreenshots = MemoryDialogTest;
 
@@ -47,7 +38,7 @@ TEST_F(MemoryDialogScreenshots, SavesBothDialogs) {
     QMetaObject::invokeMethod(
         qApp,
         [&] {
-          Save(&reading, "read-memory");
+          SaveShot(&reading, "read-memory");
           reading.ButtonCancel->click();
         },
         Qt::QueuedConnection);
@@ -74,7 +65,7 @@ TEST_F(MemoryDialogScreenshots, SavesBothDialogs) {
       QTest::mouseClick(selection.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     }
     selection.DBGrid1->selectRow(3);
-    Save(&selection, "select-records");
+    SaveShot(&selection, "select-records");
     return -99;
   });
   ShowModal(&selection);
