@@ -1,7 +1,7 @@
 #include "DialogTestSupport.h"
 #include "UInfo.h"
+#include "WaitUntil.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -13,17 +13,6 @@ QStringList Values(const TFInfo &info) {
                               info.StaticText6, info.StaticText7, info.StaticText8, info.StaticText9})
     values << value->text();
   return values;
-}
-
-// Pumps events until the condition holds or the limit passes.
-bool WaitFor(const std::function<bool()> &condition, int limitMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > limitMs) return false;
-    ProcessMessages();
-  }
-  return true;
 }
 } // namespace
 
@@ -83,17 +72,17 @@ TEST_F(Info, RefreshesWithinASecondOfAnyChangeShownOrHidden) {
   EXPECT_EQ(info.Timer1->interval(), 1000);
 
   CurrentDevice.BytesReceived = 7; // hidden: the timer still refills it
-  EXPECT_TRUE(WaitFor([&] { return info.StaticText8->text() == "7"; }));
+  EXPECT_TRUE(WaitServing([&] { return info.StaticText8->text() == "7"; }));
 
   info.show();
   CurrentDevice.BytesSent = 12.5;
   CurrentDevice.BadPackets = 2;
-  EXPECT_TRUE(WaitFor([&] { return info.StaticText7->text() == "12,5" && info.StaticText9->text() == "2"; }));
+  EXPECT_TRUE(WaitServing([&] { return info.StaticText7->text() == "12,5" && info.StaticText9->text() == "2"; }));
 
   // A field the window does not show still counts as a change of the record.
   info.StaticText3->setText("stale");
   CurrentDevice.Reserved[3] = 1;
-  EXPECT_TRUE(WaitFor([&] { return info.StaticText3->text().isEmpty(); }));
+  EXPECT_TRUE(WaitServing([&] { return info.StaticText3->text().isEmpty(); }));
 }
 
 TEST_F(Info, ClosingOnlyHidesTheWindow) {

@@ -1,7 +1,10 @@
 #pragma once
 // Waits for a condition with a bounded limit instead of sleeping a fixed time.
 
+#include "MessageBox.h"
+
 #include <chrono>
+#include <functional>
 #include <thread>
 
 template <typename Condition>
@@ -9,6 +12,18 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The same while serving the application's events, for conditions that windows, timers
+// or the port's events bring about.
+inline bool WaitServing(const std::function<bool()> &condition, int limitMs = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;

@@ -45,18 +45,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 const Bytes March5 = {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}; // 05.03.2008 14:07:09
 
-// Waits for a condition with a bounded limit, serving the windows meanwhile.
-bool WaitServing(const std::function<bool()> &condition, int limitMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > limitMs) return false;
-    ProcessMessages();
-    Sleep(1);
-  }
-  return true;
-}
-
 SimDeviceState Indicator(std::uint32_t number) {
   SimDeviceState state;
   state.kind = 1;

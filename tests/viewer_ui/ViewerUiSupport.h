@@ -11,10 +11,10 @@
 #include "ProgramSettings.h"
 #include "TempDir.h"
 #include "UMain.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLocale>
 #include <QTreeWidget>
@@ -49,17 +49,6 @@ inline std::vector<std::pair<double, double>> WithMarker() {
 constexpr const char *DeviceFolder = "Прибор №25";
 constexpr const char *TenMinutesFile = "15-05-07 12-00-00.dat";
 constexpr const char *MarkerFile = "15-05-07 14-00-00.dat";
-
-// Pumps events until the condition holds or the limit passes.
-inline bool WaitFor(const std::function<bool()> &condition, int limitMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > limitMs) return false;
-    ProcessMessages();
-  }
-  return true;
-}
 
 struct ShownBox {
   QString text, caption;
@@ -130,7 +119,7 @@ protected:
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; }));
+    ASSERT_TRUE(WaitServing([&] { return QApplication::activeWindow() == &window; }));
   }
 
   QTreeWidgetItem *Node(const QString &root, const QString &child = {}) {
