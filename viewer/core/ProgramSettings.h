@@ -2,7 +2,7 @@
 // The viewer's settings block. Plug-ins receive the address of the live block, so
 // every offset and reserved byte of both records is fixed.
 
-#include "Color.h"
+#include "ColorValue.h"
 
 #include <cstddef>
 #include <cstdint>

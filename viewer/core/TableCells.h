@@ -2,7 +2,7 @@
 // What one cell of the table shows: its text and its colours. A row is known by its
 // Date (milliseconds since 1899-12-30, as the data set holds it) and its Press.
 
-#include "Color.h"
+#include "ColorValue.h"
 #include "ProgramSettings.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "MessageBox.h"
+#include "WidgetPresenters.h"
 
 namespace {
 QString &Title() {
@@ -9,7 +10,7 @@ QString &Title() {
 }
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { InstallWidgetPresenters(); }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
   try {

@@ -1,16 +1,16 @@
+#include "WidgetPresenters.h"
+
 #include "MessageBox.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
-MessageBoxHandler messageBoxHandler;
-ModalHandler modalHandler;
-
 QMessageBox::Icon IconOf(int flags) {
   switch (flags & 0x70) {
   case MB_ICONERROR: return QMessageBox::Critical;
@@ -38,26 +38,18 @@ int IdOf(int button) {
   default: return IDOK;
   }
 }
-} // namespace
 
-int ApplicationMessageBox(const QString &text, const QString &caption, int flags) {
-  if (messageBoxHandler) return messageBoxHandler(text, caption, flags);
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-    // No widgets to show it with: report on stderr and take the first button.
-    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
-    return (flags & 0x0F) == MB_YESNO || (flags & 0x0F) == MB_YESNOCANCEL ? IDYES : IDOK;
-  }
+int ShowMessageBox(const QString &text, const QString &caption, int flags) {
   QMessageBox box(IconOf(flags), caption, text, ButtonsOf(flags), QApplication::activeWindow());
   return IdOf(box.exec());
 }
 
-int ShowModal(QDialog *dialog) {
-  if (modalHandler) {
+int RunModal(QDialog *dialog, const ModalHandler &handler) {
+  if (handler) {
     // The dialog runs its real modal loop; the handler drives it from inside that
     // loop (timers of the dialog keep running) and its result closes a dialog that
     // the handler left open.
     QPointer<QDialog> guarded(dialog);
-    ModalHandler handler = modalHandler;
     QTimer::singleShot(0, dialog, [guarded, handler] {
       const int result = handler(guarded.data());
       if (guarded && guarded->isVisible()) guarded->done(result);
@@ -66,9 +58,14 @@ int ShowModal(QDialog *dialog) {
   return dialog->exec();
 }
 
-void ProcessMessages() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+void ShowHourglass(bool busy) {
+  if (busy) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else QApplication::restoreOverrideCursor();
 }
+} // namespace
 
-void SetMessageBoxHandler(MessageBoxHandler handler) { messageBoxHandler = std::move(handler); }
-void SetModalHandler(ModalHandler handler) { modalHandler = std::move(handler); }
+void InstallWidgetPresenters() {
+  SetMessageBoxPresenter(ShowMessageBox);
+  SetModalPresenter(RunModal);
+  SetWaitCursorPresenter(ShowHourglass);
+}

@@ -2,6 +2,7 @@
 // functions of TableCells.h.
 #include "UMain.h"
 
+#include "Color.h"
 #include "DBGrid.h"
 #include "TableCells.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // The one seam through which every message box, modal dialog and "process pending
-// messages" of the system passes, so that tests can answer instead of a person.
+// messages" of the system passes, so that tests can answer instead of a person. It
+// needs no widgets: the widgets layer installs the presenters that show boxes and run
+// dialogs (InstallWidgetPresenters), and code below it can still ask a question.
 
 #include <QString>
 #include <functional>
@@ -21,6 +23,8 @@ enum : int {
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // Shows a message box (text, caption, MB_ flags) and returns the ID of the button.
+// Without a presenter (no widgets in the process) the box goes to stderr and the
+// first button is taken.
 int ApplicationMessageBox(const QString &text, const QString &caption, int flags);
 
 // Runs a dialog modally and returns its result.
@@ -37,3 +41,10 @@ using MessageBoxHandler = std::function<int(const QString &text, const QString &
 using ModalHandler = std::function<int(QDialog *dialog)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 void SetModalHandler(ModalHandler handler);
+
+// The presenters: what shows a box and what runs a dialog (given the modal handler
+// in force, possibly empty). Installed once by the widgets layer.
+using MessageBoxPresenter = std::function<int(const QString &text, const QString &caption, int flags)>;
+using ModalPresenter = std::function<int(QDialog *dialog, const ModalHandler &handler)>;
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+void SetModalPresenter(ModalPresenter presenter);
