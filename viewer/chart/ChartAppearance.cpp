@@ -2,6 +2,8 @@
 
 #include "Color.h"
 
+namespace viewer {
+
 namespace {
 constexpr int kPointerSize = 2;
 
@@ -73,3 +75,5 @@ void ApplyAreaSeriesSettings(TAreaSeries &series, const TGraphSettings &g) {
   series.SetAreaLines(g.SetkaVisible != 0, color);
   RepaintOwner(series);
 }
+
+} // namespace viewer

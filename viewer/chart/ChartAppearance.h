@@ -5,6 +5,8 @@
 #include "ChartPack.h"
 #include "ProgramSettings.h"
 
+namespace viewer {
+
 // Background (colour or gradient), 3D, grid and frame, and the colour of the scales
 // and titles.
 void ApplyChartSettings(TChart &chart, const TGraphSettings &g);
@@ -12,3 +14,5 @@ void ApplyChartSettings(TChart &chart, const TGraphSettings &g);
 void ApplyLineSeriesSettings(TLineSeries &series, const TGraphSettings &g);
 void ApplyBarSeriesSettings(TBarSeries &series, const TGraphSettings &g);
 void ApplyAreaSeriesSettings(TAreaSeries &series, const TGraphSettings &g);
+
+} // namespace viewer

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace viewer {
+
 int ChartTypeIndex(std::int32_t typeGraph) { return typeGraph >= 0 && typeGraph <= 2 ? typeGraph : 0; }
 
 double TimeWindowSeconds(std::int32_t bottomAxisMinutes) { return std::max(1, bottomAxisMinutes) * 60.0; }
@@ -48,3 +50,5 @@ QString PointHintText(double load, TDateTime time) {
 bool HintAllowed(int pointCount, int lastPointCount) {
   return pointCount > 0 && pointCount >= lastPointCount;
 }
+
+} // namespace viewer

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace viewer {
+
 struct TAxisRange {
   double Minimum = 0;
   double Maximum = 0;
@@ -62,3 +64,5 @@ QString PointHintText(double load, TDateTime time);
 // The hint shows only with points, and not on the first move after the series
 // lost points (another data set replaced a longer one).
 bool HintAllowed(int pointCount, int lastPointCount);
+
+} // namespace viewer

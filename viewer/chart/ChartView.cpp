@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+namespace viewer {
+
 namespace {
 
 constexpr int kScrollBarSize = 17;
@@ -363,3 +365,5 @@ bool TPanelGraph::eventFilter(QObject *watched, QEvent *event) {
   if (watched == DBChart1 && event->type() == QEvent::Resize) PlaceScrollBars();
   return QFrame::eventFilter(watched, event);
 }
+
+} // namespace viewer

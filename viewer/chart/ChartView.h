@@ -17,6 +17,8 @@ class QMenu;
 class QRadioButton;
 class QScrollBar;
 
+namespace viewer {
+
 class TPanelGraph : public QFrame {
   Q_OBJECT
 public:
@@ -96,3 +98,5 @@ private:
   QSharedPointer<TChartData> data_;
   QString hint_;
 };
+
+} // namespace viewer

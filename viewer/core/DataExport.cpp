@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <charconv>
 
+namespace viewer {
+
 namespace {
 constexpr int LinesPerChunk = 4096;
 
@@ -128,3 +130,5 @@ bool ExportDataSetToXml(const TClientDataSet &dataSet, const QString &path) {
     return false;
   });
 }
+
+} // namespace viewer

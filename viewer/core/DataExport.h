@@ -9,6 +9,8 @@
 
 class TClientDataSet;
 
+namespace viewer {
+
 // One line per record: "dd.MM.yyyy hh:mm:ss" (":" as the locale's time separator), a
 // tab, the load in the general form of 15 significant digits with the locale's
 // decimal separator, CR LF; Windows-1251. The data set's position is not moved.
@@ -18,3 +20,5 @@ bool ExportDataSetToText(const TClientDataSet &dataSet, const QString &path);
 // record with Date as "yyyymmddThh:nn:sszzz" and Press with a decimal point and the
 // shortest digits that read back to the same double.
 bool ExportDataSetToXml(const TClientDataSet &dataSet, const QString &path);
+
+} // namespace viewer

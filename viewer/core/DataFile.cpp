@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace viewer {
+
 namespace {
 // Days since 1970-01-01 of a proleptic Gregorian date with month 1..12 (any day count).
 std::int64_t DaysFromCivil(std::int64_t year, int month, std::int64_t day) {
@@ -153,3 +155,5 @@ bool HasDeviceTrailer(const QString &path) {
   TRawFile file;
   return file.Open(path, TRawFile::ReadOnly) && TrailerAt(file, file.Size());
 }
+
+} // namespace viewer

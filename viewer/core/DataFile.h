@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace viewer {
+
 constexpr int DataFileHeaderSize = PacketHeaderSize;
 constexpr int DataFileCountOffset = PacketCountOffset;
 inline constexpr const std::array<std::uint8_t, DataFileHeaderSize> &DataFileHeader = DatePressPacketHeader;
@@ -110,3 +112,5 @@ std::int32_t ReadDeviceTrailer(const QString &path);
 
 // True when the 7 bytes that begin 11 bytes before the end are the tag.
 bool HasDeviceTrailer(const QString &path);
+
+} // namespace viewer

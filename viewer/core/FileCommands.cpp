@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace viewer {
+
 QString FileLabelText(const QString &path) { return QStringLiteral("Файл ") + QFileInfo(path).fileName(); }
 
 QString DeviceNumberText(int number) { return QStringLiteral("№") + QString::number(number); }
@@ -36,3 +38,5 @@ bool SaveDataFileAs(const QString &source, const QString &target, int deviceNumb
   WriteDeviceTrailer(target, deviceNumber);
   return true;
 }
+
+} // namespace viewer

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace viewer {
+
 // "Файл " and the file name without its folder.
 QString FileLabelText(const QString &path);
 
@@ -28,3 +30,5 @@ bool IsRefusedSaveTarget(const QString &target, const QString &shownFile, const 
 // device trailer unless it has one already. Nothing happens to the target when the
 // copy fails (false).
 bool SaveDataFileAs(const QString &source, const QString &target, int deviceNumber);
+
+} // namespace viewer

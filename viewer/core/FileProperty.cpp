@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace viewer {
+
 INFOFILEPROPERTY FileProperty;
 
 namespace {
@@ -94,3 +96,5 @@ TPropFileTexts PropFileTexts(const INFOFILEPROPERTY &info) {
   t.Created = DateText(info.FileTime);
   return t;
 }
+
+} // namespace viewer

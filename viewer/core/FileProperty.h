@@ -11,6 +11,8 @@
 
 class TClientDataSet;
 
+namespace viewer {
+
 struct INFOFILEPROPERTY {
   std::int32_t Kind = 0;          // 0 data file, 1 device folder, 2 current data
   QString Name;                   // the entry's name; empty for the current data
@@ -65,3 +67,5 @@ struct TPropFileTexts {
 };
 
 TPropFileTexts PropFileTexts(const INFOFILEPROPERTY &info);
+
+} // namespace viewer

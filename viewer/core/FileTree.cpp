@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace viewer {
+
 namespace {
 // Sorts names without regard to case; each name is folded once, not at every comparison.
 void SortByName(QStringList &names) {
@@ -50,3 +52,5 @@ std::vector<TDataFolderEntry> ListDataFolder(const QString &dataFolder) {
   }
   return entries;
 }
+
+} // namespace viewer

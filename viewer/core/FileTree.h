@@ -14,6 +14,8 @@
 
 class QFileInfo;
 
+namespace viewer {
+
 struct TDataFolderEntry {
   QString Name;
   bool IsFolder = false;  // a device folder
@@ -23,3 +25,5 @@ struct TDataFolderEntry {
 bool IsDeviceFolder(const QFileInfo &entry);
 
 std::vector<TDataFolderEntry> ListDataFolder(const QString &dataFolder);
+
+} // namespace viewer

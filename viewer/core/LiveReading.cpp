@@ -3,6 +3,8 @@
 #include "DataFile.h"
 #include "LocaleFormat.h"
 
+namespace viewer {
+
 namespace {
 constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
 constexpr std::uint8_t ErrorBit = 0x40;
@@ -80,3 +82,5 @@ QString LiveIndicatorText(const TLiveReading &r) {
   return two(r.Day) + d + two(r.Month) + d + two(r.Year) + "  " + two(r.Hour) + t + two(r.Minute) + t +
          two(r.Second) + "    " + FormatFixed(r.Load, 1) + " kH";
 }
+
+} // namespace viewer

@@ -15,6 +15,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace viewer {
+
 // Payload bytes of a reading, without the checksum that follows it.
 constexpr int LiveReadingPayloadSize = 14;
 
@@ -60,3 +62,5 @@ TLiveReading DecodeLiveReading(const TFrameBuffer &Payload);
 
 // "dd.MM.yyyy  hh:mm:ss    12,3 kH" with the locale's date, time and decimal separators.
 QString LiveIndicatorText(const TLiveReading &reading);
+
+} // namespace viewer

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace viewer {
+
 namespace {
 constexpr int HeaderSize = 6;           // command, number, data length
 constexpr int PagePrefix = 2;           // answer data bytes ahead of the page bytes
@@ -58,3 +60,5 @@ int UsableMemorySize(std::int32_t memoryUsed, std::size_t imageSize) {
   if (memoryUsed <= 0) return 0;
   return int(std::min<std::size_t>(std::size_t(memoryUsed), imageSize));
 }
+
+} // namespace viewer

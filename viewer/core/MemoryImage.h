@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+namespace viewer {
+
 constexpr int MemoryPageCount = 1024;
 constexpr int MemoryPageSize = 264;
 constexpr int MemoryImageSize = MemoryPageCount * MemoryPageSize; // 270,336
@@ -51,3 +53,5 @@ bool CopyPageFromAnswer(const TFrameBuffer &answer, int page, std::span<std::uin
 // The part of the image the device reports in use, limited to the image: never
 // negative, never past its end.
 int UsableMemorySize(std::int32_t memoryUsed, std::size_t imageSize);
+
+} // namespace viewer

@@ -2,6 +2,8 @@
 
 #include "MemoryImage.h"
 
+namespace viewer {
+
 namespace {
 constexpr std::uint8_t HeaderMarkByte = 0xFE;
 constexpr std::uint8_t HardwareErrorByte = 0xFB;
@@ -191,3 +193,5 @@ QString RecordingComment(int hardwareErrors, int zeros, int outOfRange) {
   if (outOfRange > 0) text += QString::number(outOfRange) + QStringLiteral("-За пределами значений ");
   return text;
 }
+
+} // namespace viewer

@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+namespace viewer {
+
 // yy mm dd hh mi ss, each byte two decimal digits, high nibble first. A high nibble
 // above 9 is invalid; a low nibble above 9 leaves the high nibble alone (0x1A is 1).
 // The year is 2000 + yy, the day must exist in that month of that year, the time must
@@ -56,3 +58,5 @@ std::vector<TRecordingRow> ParseMemory(std::span<const std::uint8_t> image, std:
 // "OK" when all three counts are 0; else "Аппаратная ошибка! ", "<n>-Нулевых значений ",
 // "<n>-За пределами значений " for those that are not, in this order.
 QString RecordingComment(int hardwareErrors, int zeros, int outOfRange);
+
+} // namespace viewer

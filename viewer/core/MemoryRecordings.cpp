@@ -11,6 +11,8 @@
 #include <QDir>
 #include <iterator>
 
+namespace viewer {
+
 namespace {
 // The dump is for the developer; a failure to write it is passed over.
 void WriteMemoryDump(std::span<const std::uint8_t> image) {
@@ -60,3 +62,5 @@ TMemoryRecordingsEnd FinishMemoryRead(TMemoryReadEnd transfer, std::span<const s
   }
   return Finish(TMemoryRecordingsEnd::Written, recordsPath, hooks);
 }
+
+} // namespace viewer

@@ -12,6 +12,8 @@
 #include <functional>
 #include <span>
 
+namespace viewer {
+
 // Written into the current directory in debug mode: the whole image as read.
 inline constexpr const char *MemoryDumpName = "memory.$$$";
 
@@ -45,3 +47,5 @@ TMemoryRecordingsEnd FinishMemoryRead(TMemoryReadEnd transfer, std::span<const s
                                       std::int32_t memoryUsed, std::int32_t deviceNumber,
                                       const QString &programFolder, const QString &dataFolder,
                                       const TMemoryRecordingsHooks &hooks);
+
+} // namespace viewer

@@ -3,6 +3,8 @@
 #include "Link.h"
 #include "MemoryImage.h"
 
+namespace viewer {
+
 namespace {
 // A result code above 0 is a failure; the transfer takes 0 and below as success.
 bool Failed(int result) { return result > 0; }
@@ -54,3 +56,5 @@ TMemoryReadEnd ReadMemoryImage(TCommPort *port, TDeviceInfo &device, int selecte
   }
   return TMemoryReadEnd::Read;
 }
+
+} // namespace viewer

@@ -13,6 +13,8 @@
 
 class TCommPort;
 
+namespace viewer {
+
 enum class TMemoryReadEnd {
   Read,       // every page, and the closing request answered
   Cancelled,  // stopped on request after a page; the closing request was sent
@@ -41,3 +43,5 @@ inline constexpr const char *MemoryLinkErrorCaption = "Ошибка связи";
 TMemoryReadEnd ReadMemoryImage(TCommPort *port, TDeviceInfo &device, int selectedSubDevice,
                                std::span<std::uint8_t> image, std::int32_t &memoryUsed, TFrameBuffer &request,
                                TFrameBuffer &answer, const TMemoryReadHooks &hooks);
+
+} // namespace viewer

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace viewer {
+
 TProgramSettings ProgramSettings{};
 bool ParamRead = false;
 
@@ -53,3 +55,5 @@ TProgramSettings DefaultProgramSettings() {
   s.ReportColor = true;
   return s;
 }
+
+} // namespace viewer

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace viewer {
+
 // A one-byte flag; any non-zero byte (a plug-in may write one) counts as true.
 using Bool8 = std::uint8_t;
 
@@ -135,3 +137,5 @@ TProgramSettings DefaultProgramSettings();
 
 // The chart type as an index of Graph[]: a stored value outside 0..2 means the line chart.
 inline int ValidTypeGraph(std::int32_t typeGraph) { return typeGraph >= 0 && typeGraph <= 2 ? typeGraph : 0; }
+
+} // namespace viewer

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace viewer {
+
 void ToggleRecord(TRecordSelection &selection, int row) {
   if (row < 0 || std::size_t(row) >= selection.Rows.size()) return;
   TRecordingRow &record = selection.Rows[std::size_t(row)];
@@ -27,3 +29,5 @@ void ClearAllRecords(TRecordSelection &selection) {
 QString SelectionStatusText(const TRecordSelection &selection) {
   return QStringLiteral("Выбрано %1 из %2").arg(selection.SelectedCount).arg(selection.Rows.size());
 }
+
+} // namespace viewer

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace viewer {
+
 struct TRecordSelection {
   std::vector<TRecordingRow> Rows;
   std::int32_t SelectedCount = 0;
@@ -31,3 +33,5 @@ inline bool LoadEnabled(const TRecordSelection &selection) { return selection.Se
 
 // "Выбрано n из m".
 QString SelectionStatusText(const TRecordSelection &selection);
+
+} // namespace viewer

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace viewer {
+
 struct TRecordingRow {
   std::int32_t Number = 0;    // ordinal of its header among the headers accepted, from 1
   bool Select = false;        // ticked for saving
@@ -20,3 +22,5 @@ struct TRecordingRow {
 };
 
 constexpr int MaxCommentLength = 500;
+
+} // namespace viewer

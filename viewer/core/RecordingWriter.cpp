@@ -7,6 +7,8 @@
 #include <QDir>
 #include <algorithm>
 
+namespace viewer {
+
 QString DeviceFolderPath(const QString &dataFolder, std::int32_t deviceNumber) {
   return dataFolder + QStringLiteral("/Прибор №") + QString::number(deviceNumber);
 }
@@ -55,3 +57,5 @@ int WriteSelectedRecordings(std::span<const std::uint8_t> image, std::int32_t me
     if (WriteRecording(image, memoryUsed, *row, dataFolder, deviceNumber) == TRecordingWrite::Written) ++written;
   return written;
 }
+
+} // namespace viewer

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace viewer {
+
 enum class TRecordingWrite {
   Written,
   NoFolder,     // the device's folder is missing and cannot be made
@@ -37,3 +39,5 @@ TRecordingWrite WriteRecording(std::span<const std::uint8_t> image, std::int32_t
 int WriteSelectedRecordings(std::span<const std::uint8_t> image, std::int32_t memoryUsed,
                             const std::vector<TRecordingRow> &rows, const QString &dataFolder,
                             std::int32_t deviceNumber);
+
+} // namespace viewer

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace viewer {
+
 // Field descriptors: name length, name, width, type, attributes, property count (and
 // the properties), as the data packets of the class library lay them out.
 const std::array<std::uint8_t, RecordsFileHeaderSize> RecordsFileHeader = {
@@ -138,3 +140,5 @@ bool SetRecordsFileTick(const QString &path, std::int32_t number, bool select) {
   }
   return false;
 }
+
+} // namespace viewer

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace viewer {
+
 constexpr int RecordsFileHeaderSize = 164;
 constexpr int RecordsFileCountOffset = 14;
 constexpr int RecordsRowFixedSize = 36;
@@ -56,3 +58,5 @@ TRecordsFileRead ReadRecordsFile(const QString &path, std::vector<TRecordingRow>
 // Sets the Select field of the row with this Number in place. False when the file
 // cannot be read whole, has no such row or cannot be written.
 bool SetRecordsFileTick(const QString &path, std::int32_t number, bool select);
+
+} // namespace viewer

@@ -2,6 +2,8 @@
 
 #include "DateTime.h"
 
+namespace viewer {
+
 namespace {
 constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
@@ -89,3 +91,5 @@ QVariant TRecordsModel::headerData(int section, Qt::Orientation orientation, int
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }
+
+} // namespace viewer

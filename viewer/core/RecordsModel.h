@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+namespace viewer {
+
 enum TRecordsColumn {
   NumberColumn,
   SelectColumn,
@@ -51,3 +53,5 @@ private:
 
   TRecordSelection selection_;
 };
+
+} // namespace viewer

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+namespace viewer {
+
 const std::array<TShortcutRow, 14> ShortcutTable = {{
     {Qt::Key_O, ssCtrl, TShortcutCommand::FileOpen, true},
     {Qt::Key_S, ssCtrl, TShortcutCommand::FileSaveAs, true},
@@ -24,3 +26,5 @@ const TShortcutRow *FindShortcut(int key, TShiftState held) {
     if (row.Key == key && held.Contains(row.Modifier)) return &row;
   return nullptr;
 }
+
+} // namespace viewer

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace viewer {
+
 enum class TShortcutCommand {
   FileOpen,
   FileSaveAs,
@@ -36,3 +38,5 @@ extern const std::array<TShortcutRow, 14> ShortcutTable;
 
 // The row a key takes with the modifiers held, or nullptr.
 const TShortcutRow *FindShortcut(int key, TShiftState held);
+
+} // namespace viewer

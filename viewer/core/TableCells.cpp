@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace viewer {
+
 QString HardwareErrorFlagsText(std::int64_t flags) {
   QString text;
   for (const TFlagText &flag : FlagTexts)
@@ -36,3 +38,5 @@ TCellColors TableCellColors(const TProgramSettings &settings, int recNo, bool se
   return recNo % 2 != 0 ? TCellColors{settings.Color1, settings.FontColor1}
                         : TCellColors{settings.Color2, settings.FontColor2};
 }
+
+} // namespace viewer

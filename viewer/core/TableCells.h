@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace viewer {
+
 // The texts of the hardware-error flag bits, in the order in which they are joined.
 struct TFlagText {
   std::uint16_t Mask;
@@ -42,3 +44,5 @@ struct TCellColors {
 // colours when ColorGrid is on, the system window colours otherwise; the selected
 // row in the selection colours.
 TCellColors TableCellColors(const TProgramSettings &settings, int recNo, bool selected);
+
+} // namespace viewer

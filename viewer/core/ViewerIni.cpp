@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace viewer {
+
 namespace {
 const QString FormSection = QStringLiteral("Form");
 const QString SerialSection = QStringLiteral("SERIALCOM");
@@ -165,3 +167,5 @@ bool WriteViewerIni(const QString &path, const TProgramSettings &s, const TFormB
 
   return ini.UpdateFile();
 }
+
+} // namespace viewer

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+namespace viewer {
+
 // The program file's path with ".ini".
 QString ViewerIniPath();
 
@@ -23,3 +25,5 @@ void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSetting
 // cannot be written; nothing is shown.
 bool WriteViewerIni(const QString &path, const TProgramSettings &settings, const TFormBounds &mainForm,
                     bool paramRead);
+
+} // namespace viewer

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+namespace viewer {
+
 namespace {
 const QColor Ink(0x33, 0x3B, 0x45);
 const QColor Blue(0x2B, 0x6C, 0xB0);
@@ -275,3 +277,5 @@ TImageList FileTreeImages() {
   });
   return list;
 }
+
+} // namespace viewer

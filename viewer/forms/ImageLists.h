@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPixmap>
 
+namespace viewer {
+
 using TImageList = QList<QPixmap>;
 
 // ImageList1, 24 × 24, the main tool bar and menu: 0 open, 1 save, 2 preview, 3 print,
@@ -18,3 +20,5 @@ TImageList FileToolImages();
 
 // ImageList4, 16 × 16, the file tree: 0 device folder, 1 open folder, 2 data file.
 TImageList FileTreeImages();
+
+} // namespace viewer

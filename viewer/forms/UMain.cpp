@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace viewer {
+
 TFMain *FMain = nullptr;
 TFInfo *FInfo = nullptr;
 
@@ -268,3 +270,5 @@ void TFMain::RunShortcut(TShortcutCommand command) {
   case TShortcutCommand::HelpAbout: MenuHelpAboutClick(); break;
   }
 }
+
+} // namespace viewer

@@ -44,8 +44,11 @@ class TDataSource;
 class TDBGrid;
 class TDBNavigator;
 class TFInfo;
-class TPanelGraph;
 class TStatusBar;
+
+namespace viewer {
+
+class TPanelGraph;
 struct TLiveReading;
 
 class TFMain : public QMainWindow {
@@ -243,3 +246,5 @@ extern TFInfo *FInfo;
 
 // "Kalvero 1.0", the program's title and the main window's caption.
 extern const QString ProgramTitle;
+
+} // namespace viewer

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <vector>
 
+namespace viewer {
+
 void TFMain::CreateChartPanel() {
   PanelGraph = new TPanelGraph(ProgramSettings, PanelView);
   PanelGraph->setFrameShape(QFrame::StyledPanel);
@@ -44,3 +46,5 @@ void TFMain::ResetScrollBars() {
   PanelGraph->ScrollBar1->setValue(0);
   PanelGraph->ScrollBar2->setValue(0);
 }
+
+} // namespace viewer

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace viewer {
+
 namespace {
 constexpr int PortSettleMs = 500;      // after opening the port for a connection
 constexpr int DisconnectPauseMs = 1000;
@@ -346,3 +348,5 @@ void TFMain::PaintLinkIcon(QPainter &painter) {
   painter.fillRect(area, StatusBar1->palette().window());
   painter.drawPixmap(area.topLeft(), picture);
 }
+
+} // namespace viewer

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace viewer {
+
 // The save dialog until a name is chosen that is new or may be overwritten; empty
 // when the dialog is cancelled.
 QString TFMain::AskExportTarget(const QString &defaultExt, const QString &filter) {
@@ -44,3 +46,5 @@ void TFMain::MenuFileExportXMLClick() {
   ExportDataSetToXml(CurrentDataShown ? ClientDataSetCurData : ClientDataSetOpenData, path);
   SetStatusText(QString());
 }
+
+} // namespace viewer

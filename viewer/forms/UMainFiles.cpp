@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+namespace viewer {
+
 namespace {
 const QString CurrentDataCaption = QStringLiteral("текущие данные");
 constexpr int ImageRole = Qt::UserRole; // the node's image index: -1, 0 folder, 2 file
@@ -250,3 +252,5 @@ void TFMain::ToolButtonPropertyClick() {
   TFPropFile dialog(this);
   ShowModal(&dialog);
 }
+
+} // namespace viewer

@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace viewer {
+
 namespace {
 // Keeps a tool button's hint from showing: only some buttons show theirs.
 class THintHidden : public QObject {
@@ -389,3 +391,5 @@ void TFMain::BindHandlers() {
   ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
   ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
 }
+
+} // namespace viewer

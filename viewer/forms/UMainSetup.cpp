@@ -3,7 +3,11 @@
 
 #include "DBGrid.h"
 
+namespace viewer {
+
 void TFMain::MenuSetupChangeClick() {
   // Changed table colours take effect at once.
   DBGrid1->viewport()->update();
 }
+
+} // namespace viewer

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+namespace viewer {
+
 void TFMain::DBGrid1DrawColumnCell(QPainter &painter, const QRect &Rect, int DataCol, int row, bool selected) {
   const TClientDataSet *data = DBGrid1->DataSet();
   if (!data || row < 0 || row >= data->RecordCount()) return;
@@ -23,3 +25,5 @@ void TFMain::DBGrid1DrawColumnCell(QPainter &painter, const QRect &Rect, int Dat
   const int top = Rect.top() + (Rect.height() - metrics.height()) / 2;
   painter.drawText(left, top + metrics.ascent(), text);
 }
+
+} // namespace viewer

@@ -3,7 +3,11 @@
 
 #include "ThDebugPrint.h"
 
+namespace viewer {
+
 void TFMain::StartTraceLog() { traceLog_ = std::make_unique<DebugPrint>(false, ViewerLogName); }
 
 // The writer puts what is queued into the log before it ends.
 void TFMain::StopTraceLog() { traceLog_.reset(); }
+
+} // namespace viewer

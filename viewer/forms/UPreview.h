@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace viewer {
+
 class TFPreview : public QWidget {
   Q_OBJECT
 
@@ -11,3 +13,5 @@ public:
 };
 
 extern TFPreview *FPreview;
+
+} // namespace viewer

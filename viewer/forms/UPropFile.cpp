@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace viewer {
+
 namespace {
 constexpr int ClientWidth = 330, ClientHeight = 250;
 constexpr int CaptionLeft = 12, CaptionWidth = 120, ValueLeft = 136, ValueWidth = 182, RowHeight = 17;
@@ -100,3 +102,5 @@ void TFPropFile::FormCreate() {
 }
 
 void TFPropFile::Button1Click() { close(); }
+
+} // namespace viewer

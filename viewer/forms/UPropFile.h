@@ -8,6 +8,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace viewer {
+
 class TFPropFile : public TModalForm {
   Q_OBJECT
 
@@ -29,3 +31,5 @@ private:
   void FormCreate();
   void Button1Click();
 };
+
+} // namespace viewer

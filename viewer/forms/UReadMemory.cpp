@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace viewer {
+
 bool MemoryReading = false;
 std::int32_t SelectedSubDevice = 0;
 std::vector<std::uint8_t> MemoryImage;
@@ -165,3 +167,5 @@ int ShowReadMemory(const TReadMemoryHost &host, QWidget *parent) {
   TFReadMemory dialog(host, parent);
   return ShowModal(&dialog);
 }
+
+} // namespace viewer

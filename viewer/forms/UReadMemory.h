@@ -19,6 +19,8 @@ class QProgressBar;
 class QPushButton;
 class TCommPort;
 
+namespace viewer {
+
 // Program-wide: true while pages are being read (the main window's watchdog leaves the
 // link state alone meanwhile), and the list position chosen for the read.
 extern bool MemoryReading;
@@ -67,3 +69,5 @@ private:
 
 // The main window's command: SelectedSubDevice 0, the dialog shown modally and freed.
 int ShowReadMemory(const TReadMemoryHost &host, QWidget *parent);
+
+} // namespace viewer

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace viewer {
+
 class TFRep : public QWidget {
   Q_OBJECT
 
@@ -11,3 +13,5 @@ public:
 };
 
 extern TFRep *FRep;
+
+} // namespace viewer

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace viewer {
+
 std::int32_t SelectedCount = 0;
 
 namespace {
@@ -221,3 +223,5 @@ void TFSelectRec::done(int result) {
   FormClose();
   TModalForm::done(result);
 }
+
+} // namespace viewer

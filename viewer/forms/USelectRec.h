@@ -16,6 +16,9 @@ class QModelIndex;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+
+namespace viewer {
+
 class TRecordsModel;
 
 // The ticked rows as the dialog counts them, 0 .. rows; one copy in the program.
@@ -58,3 +61,5 @@ private:
 
 // The two box images of the Select column, drawn here rather than taken from a theme.
 std::array<QPixmap, 2> SelectRecImages();
+
+} // namespace viewer
