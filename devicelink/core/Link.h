@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-class TCommPort;
+class TLinkPort;
 
 // Link result codes: what every transaction and device command returns.
 enum : int {
@@ -55,13 +55,13 @@ int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answ
 // A request started while another one waits (from a timer or a click served during
 // the wait) is refused with 1 at once; it touches neither the port nor the request
 // in progress.
-int Transact(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms);
+int Transact(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms);
 
 // The entry the device commands use: checks that the port is still listed (33 and a
 // message when it is not), reopens it from Device's PortName and PortBaud once it is
 // back, and runs Transact up to three times with Retry, once without, until one
 // succeeds. RequestBusy is set while it runs. A nested request is refused as above.
-int SendRequest(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
+int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
                 bool Retry);
 
 // Name (such as "COM3") is among the system's serial ports; when it is not, the

@@ -1,12 +1,12 @@
 #include "Search.h"
 
-#include "CommPort.h"
 #include "DeviceText.h"
 #include "Link.h"
+#include "LinkClock.h"
+#include "LinkPort.h"
 #include "MessageBox.h"
 #include "SerialPortList.h"
 #include "Signature.h"
-#include "Threads.h"
 #include "TraceRing.h"
 
 #include <QString>
@@ -48,13 +48,9 @@ void CopyVersionText(const TFrameBuffer &answer, char (&text)[100]) {
   }
 }
 
-void ProgramPort(TCommPort *port, int number, int baud) {
-  port->SetComNumber(number); // closes the port
-  port->SetBaud(baud);
-  port->SetStopBits(sb2_0);
-  port->SetDataBits(8);
-  port->SetOpen(true);
-  Sleep(PortSettleMs);
+void ProgramPort(TLinkPort *port, int number, int baud) {
+  port->OpenLine(number, baud);
+  LinkClock().Pause(std::chrono::milliseconds(PortSettleMs));
 }
 
 // Identifies what answers on the open port; a device with the signature is returned
@@ -128,7 +124,7 @@ int ReadSubDevices(TDeviceInfo &Device) {
 }
 
 int SearchDevices(int Baud, TDeviceList &List) {
-  TCommPort *port = MainPort();
+  TLinkPort *port = MainPort();
   List.clear();
   QString message = "Все СОМ-порты заняты";
   const std::vector<SerialPortEntry> ports = SystemSerialPorts();
