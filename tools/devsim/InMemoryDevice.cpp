@@ -59,6 +59,7 @@ void InMemoryDevice::onRequest(const SimRequest &request) {
     at = queue(piece.bytes, first ? at : at + piece.gap);
     first = false;
   }
+  if (observer_) observer_(request);
 }
 
 void InMemoryDevice::flush(Clock::time_point now) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class InMemoryDevice {
@@ -45,6 +46,10 @@ public:
 
   // What the device received, in order.
   const std::vector<SimRequest> &requests() const { return requests_; }
+  std::size_t requestCount() const { return requests_.size(); }
+  void clearRequests() { requests_.clear(); }
+  // Called for every request once its reply is queued: it may queue a plan for the next.
+  void setRequestObserver(std::function<void(const SimRequest &)> observer) { observer_ = std::move(observer); }
   std::uint64_t strayBytes() const { return strayBytes_; }
 
 private:
@@ -63,6 +68,7 @@ private:
   int baud_ = 0;
   SimRequestCollector collector_;
   std::vector<SimRequest> requests_;
+  std::function<void(const SimRequest &)> observer_;
   std::uint64_t strayBytes_ = 0;
   std::deque<Byte> line_; // in the order they arrive
   Clock::time_point lineFreeAt_{};
