@@ -55,13 +55,15 @@ void ProgramPort(TLinkPort *port, int number, int baud) {
 
 // Identifies what answers on the open port; a device with the signature is returned
 // with its attached devices read.
-std::unique_ptr<TDeviceInfo> ProbePort(int number, int baud) {
+std::unique_ptr<TDeviceInfo> ProbePort(int number, int baud, const TSearchOptions &options) {
   auto record = std::make_unique<TDeviceInfo>();
   std::memset(record.get(), 0, sizeof(TDeviceInfo));
   std::snprintf(record->PortName, sizeof record->PortName, "COM%d", number);
   record->PortBaud = baud;
   std::uint8_t signature[5] = {};
-  if (IdentifyDevice(signature, *record) != lrOk || !HasDeviceSignature(signature)) return nullptr;
+  const int identified = options.Identify ? options.Identify(signature, *record) : IdentifyDevice(signature, *record);
+  if (identified != lrOk || !HasDeviceSignature(signature)) return nullptr;
+  if (options.OnlyKind != 0 && record->DeviceKind != options.OnlyKind) return nullptr;
   ReadSubDevices(*record);
   return record;
 }
@@ -123,7 +125,9 @@ int ReadSubDevices(TDeviceInfo &Device) {
   }
 }
 
-int SearchDevices(int Baud, TDeviceList &List) {
+int SearchDevices(int Baud, TDeviceList &List) { return SearchDevices(Baud, List, {}); }
+
+int SearchDevices(int Baud, TDeviceList &List, const TSearchOptions &Options) {
   TLinkPort *port = MainPort();
   List.clear();
   QString message = "Все СОМ-порты заняты";
@@ -135,7 +139,7 @@ int SearchDevices(int Baud, TDeviceList &List) {
     ProgramPort(port, number, Baud);
     if (!port->Open()) continue;
     if (DebugMode) TracePrint(("Open СОМ" + std::to_string(number)).c_str());
-    if (auto record = ProbePort(number, Baud)) List.push_back(std::move(record));
+    if (auto record = ProbePort(number, Baud, Options)) List.push_back(std::move(record));
     port->FlushInBuffer();
     port->FlushOutBuffer();
     port->SetOpen(false);

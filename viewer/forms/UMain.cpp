@@ -4,6 +4,7 @@
 
 #include "CommPort.h"
 #include "CommandLine.h"
+#include "Connection.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataFile.h"
@@ -137,7 +138,7 @@ void TFMain::FormCreate() {
 
 void TFMain::FormDestroy() {
   WriteViewerIni(ViewerIniPath(), ProgramSettings, CurrentBounds(), ParamRead);
-  CloseLinkAtExit();
+  CloseLinkAtExit(*ComPort1);
   if (ClientDataSetCurData.Active()) ClientDataSetCurData.Close();
   FoundDevices.clear();
   if (DebugMode) StopTraceLog();

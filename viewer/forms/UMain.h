@@ -216,7 +216,6 @@ private:
   void ResetScrollBars();
 
   // UMainDevice.cpp
-  void CloseLinkAtExit();
   bool Connect();
   void Disconnect();
   void ShowLinkControls();
