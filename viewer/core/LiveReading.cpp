@@ -23,14 +23,6 @@ int BcdDigits(std::uint8_t byte, bool &valid) {
 }
 } // namespace
 
-bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte) {
-  if (Frame.Length < 0 || Frame.Length >= BufferSize) Frame.Length = 0;
-  Frame.Data[Frame.Length++] = byte;
-  if (byte == FrameEnd && Frame.Length > 1) return true;
-  if (Frame.Length >= BufferSize) Frame.Length = 0;
-  return false;
-}
-
 TLiveFrameKind ClassifyLiveFrame(const TFrameBuffer &Payload) {
   if (Payload.Length < 1) return TLiveFrameKind::NoReading;
   const std::uint8_t c = Payload.Data[0];

@@ -20,6 +20,7 @@
 #include "ImageLists.h"
 #include "KeyState.h"
 #include "ProgramSettings.h"
+#include "ReceivedFrames.h"
 #include "Shortcuts.h"
 
 #include <QIcon>
@@ -105,10 +106,9 @@ public:
   bool ParamWindowOpen = false;   // the device-parameters window is open
 
   // The live readings.
-  TDateTime LastLiveFrameTime = 0; // when the receive handler last completed a frame
+  TLiveFrameCollector LiveFrames; // the frames of the receive handler, and when the last one came
   int LinkIconIndex = 1;           // picture of ImageList2 in status panel 1: 0 idle, 1..5 animation
   QRect LinkIconRect;              // status panel 1 as last painted
-  TFrameBuffer LiveFrame{};        // the bytes of the frame being assembled
   TFrameBuffer LivePayload{};      // the last frame, decoded
 
   // Window menu, File menu's exit, About, settings.
@@ -164,7 +164,7 @@ public:
   void DrawLinkIcon();
   // One byte of a live frame, as the receive handler takes it from the port; a byte
   // that completes a frame has the frame handled.
-  void TakeLiveByte(std::uint8_t byte);
+  void TakeLiveByte(std::uint8_t byte) { LiveFrames.TakeByte(byte); }
 
   // The data set the table and chart show.
   TClientDataSet *ShownDataSet() const;
@@ -219,13 +219,11 @@ private:
   bool Connect();
   void Disconnect();
   void ShowLinkControls();
-  void TakeReceivedBytes(bool tellMissingPort);
-  void LiveFrameComplete();
+  void LiveFrameComplete(TFrameBuffer &frame);
   void ShowLiveReading(const TLiveReading &reading);
   bool StoreLiveReading(const TLiveReading &reading);
   void PaintLinkIcon(QPainter &painter);
   bool linkCommandRunning_ = false; // a connect or disconnect is under way
-  bool portMissingBoxUp_ = false;   // the receive handler's "Отсутствует" box is open
 
   // UMainTrace.cpp
   void StartTraceLog();

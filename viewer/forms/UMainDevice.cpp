@@ -9,25 +9,21 @@
 #include "Connection.h"
 #include "DataFile.h"
 #include "DataSource.h"
-#include "DeviceText.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "LiveReading.h"
 #include "MessageBox.h"
 #include "ProgramSettings.h"
-#include "Search.h"
-#include "SerialPortList.h"
 #include "StatusBar.h"
-#include "TraceRing.h"
 #include "UInfo.h"
 #include "UParam.h"
 #include "UReadMemory.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
 #include "WaitCursor.h"
+#include "Watchdog.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -37,7 +33,6 @@
 namespace viewer {
 
 namespace {
-constexpr std::int64_t LiveSilenceMs = 15'000; // the watchdog's limit
 constexpr int LinkIconPictures = 5;    // the animation runs 1 .. 5
 constexpr int ConnectPicture = 8;      // ImageList1
 constexpr int DisconnectPicture = 9;
@@ -45,8 +40,6 @@ constexpr int DisconnectPicture = 9;
 const QString ConnectCaption = QStringLiteral("Установка связи с прибором");
 const QString DisconnectCaption = QStringLiteral("Разрыв связи с прибором");
 const QString ConnectItemShortcut = QStringLiteral("Shift+F2");
-
-QString PortNameOfPort(const TCommPort &port) { return QStringLiteral("COM%1").arg(port.ComNumber()); }
 
 // The connect command's caption, picture and hint.
 void ShowConnectCommand(QAction *item, const QString &caption, const QPixmap &picture) {
@@ -164,49 +157,13 @@ void TFMain::MenuSetupCOMClick() {
 
 // ---- Live readings -------------------------------------------------------------
 
-void TFMain::ComPort1RxDSignal() { TakeReceivedBytes(true); }
+void TFMain::ComPort1RxDSignal() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported); }
 
-// The port raises its receive event when characters have come, at times before its
-// reader has stored them; the bytes stored after the handler looked would otherwise
-// wait for the next frame. This event comes once they are stored.
-void TFMain::ComPort1DataReceived() { TakeReceivedBytes(false); }
+void TFMain::ComPort1DataReceived() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored); }
 
-void TFMain::TakeReceivedBytes(bool tellMissingPort) {
-  if (!DeviceConnected) return;
-  if (RequestBusy) { // the request takes the bytes
-    LiveFrame.Length = 0;
-    return;
-  }
-  if (ParamWindowOpen) return;
-  const QString port = PortNameOfPort(*ComPort1);
-  if (!tellMissingPort) {
-    // The receive event tells of a port that has gone; this one only looks.
-    if (SerialPortDevice(port).isEmpty()) return;
-  } else {
-    // While the box of a vanished port is up, the events it lets through are not
-    // answered with more boxes.
-    if (portMissingBoxUp_) return;
-    portMissingBoxUp_ = true;
-    const bool present = PortPresent(port);
-    portMissingBoxUp_ = false;
-    if (!present) return;
-  }
-  while (ComPort1->InBuffUsed() > 0) TakeLiveByte(std::uint8_t(ComPort1->GetChar()));
-}
-
-void TFMain::TakeLiveByte(std::uint8_t byte) {
-  CurrentDevice.BytesReceived += 1;
-  if (!CollectLiveByte(LiveFrame, byte)) return;
-  LiveFrameComplete();
-  std::memset(&LiveFrame, 0, sizeof LiveFrame);
-}
-
-void TFMain::LiveFrameComplete() {
-  LastLiveFrameTime = Now();
-  CurrentDevice.LinkState = 1;
-  if (DebugMode) TracePrint("Read  ", LiveFrame);
-  LiveFrame.Length -= 1; // the decoder takes the frame without its closing C0
-  DecodeFrame(LiveFrame, LivePayload);
+void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
+  frame.Length -= 1; // the decoder takes the frame without its closing C0
+  DecodeFrame(frame, LivePayload);
   switch (ClassifyLiveFrame(LivePayload)) {
   case TLiveFrameKind::NoReading: return;
   case TLiveFrameKind::Damaged:
@@ -257,13 +214,12 @@ void TFMain::Timer1Timer() {
   if (!DeviceConnected) LinkIconIndex = 0;
   else LinkIconIndex = LinkIconIndex >= LinkIconPictures ? 1 : LinkIconIndex + 1;
 
-  const std::int64_t silence = DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(LastLiveFrameTime);
-  if (silence > LiveSilenceMs) {
-    StaticTextCurData->clear();
-    if (CurrentDevice.DeviceKind == 1 && ParamRead && !RequestBusy && !MemoryReading) {
-      CurrentDevice.LinkState = 0;
-      LinkIconIndex = 0;
-    }
+  const TWatchdogVerdict watchdog = LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, CurrentDevice.DeviceKind,
+                                                  ParamRead, RequestBusy, MemoryReading);
+  if (watchdog.BlankLiveValues) StaticTextCurData->clear();
+  if (watchdog.LinkIdle) {
+    CurrentDevice.LinkState = 0;
+    LinkIconIndex = 0;
   }
   DrawLinkIcon();
   Timer1->start();
