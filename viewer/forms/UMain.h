@@ -22,6 +22,7 @@
 #include "ProgramSettings.h"
 #include "ReceivedFrames.h"
 #include "Shortcuts.h"
+#include "WindowFit.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -45,6 +46,7 @@ class TDataSource;
 class TDBGrid;
 class TDBNavigator;
 class TFInfo;
+class TShortcutFilter;
 class TStatusBar;
 
 namespace viewer {
@@ -176,7 +178,6 @@ signals:
   void FormClosed();
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
 
@@ -198,7 +199,6 @@ private:
   TFormBounds CurrentBounds() const;
   void RunShortcut(TShortcutCommand command);
   QAction *ShortcutItem(TShortcutCommand command) const;
-  bool ShortcutsActive() const;
 
   // UMainFiles.cpp
   QTreeWidgetItem *SelectedNode() const;
@@ -230,6 +230,7 @@ private:
   void StopTraceLog();
 
   std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer
+  std::unique_ptr<TShortcutFilter> shortcutFilter_; // ApplicationEvents1: the shortcuts' key filter
 
   // The data folder as listed while the window was being built: the first filling of
   // the tree takes it instead of waiting for the file system.
