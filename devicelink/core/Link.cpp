@@ -215,10 +215,26 @@ bool PortPresent(const QString &Name) {
   return false;
 }
 
-int ShowLinkError(const QString &Caption, int Code) {
-  switch (Code) {
-  case lrNoAnswer: return ApplicationMessageBox("Нет связи с прибором", Caption, MB_ICONWARNING);
-  case lrBadChecksum: return ApplicationMessageBox("Ошибка при передаче данных", Caption, MB_ICONWARNING);
-  default: return 0;
+namespace {
+constexpr const char *NoLinkText = "Нет связи с прибором";
+constexpr const char *TransferErrorText = "Ошибка при передаче данных";
+} // namespace
+
+const TLinkErrorBox ViewerLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, false};
+const TLinkErrorBox CalibrationLinkErrors{
+    {{lrNoAnswer, NoLinkText},
+     {lrBadChecksum, TransferErrorText},
+     {DeviceErrorResult(7), "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего"}},
+    false};
+const TLinkErrorBox TestLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, true};
+
+int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box) {
+  for (const TLinkErrorBox::Text &text : Box.Texts) {
+    if (text.Code != Code) continue;
+    if (Box.CountsBadPacket) CurrentDevice.BadPackets += 1;
+    return ApplicationMessageBox(QString::fromUtf8(text.Message), Caption, MB_ICONWARNING);
   }
+  return 0;
 }
+
+int ShowLinkError(const QString &Caption, int Code) { return ShowLinkError(Caption, Code, ViewerLinkErrors); }

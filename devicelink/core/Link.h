@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class TLinkPort;
 
@@ -68,6 +69,26 @@ int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answ
 // message "Отсутствует <Name>" has been shown.
 bool PortPresent(const QString &Name);
 
-// The viewer's link-error box: texts for codes 1 and 2 with the caller's caption;
-// returns the box's result, or 0 when the code has no text.
+// A program's link-error box: the texts it has for result codes, and whether every
+// box it shows also counts as a bad packet of CurrentDevice.
+struct TLinkErrorBox {
+  struct Text {
+    int Code;
+    const char *Message;
+  };
+  std::vector<Text> Texts;
+  bool CountsBadPacket = false;
+};
+
+// The viewer's: codes 1 and 2.
+extern const TLinkErrorBox ViewerLinkErrors;
+// The calibration program's: also code 9, the device's refusal of a point.
+extern const TLinkErrorBox CalibrationLinkErrors;
+// The test program's: codes 1 and 2, each box counted as a bad packet first.
+extern const TLinkErrorBox TestLinkErrors;
+
+// Shows the box's text for Code with the caller's caption and the warning icon;
+// returns the box's result, or 0 (nothing shown, nothing counted) when the code has no text.
+int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box);
+// The viewer's link-error box; the other programs call theirs under the same name.
 int ShowLinkError(const QString &Caption, int Code);
