@@ -43,7 +43,7 @@ int RelayLimit(const TTableBlock &table, int level) {
 }
 } // namespace
 
-int BcdValue(std::uint8_t byte) {
+int ClockBcdValue(std::uint8_t byte) {
   const int tens = byte >> 4, units = byte & 0x0F;
   return tens > 9 || units > 9 ? -1 : tens * 10 + units;
 }
@@ -56,7 +56,7 @@ std::uint8_t BcdByte(int value) {
 
 TDateTime DecodeDeviceClock(const std::uint8_t *bcd) {
   const auto field = [bcd](int k, int low, int high, int fallback) {
-    const int v = BcdValue(bcd[k]);
+    const int v = ClockBcdValue(bcd[k]);
     return v >= low && v <= high ? v : fallback;
   };
   DateTimeParts parts;

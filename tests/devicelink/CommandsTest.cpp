@@ -23,11 +23,11 @@ TDateTime At(int year, int month, int day, int hour, int minute, int second, int
 }
 
 TEST(Bcd, BytesAndNumbers) {
-  EXPECT_EQ(BcdValue(0x00), 0);
-  EXPECT_EQ(BcdValue(0x59), 59);
-  EXPECT_EQ(BcdValue(0x99), 99);
-  EXPECT_EQ(BcdValue(0x1A), -1);
-  EXPECT_EQ(BcdValue(0xA1), -1);
+  EXPECT_EQ(ClockBcdValue(0x00), 0);
+  EXPECT_EQ(ClockBcdValue(0x59), 59);
+  EXPECT_EQ(ClockBcdValue(0x99), 99);
+  EXPECT_EQ(ClockBcdValue(0x1A), -1);
+  EXPECT_EQ(ClockBcdValue(0xA1), -1);
   EXPECT_EQ(BcdByte(8), 0x08);
   EXPECT_EQ(BcdByte(59), 0x59);
   EXPECT_EQ(BcdByte(1999), 0x19); // first two digits
