@@ -10,26 +10,15 @@
 #include <string.h>
 
 #if defined(FIXTURE_BUTTON) || defined(FIXTURE_BUTTON_CUT_SHORT)
-/* 24 × 24 pixels, 24 bits, rows bottom-up: a blue square of 12 × 12 in the top-left
- * corner, the rest magenta. */
-#define BGR_MAGENTA 0xFF, 0x00, 0xFF
-#define BGR_BLUE 0xFF, 0x00, 0x00
-#define SIX(...) __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__
-#define TWELVE(...) SIX(__VA_ARGS__), SIX(__VA_ARGS__)
-#define ROW_MAGENTA TWELVE(BGR_MAGENTA), TWELVE(BGR_MAGENTA)
-#define ROW_BLUE_LEFT TWELVE(BGR_BLUE), TWELVE(BGR_MAGENTA)
-#define BMP_HEADERS                                                                 \
-  'B', 'M', 0xF6, 0x06, 0x00, 0x00, /* the file's size: 54 + 24 × 72 = 1782 */       \
-      0, 0, 0, 0, 54, 0, 0, 0,      /* reserved; the pixels start at 54 */           \
-      40, 0, 0, 0, 24, 0, 0, 0, 24, 0, 0, 0, 1, 0, 24, 0, /* 24 × 24, 24 bits */    \
-      0, 0, 0, 0, 0xC0, 0x06, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
-
+/* button.bmp: 24 × 24 pixels, 24 bits, rows bottom-up: four bars on a black base line,
+ * the rest magenta. The cut-short picture ends after its headers, which still name
+ * the whole file's 1782 bytes. */
+#include "ButtonBmp.h"
 const unsigned char TOOLBARBUTTON[] = {
-    BMP_HEADERS,
 #ifdef FIXTURE_BUTTON
-    /* The header names 1782 bytes; the cut-short picture ends after the headers. */
-    TWELVE(ROW_MAGENTA),
-    TWELVE(ROW_BLUE_LEFT),
+    BUTTON_BMP_BYTES
+#else
+    BUTTON_BMP_HEADERS
 #endif
 };
 #endif

@@ -120,11 +120,13 @@ TEST(PluginScan, TheButtonPictureComesFromTheLibraryWithinTheExportsSize) {
   const QImage &picture = plugins[0].ButtonPicture;
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), QSize(24, 24));
-  // The blue square at the top left; magenta around it is transparent.
-  EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 255));
-  EXPECT_EQ(picture.pixel(11, 11), qRgb(0, 0, 255));
-  EXPECT_TRUE(IsTransparent(picture, 12, 0));
-  EXPECT_TRUE(IsTransparent(picture, 0, 12));
+  // Four bars on a base line, the tallest on the right; magenta around them is
+  // transparent. Rows are stored bottom-up.
+  EXPECT_EQ(picture.pixel(19, 5), qRgb(0, 90, 200));
+  EXPECT_EQ(picture.pixel(4, 15), qRgb(0, 90, 200));
+  EXPECT_TRUE(IsTransparent(picture, 4, 5));
+  EXPECT_EQ(picture.pixel(10, 21), qRgb(0, 0, 0));
+  EXPECT_TRUE(IsTransparent(picture, 0, 0));
   EXPECT_TRUE(IsTransparent(picture, 23, 23));
 
   EXPECT_TRUE(plugins[1].ButtonPicture.isNull()); // its header names more than it holds
