@@ -17,6 +17,9 @@ constexpr const char *FixtureButton = "fixture_button.so";
 constexpr const char *FixtureButtonCutShort = "fixture_button_cut_short.so";
 constexpr const char *FixtureNoInfo = "fixture_no_info.so";
 
+// The BMP file the button fixture exports.
+inline QByteArray ButtonBmpFile() { return ReadFileBytes(QString(FIXTURE_SOURCE_DIR) + "/button.bmp"); }
+
 // A description: MenuPath takes the bytes as they are, at most 130 of them.
 inline FixtureOrder Describe(std::int32_t type, std::uint8_t showForm, const QByteArray &menuPath,
                              std::uint8_t hasButton = 0) {

@@ -8,9 +8,7 @@
 #include "PluginHost.h"
 #include "ProgramSettings.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
@@ -28,19 +26,11 @@ bool AllZero(const void *bytes, std::size_t n) {
   return std::all_of(b, b + n, [](std::uint8_t x) { return x == 0; });
 }
 
-QByteArray Bmp(const QImage &image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
-}
 
 std::span<const std::uint8_t> Span(const QByteArray &bytes) {
   return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
 }
 
-bool IsTransparent(const QImage &image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; }
 } // namespace
 
 TEST(PluginScan, LoadableLibrariesWithGetPlgInfoInNameOrder) {
@@ -64,7 +54,7 @@ TEST(PluginScan, LoadableLibrariesWithGetPlgInfoInNameOrder) {
   EXPECT_EQ(plugins[0].Menu.Caption(), "Первый");
   EXPECT_EQ(plugins[1].Info.ShowForm, 1);
   EXPECT_EQ(plugins[1].Info.HasButton, 1);
-  EXPECT_TRUE(plugins[1].ButtonPicture.isNull()); // the library holds no picture
+  EXPECT_TRUE(plugins[1].ButtonBitmap.isEmpty()); // the library holds no picture
   EXPECT_EQ(plugins[1].Menu.TopMenu(), "Плагины");
   EXPECT_EQ(plugins[2].Menu.Caption(), ""); // no order: the block stays as handed over
 
@@ -117,29 +107,17 @@ TEST(PluginScan, TheButtonPictureComesFromTheLibraryWithinTheExportsSize) {
   const std::vector<TPluginDescription> plugins = ScanPlugins(program.path(), {}, "so");
   ASSERT_EQ(plugins.size(), 4u);
 
-  const QImage &picture = plugins[0].ButtonPicture;
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), QSize(24, 24));
-  // Four bars on a base line, the tallest on the right; magenta around them is
-  // transparent. Rows are stored bottom-up.
-  EXPECT_EQ(picture.pixel(19, 5), qRgb(0, 90, 200));
-  EXPECT_EQ(picture.pixel(4, 15), qRgb(0, 90, 200));
-  EXPECT_TRUE(IsTransparent(picture, 4, 5));
-  EXPECT_EQ(picture.pixel(10, 21), qRgb(0, 0, 0));
-  EXPECT_TRUE(IsTransparent(picture, 0, 0));
-  EXPECT_TRUE(IsTransparent(picture, 23, 23));
-
-  EXPECT_TRUE(plugins[1].ButtonPicture.isNull()); // its header names more than it holds
-  EXPECT_TRUE(plugins[2].ButtonPicture.isNull()); // no button asked for
-  EXPECT_TRUE(plugins[3].ButtonPicture.isNull()); // no picture exported
+  // The whole BMP file, within the export's size.
+  EXPECT_EQ(plugins[0].ButtonBitmap, ButtonBmpFile());
+  EXPECT_TRUE(plugins[1].ButtonBitmap.isEmpty()); // its header names more than it holds
+  EXPECT_TRUE(plugins[2].ButtonBitmap.isEmpty()); // no button asked for
+  EXPECT_TRUE(plugins[3].ButtonBitmap.isEmpty()); // no picture exported
   EXPECT_EQ(plugins[3].Menu.Caption(), "D");
 }
 
 TEST(PluginButton, TheBmpFileIsTakenWithinTheExportAndItsOwnHeader) {
-  QImage red(24, 24, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  const QByteArray file = Bmp(red);
-  ASSERT_GT(file.size(), 54);
+  const QByteArray file = ButtonBmpFile();
+  ASSERT_EQ(file.size(), 1782);
   QByteArray padded = file + QByteArray(40, '\xAA'); // bytes after the file are not part of it
 
   EXPECT_EQ(ButtonBitmapFile(Span(file)), file);
@@ -167,34 +145,6 @@ TEST(PluginButton, TheBmpFileIsTakenWithinTheExportAndItsOwnHeader) {
     std::vector<std::uint8_t> exact(c.bytes.begin(), c.bytes.end());
     EXPECT_TRUE(ButtonBitmapFile({exact.data(), exact.size()}).isEmpty());
   }
-}
-
-TEST(PluginButton, ThePictureIsCutOrFilledTo24PixelsWithMagentaTransparent) {
-  QImage big(32, 30, QImage::Format_RGB32);
-  big.fill(QColor(0, 128, 0));
-  big.setPixel(5, 5, qRgb(255, 0, 255));
-  big.setPixel(23, 23, qRgb(10, 20, 30));
-  const QImage cut = ButtonPicture(Bmp(big));
-  ASSERT_EQ(cut.size(), QSize(24, 24));
-  EXPECT_EQ(cut.pixel(0, 0), qRgb(0, 128, 0));
-  EXPECT_TRUE(IsTransparent(cut, 5, 5));
-  EXPECT_EQ(cut.pixel(23, 23), qRgb(10, 20, 30));
-
-  QImage small(16, 8, QImage::Format_RGB32);
-  small.fill(QColor(200, 0, 0));
-  const QImage filled = ButtonPicture(Bmp(small));
-  ASSERT_EQ(filled.size(), QSize(24, 24));
-  EXPECT_EQ(filled.pixel(15, 7), qRgb(200, 0, 0));
-  EXPECT_TRUE(IsTransparent(filled, 16, 0));
-  EXPECT_TRUE(IsTransparent(filled, 0, 8));
-
-  // Magenta only when exact.
-  QImage nearly(24, 24, QImage::Format_RGB32);
-  nearly.fill(QColor(254, 0, 255));
-  EXPECT_EQ(ButtonPicture(Bmp(nearly)).pixel(3, 3), qRgb(254, 0, 255));
-
-  EXPECT_TRUE(ButtonPicture(QByteArray("BM not a picture at all")).isNull());
-  EXPECT_TRUE(ButtonPicture({}).isNull());
 }
 
 TEST(PluginHostBlock, AppPathIsTheProgramFolderWithASlashOrEmptyWhenItDoesNotFit) {

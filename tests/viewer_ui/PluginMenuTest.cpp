@@ -7,9 +7,11 @@
 #include "DynamicLibrary.h"
 #include "FixturePlugins.h"
 #include "IniFile.h"
+#include "PluginMenus.h"
 #include "Screenshots.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -247,6 +249,56 @@ TEST_F(PluginMenuTest, ALibraryRemovedAfterStartMakesItsClickDoNothing) {
   ASSERT_TRUE(QFile::remove(folder.file("gone.so")));
   Item(w.MainMenu1, "Gone")->trigger();
   EXPECT_TRUE(Calls("gone.so").empty());
+}
+
+namespace {
+QByteArray Bmp(const QImage &image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+bool IsTransparent(const QImage &image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; }
+} // namespace
+
+TEST(PluginButtonPicture, TheTopLeft24PixelsWithMagentaAndTheUncoveredRestTransparent) {
+  const QImage bars = ButtonPicture(ButtonBmpFile());
+  ASSERT_EQ(bars.size(), QSize(24, 24));
+  // Four bars on a base line, the tallest on the right; rows are stored bottom-up.
+  EXPECT_EQ(bars.pixel(19, 5), qRgb(0, 90, 200));
+  EXPECT_EQ(bars.pixel(4, 15), qRgb(0, 90, 200));
+  EXPECT_TRUE(IsTransparent(bars, 4, 5));
+  EXPECT_EQ(bars.pixel(10, 21), qRgb(0, 0, 0));
+  EXPECT_TRUE(IsTransparent(bars, 0, 0));
+  EXPECT_TRUE(IsTransparent(bars, 23, 23));
+
+  QImage big(32, 30, QImage::Format_RGB32);
+  big.fill(QColor(0, 128, 0));
+  big.setPixel(5, 5, qRgb(255, 0, 255));
+  big.setPixel(23, 23, qRgb(10, 20, 30));
+  const QImage cut = ButtonPicture(Bmp(big));
+  ASSERT_EQ(cut.size(), QSize(24, 24));
+  EXPECT_EQ(cut.pixel(0, 0), qRgb(0, 128, 0));
+  EXPECT_TRUE(IsTransparent(cut, 5, 5));
+  EXPECT_EQ(cut.pixel(23, 23), qRgb(10, 20, 30));
+
+  QImage small(16, 8, QImage::Format_RGB32);
+  small.fill(QColor(200, 0, 0));
+  const QImage filled = ButtonPicture(Bmp(small));
+  ASSERT_EQ(filled.size(), QSize(24, 24));
+  EXPECT_EQ(filled.pixel(15, 7), qRgb(200, 0, 0));
+  EXPECT_TRUE(IsTransparent(filled, 16, 0));
+  EXPECT_TRUE(IsTransparent(filled, 0, 8));
+
+  // Magenta only when exact.
+  QImage nearly(24, 24, QImage::Format_RGB32);
+  nearly.fill(QColor(254, 0, 255));
+  EXPECT_EQ(ButtonPicture(Bmp(nearly)).pixel(3, 3), qRgb(254, 0, 255));
+
+  EXPECT_TRUE(ButtonPicture(QByteArray("BM not a picture at all")).isNull());
+  EXPECT_TRUE(ButtonPicture({}).isNull());
 }
 
 using PluginScreenshot = PluginMenuTest;

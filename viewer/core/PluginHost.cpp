@@ -13,9 +13,6 @@
 static_assert(sizeof(TPlgProgramSettings) == sizeof(TProgramSettings), "plug-ins receive the live settings block");
 
 namespace {
-constexpr int ButtonSize = 24;
-constexpr QRgb ButtonMaskColor = 0xFF00FF;
-
 // Asks for the description, into a block cleared first; false when the library has no
 // _GetPlgInfo (the block then stays zero).
 bool AskInfo(const TDynamicLibrary &library, TPlgInfo &info) {
@@ -57,7 +54,7 @@ std::vector<TPluginDescription> ScanPlugins(const QString &programFolder, const 
     plugin.Path = path;
     plugin.Menu = SplitMenuPath(plugin.Info.MenuPath);
     if (plugin.Info.HasButton)
-      plugin.ButtonPicture = ButtonPicture(ButtonBitmapFile(library.DataSymbol("TOOLBARBUTTON")));
+      plugin.ButtonBitmap = ButtonBitmapFile(library.DataSymbol("TOOLBARBUTTON"));
     found.push_back(std::move(plugin));
   }
   return found;
@@ -71,22 +68,6 @@ QByteArray ButtonBitmapFile(std::span<const std::uint8_t> exported) {
   const std::uint32_t fileSize = ReadUInt32(exported, 2);
   if (fileSize < Headers || fileSize > exported.size()) return {};
   return QByteArray(reinterpret_cast<const char *>(exported.data()), qsizetype(fileSize));
-}
-
-QImage ButtonPicture(const QByteArray &bmpFile) {
-  if (bmpFile.isEmpty()) return {};
-  const QImage picture = QImage::fromData(bmpFile, "BMP").convertToFormat(QImage::Format_ARGB32);
-  if (picture.isNull()) return {};
-  QImage button(ButtonSize, ButtonSize, QImage::Format_ARGB32);
-  button.fill(Qt::transparent);
-  const int width = std::min(ButtonSize, picture.width());
-  const int height = std::min(ButtonSize, picture.height());
-  for (int y = 0; y < height; ++y) {
-    const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-    auto *to = reinterpret_cast<QRgb *>(button.scanLine(y));
-    for (int x = 0; x < width; ++x) to[x] = (from[x] & 0xFFFFFF) == ButtonMaskColor ? 0 : from[x];
-  }
-  return button;
 }
 
 TPluginCall CallPlugin(const QString &path, const TPluginCallContext &context) {

@@ -7,7 +7,6 @@
 #include "PluginMenuPath.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,7 +22,7 @@ struct TPluginDescription {
   QString Path;          // the library's full path
   TPlgInfo Info{};       // as _GetPlgInfo filled it
   TPluginMenuPath Menu;  // Info.MenuPath taken apart
-  QImage ButtonPicture;  // for HasButton: the 24 × 24 picture; null when there is none
+  QByteArray ButtonBitmap; // for HasButton: the BMP file of its picture; empty when there is none
 };
 
 // The entries of a folder named "*." + extension (the case as given), in the byte
@@ -40,11 +39,6 @@ std::vector<TPluginDescription> ScanPlugins(const QString &programFolder, const 
 // header names. Empty when the export is shorter than the headers, holds no BMP, or
 // its header names more bytes than the export holds.
 QByteArray ButtonBitmapFile(std::span<const std::uint8_t> exported);
-
-// A tool-button picture from a BMP file: its top-left 24 × 24 pixels, magenta
-// (FF00FF) and any part the picture does not cover transparent. Null when the bytes
-// are no picture.
-QImage ButtonPicture(const QByteArray &bmpFile);
 
 // What a click gives the plug-in.
 struct TPluginCallContext {

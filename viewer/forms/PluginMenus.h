@@ -24,5 +24,10 @@ QMenu *PluginSubMenu(QMenu *top, const QString &caption);
 // are made when missing.
 QAction *PlacePluginItem(QMenuBar *bar, const TPluginMenuPath &path);
 
+// A tool-button picture from a BMP file: its top-left 24 × 24 pixels, magenta
+// (FF00FF) and any part the picture does not cover transparent. Null when the bytes
+// are no picture.
+QImage ButtonPicture(const QByteArray &bmpFile);
+
 // A tool button for the plug-in: its picture (none when null), the caption as its hint.
 QToolButton *MakePluginButton(QWidget *toolBar, const QString &caption, const QImage &picture);

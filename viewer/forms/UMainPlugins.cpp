@@ -24,7 +24,7 @@ void TFMain::LoadPlugins(const QString &folder, const QString &extension) {
     item->setProperty(TagProperty, next);
     connect(item, &QAction::triggered, this, [this, item] { MenuPluginsClick(item); });
     if (plugin.Info.HasButton) {
-      QToolButton *button = MakePluginButton(ToolBar, plugin.Menu.Caption(), plugin.ButtonPicture);
+      QToolButton *button = MakePluginButton(ToolBar, plugin.Menu.Caption(), ButtonPicture(plugin.ButtonBitmap));
       button->setProperty(TagProperty, next);
       connect(button, &QToolButton::clicked, this, [this, button] { MenuPluginsClick(button); });
       ToolBar->addWidget(button);
