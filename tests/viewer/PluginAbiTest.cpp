@@ -8,6 +8,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 #define SAME_FIELD(plugin, program, field)                                                                 \
   static_assert(offsetof(plugin, field) == offsetof(program, field), #field);                              \
   static_assert(sizeof(plugin::field) == sizeof(program::field), #field)

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 QStringList FileNames(const std::vector<TPluginDescription> &plugins) {
   QStringList names;

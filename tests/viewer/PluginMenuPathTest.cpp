@@ -5,6 +5,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 // A MenuPath field holding these bytes; NUL-filled after them unless they fill it.
 TPluginMenuPath Split(const QByteArray &bytes) {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <cstring>
 
+namespace viewer {
+
 static_assert(sizeof(TPlgDeviceInfo) == sizeof(TDeviceInfo), "the data block carries the device record whole");
 
 TPlgHost MakePlgHost(std::uint32_t windowHandle, const QString &programFolder) {
@@ -38,3 +40,5 @@ TPlgData MakePlgData(const TDeviceInfo &device, const TPlgDataSetView *view) {
   data.DataSet = view;
   return data;
 }
+
+} // namespace viewer

@@ -11,6 +11,8 @@
 class TClientDataSet;
 struct TDeviceInfo;
 
+namespace viewer {
+
 // Handle = the main window's id; Reserved empty; AppPath = the program's folder with
 // a trailing "/" in file-system bytes, or empty when that does not fit the field.
 // Every other byte is 0.
@@ -25,3 +27,5 @@ TPlgDataSetView MakeDataSetView(const std::vector<TPlgRecord> &records);
 
 // A copy of the device record and the view (null for none).
 TPlgData MakePlgData(const TDeviceInfo &device, const TPlgDataSetView *view);
+
+} // namespace viewer

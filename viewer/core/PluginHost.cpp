@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace viewer {
+
 static_assert(sizeof(TPlgProgramSettings) == sizeof(TProgramSettings), "plug-ins receive the live settings block");
 
 namespace {
@@ -96,3 +98,5 @@ TPluginCall CallPlugin(const QString &path, const TPluginCallContext &context) {
   reinterpret_cast<TPlgFunctionProc>(entry)(&host, &data);
   return TPluginCall::PlgFunction;
 }
+
+} // namespace viewer

@@ -15,6 +15,9 @@
 
 class TClientDataSet;
 struct TDeviceInfo;
+
+namespace viewer {
+
 struct TProgramSettings;
 
 // What the scan learnt of one plug-in.
@@ -60,3 +63,5 @@ enum class TPluginCall {
 // anew, calls _ShowModalForm (Type 0 or 1 with ShowForm) or _PlgFunction (Type 2)
 // and frees the library.
 TPluginCall CallPlugin(const QString &path, const TPluginCallContext &context);
+
+} // namespace viewer

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <cstring>
 
+namespace viewer {
+
 const QString PluginsMenuCaption = QStringLiteral("Плагины");
 
 TPluginMenuPath SplitMenuPath(const char (&menuPath)[sizeof(TPlgInfo::MenuPath)]) {
@@ -44,3 +46,5 @@ QString BareCaption(const QString &text) {
 bool SameCaption(const QString &menuText, const QString &caption) {
   return QString::compare(BareCaption(menuText), BareCaption(caption), Qt::CaseInsensitive) == 0;
 }
+
+} // namespace viewer

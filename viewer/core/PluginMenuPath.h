@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+namespace viewer {
+
 // The top menu of plug-ins whose path names no menu.
 extern const QString PluginsMenuCaption; // "Плагины"
 
@@ -37,3 +39,5 @@ QString BareCaption(const QString &text);
 
 // True when a menu text names the caption, compared as bare captions regardless of case.
 bool SameCaption(const QString &menuText, const QString &caption);
+
+} // namespace viewer

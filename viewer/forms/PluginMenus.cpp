@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+namespace viewer {
+
 namespace {
 constexpr int ButtonSize = 24;
 constexpr QRgb ButtonMaskColor = 0xFF00FF;
@@ -79,3 +81,5 @@ QToolButton *MakePluginButton(QWidget *toolBar, const QString &caption, const QI
   button->setAccessibleName(caption);
   return button;
 }
+
+} // namespace viewer

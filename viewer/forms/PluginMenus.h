@@ -12,6 +12,8 @@ class QMenuBar;
 class QToolButton;
 class QWidget;
 
+namespace viewer {
+
 // The top menu of that caption, or a new one before the last top menu.
 QMenu *PluginTopMenu(QMenuBar *bar, const QString &caption);
 
@@ -31,3 +33,5 @@ QImage ButtonPicture(const QByteArray &bmpFile);
 
 // A tool button for the plug-in: its picture (none when null), the caption as its hint.
 QToolButton *MakePluginButton(QWidget *toolBar, const QString &caption, const QImage &picture);
+
+} // namespace viewer

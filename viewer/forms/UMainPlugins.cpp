@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace viewer {
+
 namespace {
 // Plug-ins' items and buttons carry the index of their library in PluginPaths.
 constexpr const char *TagProperty = "Tag";
@@ -48,3 +50,5 @@ void TFMain::MenuPluginsClick(QObject *Sender) {
   context.ShownData = ShownDataSet();
   CallPlugin(PluginPaths->at(tag), context);
 }
+
+} // namespace viewer
