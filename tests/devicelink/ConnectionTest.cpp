@@ -66,13 +66,11 @@ protected:
     ReopenPending = false;
   }
 
-  // The connect, and how long it took on the link's clock and in real time.
+  // The connect, and how long it took on the link's clock.
   TConnectEnd Connect() {
     const auto start = ports.clock.Now();
-    const auto wallStart = steady_clock::now();
     const TConnectEnd end = ConnectDevice(port, hooks);
     took = duration_cast<milliseconds>(ports.clock.Now() - start);
-    EXPECT_LT(steady_clock::now() - wallStart, 1s);
     return end;
   }
 

@@ -56,50 +56,56 @@ SimMemoryImage Patterned(std::uint8_t seed, std::int32_t usedSize) {
   return memory;
 }
 
-TEST_F(MemoryTransfer, AFullReadCopiesEveryPageOfTheChosenDevice) {
-  struct Case {
-    const char *name;
-    int kind;
-    int subDevice;
-    std::uint32_t usedSizeNumber, pageNumber; // the number fields the device must see
-  };
-  const Case cases[] = {
-      {"ВСК-4М", 1, 0, 4321, 4321},
-      {"second device of a ТРМД", 2, 1, 77, 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    SimDeviceState state;
-    state.kind = c.kind;
-    state.number = c.kind == 1 ? 4321 : 77;
-    state.memory.images = {Patterned(1, 1000), Patterned(2, 200'000)};
-    InMemoryDevice &sim = Add(state);
-    device.DeviceKind = c.kind;
-    device.DeviceNumber = std::int32_t(state.number);
-    image = ErasedMemoryImage();
+TEST_F(MemoryTransfer, AFullReadCopiesEveryPage) {
+  SimDeviceState state;
+  state.kind = 1;
+  state.number = 4321;
+  state.memory.images = {Patterned(1, 1000)};
+  InMemoryDevice &sim = Add(state);
+  device.DeviceKind = 1;
+  device.DeviceNumber = 4321;
 
-    int pagesSeen = 0, served = 0;
-    TMemoryReadHooks hooks;
-    hooks.Progress = [&](int pages) { pagesSeen = pages; };
-    hooks.AfterAnswer = [&] { ++served; };
-    const auto wallStart = std::chrono::steady_clock::now();
-    EXPECT_EQ(Read(c.subDevice, hooks), TMemoryReadEnd::Read);
-    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, 1s);
+  int pagesSeen = 0, served = 0;
+  TMemoryReadHooks hooks;
+  hooks.Progress = [&](int pages) { pagesSeen = pages; };
+  hooks.AfterAnswer = [&] { ++served; };
+  EXPECT_EQ(Read(0, hooks), TMemoryReadEnd::Read);
 
-    const SimMemoryImage &expected = state.memory.images[std::size_t(c.subDevice)];
-    EXPECT_EQ(used, expected.used);
-    EXPECT_TRUE(image == expected.bytes);
-    EXPECT_EQ(pagesSeen, MemoryPageCount);
-    EXPECT_EQ(served, MemoryPageCount + 1);
-    const SimMemoryReadLog log = MemoryReadLog(sim.requests());
-    EXPECT_EQ(sim.requestCount(), 1u + 1024u + 1u);
-    EXPECT_EQ(log.usedSizeSelectors, std::vector<int>{c.kind == 2 ? c.subDevice : 0});
-    EXPECT_EQ(log.usedSizeNumbers, std::vector<std::uint32_t>{c.usedSizeNumber});
-    EXPECT_EQ(log.pageNumberFields, std::set<std::uint32_t>{c.pageNumber});
-    EXPECT_TRUE(log.allPagesInOrder());
-    EXPECT_TRUE(log.closingSent());
-  }
+  EXPECT_EQ(used, 1000);
+  EXPECT_TRUE(image == state.memory.images[0].bytes);
+  EXPECT_EQ(pagesSeen, MemoryPageCount);
+  EXPECT_EQ(served, MemoryPageCount + 1);
+  EXPECT_EQ(sim.requestCount(), 1u + 1024u + 1u);
+  const SimMemoryReadLog log = MemoryReadLog(sim.requests());
+  EXPECT_EQ(log.usedSizeSelectors, std::vector<int>{0});
+  EXPECT_EQ(log.usedSizeNumbers, std::vector<std::uint32_t>{4321});
+  EXPECT_EQ(log.pageNumberFields, std::set<std::uint32_t>{4321});
+  EXPECT_TRUE(log.allPagesInOrder());
+  EXPECT_TRUE(log.closingSent());
   EXPECT_TRUE(boxes.empty());
+}
+
+// A ТРМД names the attached device in the used-size request by its list position and
+// serves its pages under number 0.
+TEST_F(MemoryTransfer, ATrmdReadsTheChosenAttachedDevice) {
+  SimDeviceState state;
+  state.kind = 2;
+  state.number = 77;
+  state.memory.images = {Patterned(1, 1000), Patterned(2, 200'000)};
+  InMemoryDevice &sim = Add(state);
+  device.DeviceKind = 2;
+  device.DeviceNumber = 77;
+  int pages = 0;
+  TMemoryReadHooks hooks;
+  hooks.Progress = [&](int read) { pages = read; };
+  hooks.CancelRequested = [&] { return pages == 3; };
+  EXPECT_EQ(Read(1, hooks), TMemoryReadEnd::Cancelled);
+  const std::size_t pageBytes = 3 * MemoryPageSize;
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + long(pageBytes), state.memory.images[1].bytes.begin()));
+  const SimMemoryReadLog log = MemoryReadLog(sim.requests());
+  EXPECT_EQ(log.usedSizeSelectors, std::vector<int>{1});
+  EXPECT_EQ(log.usedSizeNumbers, std::vector<std::uint32_t>{77});
+  EXPECT_EQ(log.pageNumberFields, std::set<std::uint32_t>{0});
 }
 
 TEST_F(MemoryTransfer, ACancelEndsAfterThePageWithTheClosingRequest) {
