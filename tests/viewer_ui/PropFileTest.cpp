@@ -124,6 +124,33 @@ TEST_F(PropFile, AnEmptyFileShowsNoDatesAndAVanishedOneIsReported) {
   EXPECT_EQ(boxes.size(), 2u);
 }
 
+TEST_F(PropFile, ADamagedFileIsReportedOrShowsHowManyOfItsRecordsAreThere) {
+  MakeDataFolder();
+  const QByteArray whole = ReadFileBytes(RecordingPath(TenMinutesFile));
+  WriteFileBytes(RecordingPath("cut.dat"), whole.left(53 + 100 * 18 + 7));
+  WriteFileBytes(RecordingPath("garbage.dat"), QByteArray(500, 'x'));
+  TFMain &w = Start();
+
+  const Shown cut = Properties(Node(DeviceFolder, "cut.dat"));
+  EXPECT_EQ(cut.count, "100 из 600");
+  EXPECT_EQ(cut.first, "15.05.07 12:00:00");
+  EXPECT_EQ(cut.last, "15.05.07 12:01:39");
+  EXPECT_EQ(cut.size, QString("%1 байт").arg(53 + 100 * 18 + 7));
+  EXPECT_TRUE(boxes.empty());
+
+  Select(Node(DeviceFolder, "garbage.dat"));
+  SetModalHandler([](QDialog *) {
+    ADD_FAILURE() << "no properties for a file that is no data file";
+    return int(QDialog::Rejected);
+  });
+  w.ToolButtonPropertyClick();
+  SetModalHandler({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Не удалось открыть файл 'garbage.dat'!");
+  EXPECT_EQ(boxes[0].caption, "Свойства файла");
+  EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
+}
+
 TEST_F(PropFile, ALongPlaceShowsItselfAsAHint) {
   FileProperty = INFOFILEPROPERTY{};
   FileProperty.Name = "x.dat";
