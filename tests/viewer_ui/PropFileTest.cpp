@@ -4,6 +4,7 @@
 #include "FileProperty.h"
 #include "UPropFile.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -41,6 +42,16 @@ protected:
                p->StaticText5->text(),  p->StaticText6->text(), p->StaticText7->text(),
                !p->Label5->isHidden() && !p->StaticText7->isHidden()};
       if (created) *created = p->StaticText2->text();
+      // Every value is read as shown, and said to be what its caption says.
+      const std::pair<QLabel *, QLabel *> rows[] = {{p->Label9, p->Label11}, {p->Label10, p->Label8},
+                                                    {p->Label2, p->StaticText1}, {p->Label3, p->StaticText2},
+                                                    {p->Label4, p->StaticText4}, {p->Label5, p->StaticText5},
+                                                    {p->Label6, p->StaticText6}, {p->Label7, p->StaticText7}};
+      for (const auto &[caption, value] : rows) {
+        const QAccessibleInterface *read = QAccessible::queryAccessibleInterface(value);
+        EXPECT_EQ(read->text(QAccessible::Name), value->text()) << caption->text().toStdString();
+        EXPECT_EQ(read->text(QAccessible::Description), caption->text());
+      }
       p->Button1->click();
       return int(QDialog::Accepted);
     });
