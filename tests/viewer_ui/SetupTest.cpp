@@ -5,8 +5,10 @@
 #include "ChartPack.h"
 #include "SpinEdit.h"
 #include "USetup.h"
+#include "USetupPage.h"
 #include "UpDown.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -457,4 +459,53 @@ TEST_F(Setup, FOneOpensNothing) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(boxes.empty());
+}
+
+namespace {
+// A push button's room is measured from its text, its icon and the style's bevel.
+int PushButtonNeeds(const QPushButton *button) {
+  int width = button->fontMetrics().horizontalAdvance(button->text()) + 12;
+  if (!button->icon().isNull()) width += button->iconSize().width() + 4;
+  return width;
+}
+
+std::string ClippedCaptions(const QWidget *form) {
+  QStringList clipped;
+  for (const QLabel *label : form->findChildren<QLabel *>())
+    if (!label->text().isEmpty() && label->sizeHint().width() > label->width()) clipped << label->text();
+  for (const QCheckBox *box : form->findChildren<QCheckBox *>())
+    if (box->sizeHint().width() > box->width()) clipped << box->text();
+  for (const QPushButton *button : form->findChildren<QPushButton *>())
+    if (PushButtonNeeds(button) > button->width()) clipped << button->text();
+  return clipped.join(" | ").toStdString();
+}
+
+// The controls a person works without a name for a screen reader.
+std::string UnnamedControls(QWidget *form) {
+  QStringList unnamed;
+  for (QWidget *control : form->findChildren<QWidget *>()) {
+    const bool used = qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control) ||
+                      qobject_cast<QLineEdit *>(control) || qobject_cast<QAbstractSlider *>(control) ||
+                      qobject_cast<QAbstractItemView *>(control);
+    if (!used || !control->isVisibleTo(form) || control->objectName().startsWith("qt_")) continue;
+    if (qobject_cast<QLineEdit *>(control) && qobject_cast<QComboBox *>(control->parentWidget())) continue;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (!iface || iface->text(QAccessible::Name).isEmpty()) unnamed << control->objectName();
+  }
+  return unnamed.join(" ").toStdString();
+}
+} // namespace
+
+TEST_F(Setup, EveryCaptionFitsAndEveryControlIsNamed) {
+  std::unique_ptr<QWidget> forms[] = {std::make_unique<TFSetup>(), std::make_unique<TFSetupPage>()};
+  for (const auto &form : forms) {
+    Activate(*form);
+    for (int page = 0; page < 2; ++page) {
+      if (auto *pages = form->findChild<QTabWidget *>()) pages->setCurrentIndex(page);
+      ProcessMessages();
+      EXPECT_EQ(ClippedCaptions(form.get()), "") << form->objectName().toStdString();
+      EXPECT_EQ(UnnamedControls(form.get()), "") << form->objectName().toStdString();
+    }
+    form->hide();
+  }
 }
