@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+using namespace viewer;
+
 namespace {
 TProgramSettings Margins(int orientation, int top, int bottom, int left, int right) {
   TProgramSettings s = DefaultProgramSettings();

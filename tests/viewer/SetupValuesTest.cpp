@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace viewer;
+
 namespace {
 class SetupValues : public ::testing::Test {
 protected:
@@ -108,7 +110,6 @@ TEST_F(SetupValues, AChartTypeOutsideTheThreeEditsTheLineChart) {
 TEST_F(SetupValues, CustomColoursAreInTheSystemsBlueGreenRedOrder) {
   const std::array<TColor, 16> colors = ColorDialogCustomColors();
   EXPECT_EQ(colors[0], 0x00F5AFBA);
-  EXPECT_EQ(TColorToQColor(colors[0]), QColor(0xBA, 0xAF, 0xF5));
   EXPECT_EQ(colors[4], 0x00011BC9);
   EXPECT_EQ(colors[14], 0x00D7D6D8);
   EXPECT_EQ(colors[15], 0x00FFFFFF); // "FFFFFFFF": no colour

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace viewer;
+
 // Runs a dialog through the modal seam; the steps act inside its loop.
 inline int RunModal(QDialog &dialog, const std::function<void()> &steps) {
   SetModalHandler([&](QDialog *) {

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "ChartPack.h"
+#include "Color.h"
 #include "SpinEdit.h"
 #include "USetup.h"
 #include "USetupPage.h"

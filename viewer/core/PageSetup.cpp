@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace viewer {
+
 namespace {
 constexpr double A4Width = 210, A4Height = 297;
 constexpr int SheetShadow = 3;
@@ -71,3 +73,5 @@ void SetReportFontName(TProgramSettings &s, const QString &name) {
   std::memset(s.Font, 0, sizeof s.Font);
   std::memcpy(s.Font, bytes.constData(), n);
 }
+
+} // namespace viewer

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace viewer {
+
 // The page sample: an A4 sheet 116 × 156 pixels upright or 156 × 116 on its side,
 // with a shadow of 3 pixels along its right and bottom edges.
 struct TPagePreviewLayout {
@@ -53,3 +55,5 @@ private:
 // (Windows-1251, at most 99 bytes and a NUL, whatever the name's length).
 QString ReportFontName(const TProgramSettings &settings);
 void SetReportFontName(TProgramSettings &settings, const QString &name);
+
+} // namespace viewer

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace viewer {
+
 namespace {
 constexpr double AxisMaxLimit = AxisMaxPositionMax / 10.0;
 
@@ -100,3 +102,5 @@ std::array<TColor, 6> TableSwatchColors(const TProgramSettings &s) {
   if (s.ColorGrid) return {s.Color1, s.Color2, s.SelectColor, s.FontColor1, s.FontColor2, s.FontSelectColor};
   return {clWindow, clWindow, clHighlight, clWindowText, clWindowText, clHighlightText};
 }
+
+} // namespace viewer

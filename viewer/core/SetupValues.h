@@ -5,13 +5,15 @@
 // dialog's custom colours; the contents and colours of the sample chart and the
 // sample table.
 
-#include "Color.h"
+#include "ColorValue.h"
 #include "ProgramSettings.h"
 #include "TableCells.h"
 
 #include <QString>
 #include <array>
 #include <optional>
+
+namespace viewer {
 
 // The up-down of the load-axis maximum counts tenths of a kN.
 inline constexpr int AxisMaxPositionMin = 0;
@@ -73,3 +75,5 @@ TCellColors SampleGridCellColors(const TProgramSettings &settings, int row, bool
 // row 1, font of row 2, font of the selected row: the table colours while they are
 // on, the system colours the table then uses otherwise.
 std::array<TColor, 6> TableSwatchColors(const TProgramSettings &settings);
+
+} // namespace viewer

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ChartAppearance.h"
 #include "ChartPack.h"
+#include "Color.h"
 #include "DateTime.h"
 #include "FormControls.h"
 #include "LocaleFormat.h"
@@ -28,6 +29,8 @@
 #include <QTableWidget>
 #include <stdexcept>
 #include <vector>
+
+namespace viewer {
 
 bool GraphSettingsChanged = false;
 int SetupStartPage = 0;
@@ -721,3 +724,5 @@ void TFSetup::ButtonOkClick() {
 void TFSetup::ButtonApplyClick() { ApplySettings(); }
 
 void TFSetup::BitBtnHelpClick() {} // no help exists
+
+} // namespace viewer

@@ -33,6 +33,8 @@ class TSpinEdit;
 class TUpDown;
 enum class TUDBtnType;
 
+namespace viewer {
+
 // Set by every change of a chart setting while the dialog is open (cleared when it
 // opens); the main window re-applies its chart after the dialog when it is set.
 extern bool GraphSettingsChanged;
@@ -150,3 +152,5 @@ protected:
 private:
   QSharedPointer<TChartData> samplePoints_;
 };
+
+} // namespace viewer

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QTimer>
 
+namespace viewer {
+
 namespace {
 constexpr int ClientWidth = 463, ClientHeight = 319;
 constexpr int ButtonWidth = 80, ButtonHeight = 25;
@@ -309,3 +311,5 @@ void TFSetupPage::done(int) {
 void TFSetupPage::FormClose() {
   if (CloseResult != mrCancel) ProgramSettings = WorkSettings;
 }
+
+} // namespace viewer

@@ -20,6 +20,8 @@ class QRadioButton;
 class QTimer;
 class TSpinEdit;
 
+namespace viewer {
+
 class TFSetupPage : public TModalForm {
   Q_OBJECT
 
@@ -71,3 +73,5 @@ private:
   void ButtonCancelClick();
   void BitBtnHelpClick();
 };
+
+} // namespace viewer
