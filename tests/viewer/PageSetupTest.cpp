@@ -114,7 +114,7 @@ TEST(PageSetup, TheCountdownFiresOnceOnItsThirdTick) {
   EXPECT_FALSE(countdown.Tick());
 }
 
-TEST(PageSetup, TheFontNameIsKeptWithinItsField) {
+TEST(ReportFontName, IsKeptWithinItsField) {
   TProgramSettings s = DefaultProgramSettings();
   std::memset(s.Font, 'x', sizeof s.Font);
   const std::uint8_t after = s.FontItalic;

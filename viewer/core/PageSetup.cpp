@@ -1,12 +1,10 @@
 #include "PageSetup.h"
 
-#include "Cp1251.h"
 #include "NumberText.h"
 
 #include <QRect>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace viewer {
 
@@ -62,16 +60,5 @@ std::optional<int> MarginOfText(const QString &text) {
 }
 
 int CappedReportFontSize(int size, int orientation) { return std::min(size, orientation == 1 ? 12 : 10); }
-
-QString ReportFontName(const TProgramSettings &s) {
-  return FromCp1251(QByteArray(s.Font, qsizetype(strnlen(s.Font, sizeof s.Font))));
-}
-
-void SetReportFontName(TProgramSettings &s, const QString &name) {
-  const QByteArray bytes = ToCp1251(name);
-  const std::size_t n = std::min<std::size_t>(std::size_t(bytes.size()), sizeof s.Font - 1);
-  std::memset(s.Font, 0, sizeof s.Font);
-  std::memcpy(s.Font, bytes.constData(), n);
-}
 
 } // namespace viewer

@@ -1,8 +1,7 @@
 #pragma once
 // What the page setup dialog computes without a window: the page sample's geometry
 // and its dotted margin lines, the margin an editor's text stands for, the cap on the
-// report font size, the countdown that fills emptied margin editors, and the report
-// font's name in the settings block.
+// report font size and the countdown that fills emptied margin editors.
 
 #include "ProgramSettings.h"
 
@@ -50,10 +49,5 @@ public:
 private:
   int ticks_ = 0;
 };
-
-// The report font's name in the block, read from and written to its 100-byte field
-// (Windows-1251, at most 99 bytes and a NUL, whatever the name's length).
-QString ReportFontName(const TProgramSettings &settings);
-void SetReportFontName(TProgramSettings &settings, const QString &name);
 
 } // namespace viewer
