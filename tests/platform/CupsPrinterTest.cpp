@@ -1,6 +1,7 @@
 // The default printer through a real print system: a private CUPS scheduler whose
 // default queue writes PDFs.
 #include "Printer.h"
+#include "PdfFiles.h"
 #include "PrivateCups.h"
 
 #include <QFileInfo>

@@ -290,10 +290,3 @@ void UseNoPrintServer() {
   qunsetenv("PRINTER");
   qunsetenv("LPDEST");
 }
-
-QString PdfText(const QString &path) {
-  QProcess process;
-  process.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", path, "-"});
-  process.waitForFinished(20000);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}

@@ -70,6 +70,3 @@ TPrivateCups *SharedCups(QString &whyNot);
 
 // Points this process at a print server that does not exist, so that it sees no printer.
 void UseNoPrintServer();
-
-// The text of a PDF as pdftotext gives it with its layout.
-QString PdfText(const QString &path);
