@@ -7,6 +7,8 @@
 #include "UPreview.h"
 #include "URep.h"
 
+using namespace viewer;
+
 int main(int argc, char **argv) {
   TApplication application(argc, argv);
   SetApplicationTitle(ProgramTitle);

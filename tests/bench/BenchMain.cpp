@@ -1,6 +1,7 @@
 // Main of the benchmarks that need an application object: offscreen windows, a
 // Russian locale, and every message box answered at once so none waits for a person.
 #include "MessageBox.h"
+#include "WidgetPresenters.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
+  InstallWidgetPresenters();
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   SetMessageBoxHandler([](const QString &, const QString &, int) { return IDOK; });
   benchmark::Initialize(&argc, argv);

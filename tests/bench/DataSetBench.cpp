@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace viewer;
+
 namespace {
 const double Start = 63'314'915'696'000.0; // 2007-05-15 12:34:56
 

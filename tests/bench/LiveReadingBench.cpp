@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace viewer;
+
 namespace {
 constexpr int Readings = 2000; // per run: the file grows by this much at most
 const TDateTime First = 40179.5; // 2010-01-01 12:00:00

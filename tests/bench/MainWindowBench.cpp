@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+using namespace viewer;
+
 namespace {
 const double Start = 63'314'915'696'000.0; // 2007-05-15 12:34:56
 

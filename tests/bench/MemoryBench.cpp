@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace viewer;
+
 namespace {
 // Recordings of 200 values each, with the usual problems, to the end of the memory.
 SimMemoryImage ManyRecordings() {

@@ -30,6 +30,8 @@
 #include <memory>
 #include <numeric>
 
+using namespace viewer;
+
 namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;

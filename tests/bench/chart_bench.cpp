@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace viewer;
+
 namespace {
 
 constexpr std::size_t kFilePoints = 2'000'001;

@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "WidgetPresenters.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -41,5 +42,35 @@ TEST(MessageBoxSeam, AModalHandlerDrivesTheDialogInsideItsLoop) {
   SetModalHandler([](QDialog *) { return 2; }); // left open: the result closes it
   EXPECT_EQ(ShowModal(&dialog), 2);
   EXPECT_FALSE(dialog.isVisible());
+  SetModalHandler({});
+}
+
+// Below the widgets (the simulator, a core test without a presenter) a box has no
+// window to show in: it is written to stderr and its first button is taken; a dialog
+// is not run. The widgets' presenters, once installed, show both again.
+TEST(MessageBoxSeam, WithoutPresentersBoxesGoToStderrAndDialogsAreNotRun) {
+  SetMessageBoxPresenter({});
+  SetModalPresenter({});
+  testing::internal::CaptureStderr();
+  const int yesNo = ApplicationMessageBox("Удалить?", "Удаление", MB_YESNO | MB_ICONWARNING);
+  const int ok = ApplicationMessageBox("Отсутствует COM3", "Ошибка", MB_ICONERROR);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  QDialog dialog;
+  const int modal = ShowModal(&dialog);
+  InstallWidgetPresenters();
+
+  EXPECT_EQ(yesNo, IDYES);
+  EXPECT_EQ(ok, IDOK);
+  EXPECT_EQ(QString::fromStdString(printed), "Удаление: Удалить?\nОшибка: Отсутствует COM3\n");
+  EXPECT_EQ(modal, IDCANCEL);
+  EXPECT_FALSE(dialog.isVisible());
+
+  int presented = 0;
+  SetModalHandler([&](QDialog *shown) {
+    presented += shown->isVisible();
+    return 7;
+  });
+  EXPECT_EQ(ShowModal(&dialog), 7);
+  EXPECT_EQ(presented, 1);
   SetModalHandler({});
 }

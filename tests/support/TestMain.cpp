@@ -1,4 +1,7 @@
-// Every test program runs with a QApplication, headless unless told otherwise.
+// Every test program runs with a QApplication, headless unless told otherwise, whose
+// message boxes and dialogs are shown as the program shows them (unless a test answers).
+#include "WidgetPresenters.h"
+
 #include <QApplication>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@ int main(int argc, char **argv) {
     setenv("XDG_RUNTIME_DIR", dir.constData(), 1);
   }
   QApplication app(argc, argv);
+  InstallWidgetPresenters();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace viewer;
+
 
 TDateTime At(int year, int month, int day, int hour, int minute, int second, int msec) {
   TDateTime t = 0;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+using namespace viewer;
+
 struct TRecording {
   std::vector<TDateTime> Dates;
   std::vector<double> Loads;

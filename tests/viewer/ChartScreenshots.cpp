@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace viewer;
+
 namespace {
 void Shoot(const QString &folder, const QString &name, int type,
            void (*tweak)(TGraphSettings &) = nullptr) {

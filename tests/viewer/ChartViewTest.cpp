@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace viewer;
+
 // Readable failures for texts.
 static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 

@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 class DataExport : public ::testing::Test {
 protected:

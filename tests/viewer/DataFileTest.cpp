@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace viewer;
+
 namespace {
 // Grows a file to size bytes without writing them (a sparse file reads as zeros).
 void ExtendTo(const QString &path, qint64 size) {

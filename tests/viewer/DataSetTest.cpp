@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace viewer;
+
 namespace {
 const double T0 = 63'314'915'696'000.0; // 2007-05-15 12:34:56
 

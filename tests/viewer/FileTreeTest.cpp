@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace viewer;
+
 namespace {
 QStringList Lines(const std::vector<TDataFolderEntry> &entries) {
   QStringList lines;

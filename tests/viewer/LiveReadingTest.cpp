@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace viewer;
+
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 TEST(WindowFit, WindowsAndTheInformationWindowAreBroughtOntoTheScreen) {
   struct Case {
     TFormBounds form;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace viewer;
+
 // An erased image of the device's size with these bytes from offset 0.
 inline std::vector<std::uint8_t> ImageWith(const QByteArray &bytes, int at = 0) {
   std::vector<std::uint8_t> image = ErasedMemoryImage();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 QByteArray Payload(const TFrameBuffer &buffer) {
   return QByteArray(reinterpret_cast<const char *>(buffer.Data), buffer.Length);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 std::vector<TRecordingRow> Parse(const QByteArray &bytes) {
   return ParseMemory(ImageWith(bytes), std::int32_t(bytes.size()));

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 // Two recordings; the first becomes golden/recording-small.dat for device 25.
 QByteArray TwoRecordings() {

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 std::vector<TRecordingRow> FiveRows() {
   std::vector<TRecordingRow> rows(5);

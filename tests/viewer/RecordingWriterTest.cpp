@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 // The memory of golden/recording-small.dat: a value, a hardware error (time stays), a
 // value, the words that carry nothing between out-of-range and zero values, and a

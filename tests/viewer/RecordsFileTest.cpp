@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 std::vector<TRecordingRow> SampleRows() {
   TRecordingRow first;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 TProgramSettings Margins(std::int32_t orientation, std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom) {

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 std::int64_t MSecsOf(int year, int month, int day, int hour, int minute, int second) {
   TDateTime value = 0;

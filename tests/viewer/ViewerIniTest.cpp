@@ -7,6 +7,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace viewer;
+
 namespace {
 const QSize Screen(1280, 800);
 

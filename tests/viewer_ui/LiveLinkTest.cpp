@@ -38,6 +38,8 @@
 #include <optional>
 #include <set>
 
+using namespace viewer;
+
 using namespace std::chrono_literals;
 
 namespace {

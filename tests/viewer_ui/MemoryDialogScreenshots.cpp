@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace viewer;
+
 using MemoryDialogScreenshots = MemoryDialogTest;
 
 TEST_F(MemoryDialogScreenshots, SavesBothDialogs) {

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <cstring>
 
+using namespace viewer;
+
 namespace {
 template <typename T> void Put(QByteArray &bytes, T value) {
   bytes.append(reinterpret_cast<const char *>(&value), sizeof value);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace viewer;
+
 namespace {
 struct Shown {
   QString caption, type, place, sizeCaption, size, number, first, last, count;

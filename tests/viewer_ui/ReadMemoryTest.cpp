@@ -22,6 +22,8 @@
 #include <atomic>
 #include <numeric>
 
+using namespace viewer;
+
 namespace {
 constexpr int LeftOpen = -99;
 constexpr std::int32_t VskNumber = 102345;

@@ -1,6 +1,7 @@
 // The table: its columns, its painting and its current row following the data set.
 #include "ViewerUiSupport.h"
 
+#include "Color.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataSource.h"

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace viewer;
+
 // 2007-05-15 12:00:00 as the packet stamp.
 inline double Stamp(int hour, int minute, int second) { return PacketTimeStamp(2007, 5, 15, hour, minute, second, 0); }
 

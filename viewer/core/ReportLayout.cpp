@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace viewer {
+
 namespace {
 constexpr double kA4Width = 210, kA4Height = 297;
 // Space the band leaves below itself above the bottom margin.
@@ -25,3 +27,5 @@ TReportLayout ReportLayout(const TProgramSettings &settings) {
     layout.ChartBand = QRectF(layout.Margins.left(), layout.Margins.top(), width, layout.BandHeight);
   return layout;
 }
+
+} // namespace viewer

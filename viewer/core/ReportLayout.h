@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+namespace viewer {
+
 struct TReportLayout {
   bool Landscape = false;
   QSizeF Page;       // A4 as it lies: 210 × 297 portrait, 297 × 210 landscape
@@ -25,3 +27,5 @@ struct TReportLayout {
 // The layout the report settings give. A negative margin counts as 0; a band of 0 mm
 // or less in either direction prints no chart.
 TReportLayout ReportLayout(const TProgramSettings &settings);
+
+} // namespace viewer

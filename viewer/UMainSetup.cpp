@@ -1,9 +1,0 @@
-// The settings dialog and what follows it.
-#include "UMain.h"
-
-#include "DBGrid.h"
-
-void TFMain::MenuSetupChangeClick() {
-  // Changed table colours take effect at once.
-  DBGrid1->viewport()->update();
-}

@@ -1,0 +1,66 @@
+#pragma once
+// The frames a ВСК-4М sends on its own while live data is on: collecting their bytes
+// across receive events, telling a reading from other frames, and what a reading says
+// (date and time, load, colours, the indicator's text). The main window's receive
+// handler calls these; they need no window.
+//
+// A reading's payload: command byte (bits 0x08 and 0x02 set, 0x01 clear; 0x40 the
+// device reports an error; 0x80 shown white on red), device number (3 bytes), data
+// length (2 bytes), BCD year from 2000, month, day, hour, minute, second, and the load
+// in tenths of a kilonewton, signed 16-bit little-endian (FC FC: no value).
+
+#include "DateTime.h"
+#include "Frame.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace viewer {
+
+// Payload bytes of a reading, without the checksum that follows it.
+constexpr int LiveReadingPayloadSize = 14;
+
+// Takes one received byte into Frame: bytes are stored from whatever arrives first
+// (no opening C0 is looked for), and a C0 that is not the first byte completes the
+// frame. Returns true then, with the frame left in place for the caller, who clears
+// it after handling. Otherwise a frame that has reached the buffer's size without
+// ending starts again at its beginning.
+bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte);
+
+// Command bits of a reading: 0x08 and 0x02 set, 0x01 clear.
+constexpr bool IsLiveReadingCommand(std::uint8_t c) { return (c & 0x0A) == 0x0A && (c & 0x0B) != 0x0B; }
+
+enum class TLiveFrameKind {
+  NoReading,   // another frame: nothing to show
+  Damaged,     // reading bits, but too short for a reading or a wrong checksum
+  DeviceError, // reading bits with the error bit 0x40
+  Reading,
+};
+
+// Payload as DecodeFrame leaves it: the payload followed by its checksum byte.
+TLiveFrameKind ClassifyLiveFrame(const TFrameBuffer &Payload);
+
+struct TLiveReading {
+  bool Alarm = false; // command bit 0x80: white on red
+  // The date and time as read, month and day outside 1..12 and 1..31 taken as 1.
+  int Year = 2000, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+  // Every field is decimal BCD and together they form a real date and time.
+  bool ValidDateTime = false;
+  double Load = 0.0; // kN
+
+  // 2000-01-01, the date of a device whose clock was never set.
+  bool IsClockUnset() const { return Year == 2000 && Month == 1 && Day == 1; }
+  // A reading is kept in the current data and plotted only with a real date and time
+  // other than 2000-01-01; any other is only shown.
+  bool IsStored() const { return ValidDateTime && !IsClockUnset(); }
+  double Stamp() const; // PacketTimeStamp of the date and time
+  TDateTime DateTime() const; // meaningful only with ValidDateTime
+};
+
+// The reading of a payload that ClassifyLiveFrame took for one.
+TLiveReading DecodeLiveReading(const TFrameBuffer &Payload);
+
+// "dd.MM.yyyy  hh:mm:ss    12,3 kH" with the locale's date, time and decimal separators.
+QString LiveIndicatorText(const TLiveReading &reading);
+
+} // namespace viewer

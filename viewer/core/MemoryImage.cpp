@@ -1,0 +1,64 @@
+#include "MemoryImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace viewer {
+
+namespace {
+constexpr int HeaderSize = 6;           // command, number, data length
+constexpr int PagePrefix = 2;           // answer data bytes ahead of the page bytes
+
+void PutHeader(TFrameBuffer &buffer, std::uint8_t command, std::int32_t number, std::uint16_t dataLength) {
+  buffer.Data[0] = command;
+  buffer.Data[1] = std::uint8_t(number);
+  buffer.Data[2] = std::uint8_t(number >> 8);
+  buffer.Data[3] = std::uint8_t(number >> 16);
+  buffer.Data[4] = std::uint8_t(dataLength);
+  buffer.Data[5] = std::uint8_t(dataLength >> 8);
+}
+} // namespace
+
+std::vector<std::uint8_t> ErasedMemoryImage() { return std::vector<std::uint8_t>(MemoryImageSize, ErasedByte); }
+
+void BuildPageRequest(TFrameBuffer &buffer, std::uint8_t command, std::int32_t number, std::uint16_t value) {
+  PutHeader(buffer, command, number, 2);
+  buffer.Data[6] = std::uint8_t(value);
+  buffer.Data[7] = std::uint8_t(value >> 8);
+  buffer.Length = 8;
+}
+
+void BuildUsedSizeRequest(TFrameBuffer &buffer, std::int32_t number, std::uint8_t subDevice) {
+  PutHeader(buffer, UsedSizeCommand, number, 1);
+  buffer.Data[6] = subDevice;
+  buffer.Length = 7;
+}
+
+std::uint8_t UsedSizeSelector(const TDeviceInfo &device, int selectedSubDevice) {
+  return device.DeviceKind == 2 ? std::uint8_t(selectedSubDevice) : 0;
+}
+
+std::int32_t PageRequestNumber(const TDeviceInfo &device) { return device.DeviceKind == 2 ? 0 : device.DeviceNumber; }
+
+bool UsedSizeFromAnswer(const TFrameBuffer &answer, std::int32_t &used) {
+  used = 0;
+  if (answer.Length < HeaderSize + 4 || answer.Length > std::int32_t(sizeof answer.Data)) return false;
+  std::memcpy(&used, answer.Data + HeaderSize, sizeof used);
+  return true;
+}
+
+bool CopyPageFromAnswer(const TFrameBuffer &answer, int page, std::span<std::uint8_t> image) {
+  if (page < 0 || std::size_t(page + 1) * MemoryPageSize > image.size()) return false;
+  const int length = std::clamp<std::int32_t>(answer.Length, 0, sizeof answer.Data);
+  const int present = std::clamp(length - HeaderSize - PagePrefix, 0, MemoryPageSize);
+  std::memcpy(image.data() + std::size_t(page) * MemoryPageSize, answer.Data + HeaderSize + PagePrefix,
+              std::size_t(present));
+  return present == MemoryPageSize;
+}
+
+int UsableMemorySize(std::int32_t memoryUsed, std::size_t imageSize) {
+  if (memoryUsed <= 0) return 0;
+  return int(std::min<std::size_t>(std::size_t(memoryUsed), imageSize));
+}
+
+} // namespace viewer

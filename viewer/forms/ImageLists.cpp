@@ -1,0 +1,281 @@
+#include "ImageLists.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <functional>
+
+namespace viewer {
+
+namespace {
+const QColor Ink(0x33, 0x3B, 0x45);
+const QColor Blue(0x2B, 0x6C, 0xB0);
+const QColor LightBlue(0xD6, 0xE6, 0xF5);
+const QColor Folder(0xE8, 0xB4, 0x3A);
+const QColor FolderLight(0xF6, 0xD7, 0x7E);
+const QColor Paper(0xFB, 0xFB, 0xF8);
+const QColor Green(0x2E, 0x9B, 0x4A);
+const QColor Red(0xC6, 0x30, 0x2C);
+const QColor Grey(0x9A, 0xA0, 0xA6);
+
+QPixmap Draw(int size, const std::function<void(QPainter &)> &paint) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 24.0, size / 24.0); // every picture is drawn on a 24-unit square
+  paint(p);
+  return picture;
+}
+
+QPen Line(const QColor &colour, double width = 1.4) {
+  return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void Page(QPainter &p, const QRectF &r) {
+  QPainterPath page;
+  page.moveTo(r.left(), r.top());
+  page.lineTo(r.right() - 5, r.top());
+  page.lineTo(r.right(), r.top() + 5);
+  page.lineTo(r.right(), r.bottom());
+  page.lineTo(r.left(), r.bottom());
+  page.closeSubpath();
+  p.setPen(Line(Ink, 1.2));
+  p.setBrush(Paper);
+  p.drawPath(page);
+  p.drawLine(QPointF(r.right() - 5, r.top()), QPointF(r.right() - 5, r.top() + 5));
+  p.drawLine(QPointF(r.right() - 5, r.top() + 5), QPointF(r.right(), r.top() + 5));
+}
+
+void ClosedFolder(QPainter &p) {
+  p.setPen(Line(Folder.darker(140), 1.2));
+  p.setBrush(Folder);
+  QPainterPath back;
+  back.moveTo(2.5, 5.5);
+  back.lineTo(9, 5.5);
+  back.lineTo(11, 8);
+  back.lineTo(21.5, 8);
+  back.lineTo(21.5, 19.5);
+  back.lineTo(2.5, 19.5);
+  back.closeSubpath();
+  p.drawPath(back);
+  p.setBrush(FolderLight);
+  p.drawRect(QRectF(2.5, 10, 19, 9.5));
+}
+
+void OpenFolder(QPainter &p) {
+  p.setPen(Line(Folder.darker(140), 1.2));
+  p.setBrush(Folder);
+  QPainterPath back;
+  back.moveTo(2.5, 5.5);
+  back.lineTo(9, 5.5);
+  back.lineTo(11, 8);
+  back.lineTo(19.5, 8);
+  back.lineTo(19.5, 11);
+  back.lineTo(2.5, 19.5);
+  back.closeSubpath();
+  p.drawPath(back);
+  p.setBrush(FolderLight);
+  QPainterPath front;
+  front.moveTo(6, 11);
+  front.lineTo(22.5, 11);
+  front.lineTo(19, 19.5);
+  front.lineTo(2.5, 19.5);
+  front.closeSubpath();
+  p.drawPath(front);
+}
+
+void Magnifier(QPainter &p, const QPointF &centre, double radius) {
+  p.setPen(Line(Ink, 1.8));
+  p.setBrush(QColor(255, 255, 255, 200));
+  p.drawEllipse(centre, radius, radius);
+  const double d = radius * 0.72;
+  p.setPen(Line(Ink, 2.6));
+  p.drawLine(centre + QPointF(d, d), centre + QPointF(d + radius * 0.9, d + radius * 0.9));
+}
+
+void Plug(QPainter &p, const QColor &body) {
+  p.setPen(Line(Ink, 1.2));
+  p.setBrush(body);
+  p.drawRoundedRect(QRectF(6, 8, 10, 9), 2, 2);
+  p.setPen(Line(Ink, 1.8));
+  p.drawLine(QPointF(9, 8), QPointF(9, 3.5));
+  p.drawLine(QPointF(13, 8), QPointF(13, 3.5));
+  p.setPen(Line(Ink, 1.6));
+  QPainterPath cable;
+  cable.moveTo(11, 17);
+  cable.cubicTo(11, 21, 16, 21, 19, 19);
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(cable);
+}
+
+// Two arrows between a computer and a device; lit marks the moving dot (0 none).
+QPixmap LinkPicture(int lit) {
+  return Draw(16, [lit](QPainter &p) {
+    const QColor colour = lit == 0 ? Grey : Green;
+    p.setPen(Line(colour, 2.2));
+    p.drawLine(QPointF(3, 8), QPointF(20, 8));
+    p.drawLine(QPointF(16, 4.5), QPointF(20, 8));
+    p.drawLine(QPointF(4, 16), QPointF(21, 16));
+    p.drawLine(QPointF(4, 16), QPointF(8, 19.5));
+    if (lit > 0) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(Blue);
+      const double x = 3 + (lit - 1) * 4.0;
+      p.drawEllipse(QPointF(x, 8), 2.6, 2.6);
+      p.drawEllipse(QPointF(21 - (lit - 1) * 4.0, 16), 2.6, 2.6);
+    }
+  });
+}
+} // namespace
+
+TImageList MainToolImages() {
+  TImageList list;
+  list << Draw(24, OpenFolder);
+  list << Draw(24, [](QPainter &p) { // save
+    p.setPen(Line(Ink, 1.2));
+    p.setBrush(Blue);
+    p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
+    p.setBrush(Paper);
+    p.drawRect(QRectF(7, 3.5, 10, 7));
+    p.setBrush(LightBlue);
+    p.drawRect(QRectF(7, 13.5, 10, 7));
+    p.setPen(Line(Ink, 1.6));
+    p.drawLine(QPointF(14, 5.5), QPointF(14, 8.5));
+  });
+  list << Draw(24, [](QPainter &p) { // preview
+    Page(p, QRectF(3.5, 2.5, 13, 17));
+    p.setPen(Line(Grey, 1.2));
+    for (double y : {8.0, 10.5, 13.0}) p.drawLine(QPointF(6, y), QPointF(13, y));
+    Magnifier(p, QPointF(14.5, 14.5), 4.2);
+  });
+  list << Draw(24, [](QPainter &p) { // print
+    p.setPen(Line(Ink, 1.2));
+    p.setBrush(Paper);
+    p.drawRect(QRectF(7, 3.5, 10, 7));
+    p.setBrush(QColor(0xB8, 0xBE, 0xC6));
+    p.drawRoundedRect(QRectF(3, 9.5, 18, 8), 1.5, 1.5);
+    p.setBrush(Paper);
+    p.drawRect(QRectF(7, 14.5, 10, 6.5));
+    p.setPen(Line(Grey, 1));
+    p.drawLine(QPointF(9, 17), QPointF(15, 17));
+    p.drawLine(QPointF(9, 19), QPointF(15, 19));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Green);
+    p.drawEllipse(QPointF(18, 12), 1, 1);
+  });
+  list << Draw(24, [](QPainter &p) { // information
+    p.setPen(Line(Blue.darker(120), 1.2));
+    p.setBrush(Blue);
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.setPen(Line(Qt::white, 2.4));
+    p.drawLine(QPointF(12, 10.5), QPointF(12, 16.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12, 7.3), 1.4, 1.4);
+  });
+  list << Draw(24, [](QPainter &p) { // device: an indicator with its display
+    p.setPen(Line(Ink, 1.2));
+    p.setBrush(QColor(0xD9, 0xDD, 0xE2));
+    p.drawRoundedRect(QRectF(3, 4.5, 18, 15), 2, 2);
+    p.setBrush(QColor(0x1E, 0x3A, 0x2A));
+    p.drawRect(QRectF(5.5, 7, 13, 6));
+    p.setPen(Line(QColor(0x6B, 0xF0, 0x8C), 1.1));
+    p.drawLine(QPointF(7.5, 10), QPointF(16.5, 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Red);
+    p.drawEllipse(QPointF(7.5, 16.5), 1.3, 1.3);
+    p.setBrush(Green);
+    p.drawEllipse(QPointF(11, 16.5), 1.3, 1.3);
+  });
+  list << Draw(24, [](QPainter &p) { // settings: three sliders
+    p.setPen(Line(Ink, 1.4));
+    for (double y : {6.0, 12.0, 18.0}) p.drawLine(QPointF(4, y), QPointF(20, y));
+    p.setBrush(Blue);
+    p.setPen(Line(Blue.darker(130), 1));
+    p.drawRoundedRect(QRectF(13, 3.5, 3.5, 5), 1, 1);
+    p.drawRoundedRect(QRectF(7, 9.5, 3.5, 5), 1, 1);
+    p.drawRoundedRect(QRectF(15, 15.5, 3.5, 5), 1, 1);
+  });
+  list << Draw(24, [](QPainter &p) { // about
+    p.setPen(Line(Green.darker(120), 1.2));
+    p.setBrush(Green);
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.setPen(Line(Qt::white, 2.2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath mark;
+    mark.moveTo(9.2, 9.5);
+    mark.cubicTo(9.2, 6.2, 14.8, 6.2, 14.8, 9.5);
+    mark.cubicTo(14.8, 11.5, 12, 11.8, 12, 14);
+    p.drawPath(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12, 17), 1.4, 1.4);
+  });
+  list << Draw(24, [](QPainter &p) { Plug(p, Green); }); // connect
+  list << Draw(24, [](QPainter &p) {                     // disconnect
+    Plug(p, QColor(0xB8, 0xBE, 0xC6));
+    p.setPen(Line(Red, 2.4));
+    p.drawLine(QPointF(15, 13), QPointF(21, 19));
+    p.drawLine(QPointF(21, 13), QPointF(15, 19));
+  });
+  return list;
+}
+
+TImageList LinkImages() {
+  TImageList list;
+  for (int lit = 0; lit <= 5; ++lit) list << LinkPicture(lit);
+  return list;
+}
+
+TImageList FileToolImages() {
+  TImageList list;
+  list << Draw(16, [](QPainter &p) { // refresh
+    p.setPen(Line(Green, 2.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 280 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Green);
+    QPainterPath head;
+    head.moveTo(13, 1.5);
+    head.lineTo(19, 5.5);
+    head.lineTo(12.5, 9);
+    head.closeSubpath();
+    p.drawPath(head);
+  });
+  list << Draw(16, [](QPainter &p) { // view
+    Page(p, QRectF(3.5, 2.5, 13, 17));
+    Magnifier(p, QPointF(14, 14), 4.5);
+  });
+  list << Draw(16, [](QPainter &p) { // delete
+    p.setPen(Line(Red, 3.2));
+    p.drawLine(QPointF(5, 5), QPointF(19, 19));
+    p.drawLine(QPointF(19, 5), QPointF(5, 19));
+  });
+  list << Draw(16, [](QPainter &p) { // properties
+    Page(p, QRectF(4.5, 2.5, 15, 19));
+    p.setPen(Line(Blue, 1.6));
+    for (double y : {9.0, 12.5, 16.0}) p.drawLine(QPointF(7.5, y), QPointF(16.5, y));
+  });
+  return list;
+}
+
+TImageList FileTreeImages() {
+  TImageList list;
+  list << Draw(16, ClosedFolder);
+  list << Draw(16, OpenFolder);
+  list << Draw(16, [](QPainter &p) { // data file: a page with a load curve
+    Page(p, QRectF(4.5, 2.5, 15, 19));
+    p.setPen(Line(Red, 1.6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath curve;
+    curve.moveTo(7, 17);
+    curve.lineTo(10, 12);
+    curve.lineTo(12.5, 14);
+    curve.lineTo(16.5, 8);
+    p.drawPath(curve);
+  });
+  return list;
+}
+
+} // namespace viewer

@@ -1,0 +1,274 @@
+// The main window's start-up and shutdown, its window menu, the About box and the
+// keyboard shortcuts.
+#include "UMain.h"
+
+#include "CommPort.h"
+#include "CommandLine.h"
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "DataFile.h"
+#include "DataSource.h"
+#include "DebugArgument.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "ModalForm.h"
+#include "ProgramFolder.h"
+#include "ShiftState.h"
+#include "StatusBar.h"
+#include "ThDebugPrint.h"
+#include "UAbout.h"
+#include "ViewerIni.h"
+#include "WindowFit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace viewer {
+
+TFMain *FMain = nullptr;
+TFInfo *FInfo = nullptr;
+
+const QString ProgramTitle = QStringLiteral("Kalvero 1.0");
+
+namespace {
+QSize ScreenSize() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().size() : QSize(800, 600);
+}
+} // namespace
+
+TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
+  setObjectName("FMain");
+  UseFormFont(this);
+  setWindowTitle(ProgramTitle);
+  setMinimumSize(540, 300);
+  startListing_ = std::async(std::launch::async, ListDataFolder, ProgramFolder() + "/Data");
+  CreateControls();
+  BindHandlers();
+  qApp->installEventFilter(this);
+  FormCreate();
+  Timer1->start();
+}
+
+TFMain::~TFMain() {
+  qApp->removeEventFilter(this);
+  Timer1->stop();
+  FormDestroy();
+  // The controls outlive the data sets and pictures they show.
+  TreeView1->clear();
+  DBGrid1->SetDataSource(nullptr);
+  DBNavigator1->SetDataSource(nullptr);
+  DataSource1->SetDataSet(nullptr);
+  if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
+}
+
+void TFMain::FormCreate() {
+  // 1. Settings; the window takes its bounds at once.
+  TFormBounds bounds;
+  ReadViewerIni(ViewerIniPath(), ScreenSize(), ProgramSettings, bounds, ParamRead);
+  ApplyBounds(bounds);
+
+  // 2.
+  FoundDevices.clear();
+
+  // 3. Debug mode.
+  DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
+  if (DebugMode) {
+    StartTraceLog();
+    setWindowTitle(windowTitle() + "(debug)");
+  }
+
+  // 4. Fit the window to the screen.
+  bounds = CurrentBounds();
+  FitFormToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
+  ApplyBounds(bounds);
+
+  // 5. Plug-ins.
+  PluginPaths = std::make_unique<QStringList>();
+
+  // 6. The stored chart type.
+  CheckTypeGraphButton();
+
+  // 7. Link state and device menus.
+  DeviceConnected = false;
+  for (QAction *item : {MenuManagerCurrent, MenuManagerReadMemory, MenuManagerInit, PopupMenuInit})
+    item->setEnabled(false);
+  ToolButton7->setEnabled(false);
+  MenuManagerCurrent->setChecked(ParamRead);
+  PopupMenuCurrent->setChecked(ParamRead);
+  CurrentDevice = TDeviceInfo{};
+
+  // 8. Panels.
+  PanelFiles->setVisible(ProgramSettings.PanelFiles);
+  StaticTextCurData->setVisible(ProgramSettings.PanelIndication);
+  PanelTable->setVisible(ProgramSettings.PanelTable);
+  MenuWindowPanelFiles->setChecked(ProgramSettings.PanelFiles);
+  MenuWindowIndication->setChecked(ProgramSettings.PanelIndication);
+  MenuWindowTable->setChecked(ProgramSettings.PanelTable);
+
+  // 9. The current data, empty.
+  CurDataPath = ProgramFolder() + "/cur.dat";
+  CreateEmptyDataFile(CurDataPath);
+  ClientDataSetCurData.SetFileName(CurDataPath);
+  ClientDataSetCurData.SetOrder(TDataSetOrder::ByDate);
+  DataSource1->SetDataSet(&ClientDataSetCurData);
+  ClientDataSetCurData.Open();
+  DataSource1->RecordMoved();
+  CurrentDataShown = true;
+
+  // 10. The data folder (a failure is not reported).
+  DataFolder = ProgramFolder() + "/Data";
+  if (!QFileInfo(DataFolder).isDir()) QDir().mkdir(DataFolder);
+
+  // 11 to 13.
+  FillFileTree();
+  SetAxisRanges();
+  ParamWindowOpen = false;
+}
+
+void TFMain::FormDestroy() {
+  WriteViewerIni(ViewerIniPath(), ProgramSettings, CurrentBounds(), ParamRead);
+  CloseLinkAtExit();
+  if (ClientDataSetCurData.Active()) ClientDataSetCurData.Close();
+  FoundDevices.clear();
+  if (DebugMode) StopTraceLog();
+}
+
+void TFMain::FormResize() { StatusBar1->SetPanelWidth(0, width() - 60); }
+
+void TFMain::resizeEvent(QResizeEvent *event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TFMain::closeEvent(QCloseEvent *event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) emit FormClosed();
+}
+
+void TFMain::ApplyBounds(const TFormBounds &bounds) {
+  move(bounds.Left, bounds.Top);
+  resize(bounds.Width, bounds.Height);
+}
+
+TFormBounds TFMain::CurrentBounds() const {
+  TFormBounds bounds;
+  bounds.Top = y();
+  bounds.Left = x();
+  bounds.Width = width();
+  bounds.Height = height();
+  return bounds;
+}
+
+TClientDataSet *TFMain::ShownDataSet() const { return DataSource1->DataSet(); }
+
+void TFMain::SetStatusText(const QString &text) {
+  StatusBar1->SetPanelText(0, text);
+  StatusBar1->repaint();
+}
+
+void TFMain::MenuWindowPanelFilesClick() {
+  ProgramSettings.PanelFiles = ProgramSettings.PanelFiles ? 0 : 1;
+  PanelFiles->setVisible(ProgramSettings.PanelFiles);
+  MenuWindowPanelFiles->setChecked(ProgramSettings.PanelFiles);
+}
+
+void TFMain::MenuWindowIndicationClick() {
+  ProgramSettings.PanelIndication = ProgramSettings.PanelIndication ? 0 : 1;
+  StaticTextCurData->setVisible(ProgramSettings.PanelIndication);
+  MenuWindowIndication->setChecked(ProgramSettings.PanelIndication);
+}
+
+void TFMain::MenuWindowTableClick() {
+  ProgramSettings.PanelTable = ProgramSettings.PanelTable ? 0 : 1;
+  PanelTable->setVisible(ProgramSettings.PanelTable);
+  MenuWindowTable->setChecked(ProgramSettings.PanelTable);
+}
+
+void TFMain::MenuFileExitClick() { close(); }
+
+void TFMain::MenuHelpAboutClick() {
+  TFAbout about(this);
+  ShowModal(&about);
+}
+
+// Shortcuts act only while this window is the active one, and not while one of its
+// menus is open.
+bool TFMain::ShortcutsActive() const {
+  return QApplication::activeWindow() == this && !QApplication::activePopupWidget();
+}
+
+bool TFMain::eventFilter(QObject *watched, QEvent *event) {
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !ShortcutsActive())
+    return QMainWindow::eventFilter(watched, event);
+  const int key = VirtualKeyOf(*static_cast<QKeyEvent *>(event));
+  if (type == QEvent::ShortcutOverride) {
+    // Claim the key, so that neither a focused control nor Qt's own shortcuts take it;
+    // it comes back as a key press.
+    if (!FindShortcut(key, GetShiftState())) return false;
+    event->accept();
+    return true;
+  }
+  bool handled = false;
+  ApplicationEvents1ShortCut(key, handled);
+  return handled;
+}
+
+void TFMain::ApplicationEvents1ShortCut(int key, bool &Handled) {
+  if (!ShortcutsActive()) return;
+  const TShortcutRow *row = FindShortcut(key, GetShiftState());
+  if (!row) return;
+  Handled = true;
+  if (!row->OnlyWhenEnabled || ShortcutItem(row->Command)->isEnabled()) RunShortcut(row->Command);
+}
+
+QAction *TFMain::ShortcutItem(TShortcutCommand command) const {
+  switch (command) {
+  case TShortcutCommand::FileOpen: return MenuFileOpen;
+  case TShortcutCommand::FileSaveAs: return MenuFileSaveAs;
+  case TShortcutCommand::FilePrint: return MenuFilePrint;
+  case TShortcutCommand::FileExit: return MenuFileExit;
+  case TShortcutCommand::ManagerConnect: return MenuManagerConnect;
+  case TShortcutCommand::ManagerInfo: return MenuManagerInfo;
+  case TShortcutCommand::ManagerCurrent: return MenuManagerCurrent;
+  case TShortcutCommand::ManagerReadMemory: return MenuManagerReadMemory;
+  case TShortcutCommand::ManagerInit: return MenuManagerInit;
+  case TShortcutCommand::SetupChange: return MenuSetupChange;
+  case TShortcutCommand::WindowPanelFiles: return MenuWindowPanelFiles;
+  case TShortcutCommand::WindowIndication: return MenuWindowIndication;
+  case TShortcutCommand::WindowTable: return MenuWindowTable;
+  case TShortcutCommand::HelpAbout: return MenuHelpAbout;
+  }
+  return nullptr;
+}
+
+void TFMain::RunShortcut(TShortcutCommand command) {
+  switch (command) {
+  case TShortcutCommand::FileOpen: MenuFileOpenClick(); break;
+  case TShortcutCommand::FileSaveAs: MenuFileSaveAsClick(); break;
+  case TShortcutCommand::FilePrint: MenuFilePrintClick(); break;
+  case TShortcutCommand::FileExit: MenuFileExitClick(); break;
+  case TShortcutCommand::ManagerConnect: MenuManagerConnectClick(); break;
+  case TShortcutCommand::ManagerInfo: MenuManagerInfoClick(); break;
+  case TShortcutCommand::ManagerCurrent: MenuManagerCurrentClick(); break;
+  case TShortcutCommand::ManagerReadMemory: MenuManagerReadMemoryClick(); break;
+  case TShortcutCommand::ManagerInit: MenuManagerInitClick(); break;
+  case TShortcutCommand::SetupChange: MenuSetupChangeClick(); break;
+  case TShortcutCommand::WindowPanelFiles: MenuWindowPanelFilesClick(); break;
+  case TShortcutCommand::WindowIndication: MenuWindowIndicationClick(); break;
+  case TShortcutCommand::WindowTable: MenuWindowTableClick(); break;
+  case TShortcutCommand::HelpAbout: MenuHelpAboutClick(); break;
+  }
+}
+
+} // namespace viewer

@@ -1,0 +1,352 @@
+// The device commands, the receive handler of the port, the one-second timer and the
+// link icon of the status bar.
+#include "UMain.h"
+
+#include "ChartView.h"
+#include "Color.h"
+#include "CommPort.h"
+#include "Commands.h"
+#include "DataFile.h"
+#include "DataSource.h"
+#include "DeviceText.h"
+#include "Link.h"
+#include "LinkState.h"
+#include "LiveReading.h"
+#include "MessageBox.h"
+#include "ProgramSettings.h"
+#include "Search.h"
+#include "SerialPortList.h"
+#include "StatusBar.h"
+#include "TraceRing.h"
+#include "UInfo.h"
+#include "UParam.h"
+#include "UReadMemory.h"
+#include "USelConnect.h"
+#include "USetupCOM.h"
+#include "WaitCursor.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <cstring>
+
+namespace viewer {
+
+namespace {
+constexpr int PortSettleMs = 500;      // after opening the port for a connection
+constexpr int DisconnectPauseMs = 1000;
+constexpr int ExitTracePauseMs = 500;  // the log writer takes the last line meanwhile
+constexpr std::int64_t LiveSilenceMs = 15'000; // the watchdog's limit
+constexpr int LinkIconPictures = 5;    // the animation runs 1 .. 5
+constexpr int ConnectPicture = 8;      // ImageList1
+constexpr int DisconnectPicture = 9;
+
+const QString ConnectCaption = QStringLiteral("Установка связи с прибором");
+const QString DisconnectCaption = QStringLiteral("Разрыв связи с прибором");
+const QString ConnectItemShortcut = QStringLiteral("Shift+F2");
+
+// Waits while the windows go on being served.
+void WaitResponsive(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    ProcessMessages();
+    Sleep(1);
+  }
+}
+
+QString PortNameOfPort(const TCommPort &port) { return QStringLiteral("COM%1").arg(port.ComNumber()); }
+
+// "Close COM" and the port number (Latin letters) into the trace.
+void TracePortClosed(const TCommPort &port) {
+  TracePrint(("Close COM" + std::to_string(port.ComNumber())).c_str());
+}
+
+// The connect command's caption, picture and hint.
+void ShowConnectCommand(QAction *item, const QString &caption, const QPixmap &picture) {
+  item->setText(caption + u'\t' + ConnectItemShortcut);
+  item->setIconText(caption);
+  item->setToolTip(caption); // the hint of ToolButton5, which carries the item
+  item->setIcon(picture);
+}
+} // namespace
+
+// ---- Connect and disconnect ----------------------------------------------------
+
+void TFMain::MenuManagerConnectClick() {
+  // The waits below serve the windows: a second click meanwhile is not taken.
+  if (linkCommandRunning_) return;
+  linkCommandRunning_ = true;
+  Timer1->stop();
+  {
+    TWaitCursor hourglass;
+    if (DeviceConnected) Disconnect();
+    else Connect();
+    ShowLinkControls();
+    StaticTextCurData->clear();
+    SetStatusText({});
+  }
+  Timer1->start();
+  linkCommandRunning_ = false;
+}
+
+void TFMain::Disconnect() {
+  SetStatusText(QStringLiteral("Разрыв связи с прибором..."));
+  // Live data stays on in the device: the next connection finds it sending.
+  if (PortPresent(PortNameOfPort(*ComPort1)) && ComPort1->Open()) ComPort1->SetOpen(false);
+  if (DebugMode) TracePortClosed(*ComPort1);
+  WaitResponsive(DisconnectPauseMs);
+  DeviceConnected = false;
+}
+
+// Finds or takes the device, opens its port and identifies it; true when connected
+// (DeviceConnected set).
+bool TFMain::Connect() {
+  DeviceConnected = false;
+  if (SerialComNumber != 0) {
+    auto record = std::make_unique<TDeviceInfo>();
+    std::memset(record.get(), 0, sizeof(TDeviceInfo));
+    std::snprintf(record->PortName, sizeof record->PortName, "COM%d", SerialComNumber);
+    record->PortBaud = 115200;
+    CurrentDevice = *record;
+    FoundDevices.push_back(std::move(record));
+  } else {
+    SetStatusText(QStringLiteral("Поиск оборудования..."));
+    if (SearchDevices(115200, FoundDevices) < 0) return false;
+    TFSelConnect select(this);
+    const int chosen = ShowModal(&select);
+    repaint();
+    if (chosen == mrCancel) return false;
+  }
+
+  SetStatusText(QStringLiteral("Установка связи с прибором..."));
+  if (!PortPresent(PortNameOf(CurrentDevice))) return false;
+
+  const int number = PortNumberOf(PortNameOf(CurrentDevice));
+  ComPort1->SetComNumber(number);
+  ComPort1->SetBaud(CurrentDevice.PortBaud);
+  ComPort1->SetStopBits(sb2_0);
+  ComPort1->SetDataBits(8);
+  ComPort1->SetOpen(true);
+  WaitResponsive(PortSettleMs);
+  if (!ComPort1->Open()) {
+    ApplicationMessageBox(QStringLiteral("Нет доступа к порту COM%1. Возможно порт занят другим приложением "
+                                         "или отсутствует.")
+                              .arg(number),
+                          QStringLiteral("Ошибка"), MB_ICONERROR);
+    return false;
+  }
+
+  std::uint8_t signature[5] = {};
+  if (IdentifyDevice(signature, CurrentDevice) != lrOk) return false; // the port stays open
+  if (HasDeviceSignature(signature)) {
+    CurrentDevice.LinkState = 1;
+    ReadSubDevices(CurrentDevice);
+  }
+
+  DeviceConnected = true;
+  CreateEmptyDataFile(CurDataPath);
+  if (CurrentDataShown) {
+    ClientDataSetCurData.Close();
+    ClientDataSetCurData.Open();
+    DataSource1->RecordMoved();
+    LoadSeries();
+    SetAxisRanges();
+  }
+  if (CurrentDevice.DeviceKind == 1 && ParamRead) StartCurrentData(CurrentDevice);
+  return true;
+}
+
+// The commands and pictures of the connected or the not-connected state.
+void TFMain::ShowLinkControls() {
+  const bool connected = DeviceConnected;
+  ShowConnectCommand(MenuManagerConnect, connected ? DisconnectCaption : ConnectCaption,
+                     ImageList1[connected ? DisconnectPicture : ConnectPicture]);
+  const bool parameters = connected && CurrentDevice.DeviceKind == 1;
+  MenuManagerInit->setEnabled(parameters);
+  PopupMenuInit->setEnabled(parameters);
+  MenuManagerCurrent->setEnabled(connected);
+  MenuManagerReadMemory->setEnabled(connected);
+  ToolButton7->setEnabled(connected);
+  StaticTextCurData->setEnabled(connected);
+}
+
+// A port still open at exit is closed while it is listed.
+void TFMain::CloseLinkAtExit() {
+  if (!DeviceConnected) return;
+  if (PortPresent(PortNameOfPort(*ComPort1)) && ComPort1->Open()) ComPort1->SetOpen(false);
+  if (DebugMode) {
+    TracePortClosed(*ComPort1);
+    WaitResponsive(ExitTracePauseMs);
+  }
+}
+
+// ---- The device menu -----------------------------------------------------------
+
+void TFMain::MenuManagerCurrentClick() {
+  if (ParamRead) {
+    const int result = StopCurrentData(CurrentDevice);
+    if (result <= 0) ParamRead = false;
+    else ShowLinkError(QStringLiteral("Ошибка связи"), result);
+    StaticTextCurData->clear();
+  } else {
+    const int result = StartCurrentData(CurrentDevice);
+    if (result <= 0) ParamRead = true;
+    else ShowLinkError(QStringLiteral("Ошибка связи"), result);
+  }
+  MenuManagerCurrent->setChecked(ParamRead);
+  PopupMenuCurrent->setChecked(ParamRead);
+}
+
+void TFMain::MenuManagerInfoClick() {
+  if (!FInfo) return;
+  if (FInfo->isMinimized()) FInfo->showNormal();
+  else if (!FInfo->isVisible()) FInfo->show();
+}
+
+void TFMain::MenuManagerReadMemoryClick() {
+  ShowReadMemory({ComPort1.get(), DataFolder, [this] { FillFileTree(); }}, this);
+}
+
+void TFMain::MenuManagerInitClick() {
+  // The receive handler leaves the port to the window's own requests meanwhile.
+  ParamWindowOpen = true;
+  TFParam param(this);
+  ShowModal(&param);
+  ParamWindowOpen = false;
+}
+
+void TFMain::MenuSetupCOMClick() {
+  TFSetupCOM setup(this);
+  ShowModal(&setup);
+}
+
+// ---- Live readings -------------------------------------------------------------
+
+void TFMain::ComPort1RxDSignal() { TakeReceivedBytes(true); }
+
+// The port raises its receive event when characters have come, at times before its
+// reader has stored them; the bytes stored after the handler looked would otherwise
+// wait for the next frame. This event comes once they are stored.
+void TFMain::ComPort1DataReceived() { TakeReceivedBytes(false); }
+
+void TFMain::TakeReceivedBytes(bool tellMissingPort) {
+  if (!DeviceConnected) return;
+  if (RequestBusy) { // the request takes the bytes
+    LiveFrame.Length = 0;
+    return;
+  }
+  if (ParamWindowOpen) return;
+  const QString port = PortNameOfPort(*ComPort1);
+  if (!tellMissingPort) {
+    // The receive event tells of a port that has gone; this one only looks.
+    if (SerialPortDevice(port).isEmpty()) return;
+  } else {
+    // While the box of a vanished port is up, the events it lets through are not
+    // answered with more boxes.
+    if (portMissingBoxUp_) return;
+    portMissingBoxUp_ = true;
+    const bool present = PortPresent(port);
+    portMissingBoxUp_ = false;
+    if (!present) return;
+  }
+  while (ComPort1->InBuffUsed() > 0) TakeLiveByte(std::uint8_t(ComPort1->GetChar()));
+}
+
+void TFMain::TakeLiveByte(std::uint8_t byte) {
+  CurrentDevice.BytesReceived += 1;
+  if (!CollectLiveByte(LiveFrame, byte)) return;
+  LiveFrameComplete();
+  std::memset(&LiveFrame, 0, sizeof LiveFrame);
+}
+
+void TFMain::LiveFrameComplete() {
+  LastLiveFrameTime = Now();
+  CurrentDevice.LinkState = 1;
+  if (DebugMode) TracePrint("Read  ", LiveFrame);
+  LiveFrame.Length -= 1; // the decoder takes the frame without its closing C0
+  DecodeFrame(LiveFrame, LivePayload);
+  switch (ClassifyLiveFrame(LivePayload)) {
+  case TLiveFrameKind::NoReading: return;
+  case TLiveFrameKind::Damaged:
+  case TLiveFrameKind::DeviceError: CurrentDevice.BadPackets += 1; return;
+  case TLiveFrameKind::Reading: break;
+  }
+
+  const TLiveReading reading = DecodeLiveReading(LivePayload);
+  ShowLiveReading(reading);
+  if (!reading.IsStored()) return;
+  if (!StoreLiveReading(reading)) return; // "cur.dat" could not be opened
+  if (!CurrentDataShown) return;
+
+  PanelGraph->CurrentDataShown = true;
+  PanelGraph->AddPoint(reading.DateTime(), reading.Load); // the time window follows it
+  LabelData->setText(QStringLiteral("Текущие данные"));
+  ShownDeviceNumber = CurrentDevice.DeviceNumber;
+  LabelData1->setText(u'№' + QString::number(ShownDeviceNumber));
+}
+
+void TFMain::ShowLiveReading(const TLiveReading &reading) {
+  QPalette colours = StaticTextCurData->palette();
+  const QColor text = TColorToQColor(reading.Alarm ? TColor(0x00FFFFFF) : clWindowText);
+  const QColor back = TColorToQColor(reading.Alarm ? TColor(0x000000FF) : clBtnFace);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    colours.setColor(group, QPalette::WindowText, text);
+    colours.setColor(group, QPalette::Window, back);
+  }
+  StaticTextCurData->setPalette(colours);
+  StaticTextCurData->setText(LiveIndicatorText(reading));
+}
+
+// Appends the reading to "cur.dat" and brings the current data up to date, reading
+// only the new record, so that a reading costs the same however long the file is.
+// False when the file could not be opened.
+bool TFMain::StoreLiveReading(const TLiveReading &reading) {
+  const TAppendResult result = TryAppendDataRecord(CurDataPath, reading.Stamp(), reading.Load);
+  const int record = ClientDataSetCurData.RecNo();
+  ClientDataSetCurData.Reload(); // keeps the current record
+  if (ClientDataSetCurData.RecNo() != record && ShownDataSet() == &ClientDataSetCurData) DataSource1->RecordMoved();
+  return result != TAppendResult::CannotOpen;
+}
+
+// ---- The one-second timer and the link icon -----------------------------------
+
+void TFMain::Timer1Timer() {
+  Timer1->stop();
+  if (!DeviceConnected) LinkIconIndex = 0;
+  else LinkIconIndex = LinkIconIndex >= LinkIconPictures ? 1 : LinkIconIndex + 1;
+
+  const std::int64_t silence = DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(LastLiveFrameTime);
+  if (silence > LiveSilenceMs) {
+    StaticTextCurData->clear();
+    if (CurrentDevice.DeviceKind == 1 && ParamRead && !RequestBusy && !MemoryReading) {
+      CurrentDevice.LinkState = 0;
+      LinkIconIndex = 0;
+    }
+  }
+  DrawLinkIcon();
+  Timer1->start();
+}
+
+void TFMain::StatusBar1DrawPanel(int panel, QPainter &painter, const QRect &Rect) {
+  if (panel != 1) return;
+  LinkIconRect = Rect;
+  PaintLinkIcon(painter);
+}
+
+void TFMain::DrawLinkIcon() { StatusBar1->Panel(1)->update(); }
+
+// The picture at the horizontal centre and the top of the panel, on the bar's brush.
+void TFMain::PaintLinkIcon(QPainter &painter) {
+  if (LinkIconIndex < 0 || LinkIconIndex >= ImageList2.size()) return;
+  const QPixmap &picture = ImageList2[LinkIconIndex];
+  const int left = LinkIconRect.left() + LinkIconRect.width() / 2 - picture.width() / 2;
+  const QRect area(QPoint(left, LinkIconRect.top()), picture.size());
+  painter.fillRect(area, StatusBar1->palette().window());
+  painter.drawPixmap(area.topLeft(), picture);
+}
+
+} // namespace viewer

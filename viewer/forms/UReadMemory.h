@@ -1,0 +1,73 @@
+#pragma once
+// The memory-reading dialog: choose the device (a ТРМД lists its attached devices),
+// read its whole recording memory page by page with a gauge and a cancel button,
+// then tick recordings in the selection dialog and have them written as data files.
+// The transfer and what follows it are plain functions (MemoryTransfer.h,
+// MemoryRecordings.h); this form only wires them to its controls.
+
+#include "Frame.h"
+#include "ModalForm.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class TCommPort;
+
+namespace viewer {
+
+// Program-wide: true while pages are being read (the main window's watchdog leaves the
+// link state alone meanwhile), and the list position chosen for the read.
+extern bool MemoryReading;
+extern std::int32_t SelectedSubDevice;
+
+// The unit's state for the dialog, one copy in the program.
+extern std::vector<std::uint8_t> MemoryImage; // MemoryImageSize bytes, erased before each read
+extern std::int32_t MemoryUsed;               // 0 after a cancel or a link failure
+extern bool ReadCancelled;
+extern TFrameBuffer MemoryRequest;
+extern TFrameBuffer MemoryAnswer;
+
+// What the dialog takes from the main window.
+struct TReadMemoryHost {
+  TCommPort *Port = nullptr;          // the main window's ComPort1
+  QString DataFolder;                 // program folder + "Data"
+  std::function<void()> FillFileTree; // refills the main window's tree
+};
+
+class TFReadMemory : public TModalForm {
+  Q_OBJECT
+
+public:
+  explicit TFReadMemory(TReadMemoryHost host, QWidget *parent = nullptr);
+
+  QLabel *Label2;
+  QListWidget *ListBox1;
+  QPushButton *ButtonReadMemory;
+  QPushButton *ButtonCancel;
+  QLabel *Label1;
+  QProgressBar *CGauge1;
+
+  // While pages are read, closing the window in any way only cancels the read: the
+  // form must outlive the loop that serves the windows.
+  void done(int result) override;
+
+private:
+  void FormCreate();
+  void ButtonReadMemoryClick();
+  void ButtonCancelClick();
+  void SetGauge(int pagesRead);
+
+  TReadMemoryHost host_;
+  bool reading_ = false;
+};
+
+// The main window's command: SelectedSubDevice 0, the dialog shown modally and freed.
+int ShowReadMemory(const TReadMemoryHost &host, QWidget *parent);
+
+} // namespace viewer
