@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cstring>
 
+namespace viewer {
+
 void ApplyReportFont(QFont &font, const TProgramSettings &settings) {
   // The name field may come from a plug-in without its terminating NUL.
   const auto length = int(strnlen(settings.Font, sizeof settings.Font));
@@ -51,3 +53,5 @@ TReportPages RenderReportPages(TChart &chart, const TReportLayout &layout) {
   pages.Pages.append(sheet);
   return pages;
 }
+
+} // namespace viewer

@@ -12,6 +12,8 @@
 class QFont;
 class TChart;
 
+namespace viewer {
+
 // The report font of the settings on a font: its name, size, bold and italic; the
 // other style flags stay. A size below 1 point leaves the font's size as it was.
 void ApplyReportFont(QFont &font, const TProgramSettings &settings);
@@ -32,3 +34,5 @@ struct TReportPages {
 // The one page of the report: the chart in its band, or an empty sheet when the
 // layout has no room for the band.
 TReportPages RenderReportPages(TChart &chart, const TReportLayout &layout);
+
+} // namespace viewer
