@@ -50,8 +50,15 @@ TReportPreview::TReportPreview(QWidget *parent) : QWidget(parent) {
   layout->setSpacing(0);
   layout->addWidget(view_, 1);
   connect(view_, &QPrintPreviewWidget::paintRequested, this, &TReportPreview::PaintPages);
+  // The view reports its pages drawn and every later fit to the window's size alike;
+  // the first report after new pages is the page's arrival.
   connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] {
-    if (!pages_.isEmpty()) emit PageAvailable();
+    if (pagesDrawn_) {
+      pagesDrawn_ = false;
+      emit PageAvailable();
+    } else if (!pages_.isEmpty()) {
+      emit ZoomChanged();
+    }
   });
 }
 
@@ -65,7 +72,10 @@ void TReportPreview::SetPages(const QPageLayout &layout, const QList<QPicture> &
 
 QPageLayout TReportPreview::PageLayout() const { return printer_->pageLayout(); }
 
-void TReportPreview::PaintPages(QPrinter *printer) { PaintPictures(*printer, pages_); }
+void TReportPreview::PaintPages(QPrinter *printer) {
+  PaintPictures(*printer, pages_);
+  pagesDrawn_ = !pages_.isEmpty();
+}
 
 int TReportPreview::Zoom() const { return int(std::lround(view_->zoomFactor() * 100)); }
 

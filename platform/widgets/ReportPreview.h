@@ -49,6 +49,8 @@ public:
 signals:
   // The pages have been laid out on their sheets and can be looked at.
   void PageAvailable();
+  // The view fitted the page anew to a changed size of the window.
+  void ZoomChanged();
 
 private:
   void PaintPages(QPrinter *printer);
@@ -56,6 +58,7 @@ private:
   std::unique_ptr<QPrinter> printer_;
   QPrintPreviewWidget *view_;
   QList<QPicture> pages_;
+  bool pagesDrawn_ = false; // drawn for the view, not yet reported
 };
 
 // Sets a printer up for pages drawn by pictures: the page layout, the whole sheet as

@@ -148,6 +148,8 @@ public:
   void MenuFileSetupPageClick();
   void MenuFilePreviewClick();
   void MenuFilePrintClick();
+  // The report's preview: hands the prepared report's pages to the preview window.
+  void MyPreview();
 
   // Device link.
   void MenuManagerConnectClick();
