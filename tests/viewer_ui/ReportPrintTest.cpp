@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ReportPrint, GoesToTheDefaultPrinterWithoutADialogAndTheJobCompletes) {
   TFMain &w = StartShowing(TenMinutesFile);
-  w.MenuFilePrintClick();
+  w.MenuFilePrint->trigger();
   EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
   const TPrintedJob job = cups->WaitForNextJob();
   ASSERT_TRUE(job.Completed) << job.Outcome.toStdString();

@@ -136,7 +136,7 @@ TEST_F(ReportPreviewWindow, ClosedPreviewsFreeThemselvesAndTheProgramsEndFreesEv
 
 TEST_F(ReportPreviewWindow, WithNoPrinterPrintingSaysSoAndNothingCountsAsPrinted) {
   TFMain &w = StartShowing(TenMinutesFile);
-  w.MenuFilePrintClick();
+  w.MenuFilePrint->trigger();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Принтер по умолчанию не найден. Отчет не напечатан.");
   EXPECT_EQ(boxes[0].caption, "Печать");

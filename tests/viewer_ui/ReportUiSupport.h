@@ -4,6 +4,8 @@
 
 #include "ViewerUiSupport.h"
 
+#include <QAction>
+
 #include "ReportPreview.h"
 #include "StatusBar.h"
 #include "UPreview.h"
@@ -28,9 +30,9 @@ protected:
     return w;
   }
 
-  // Opens the preview and waits for its page.
+  // Opens the preview from the File menu and waits for its page.
   TFPreview &Preview() {
-    main->MenuFilePreviewClick();
+    main->MenuFilePreview->trigger();
     EXPECT_FALSE(FPreview.isNull());
     TFPreview *preview = FPreview;
     EXPECT_TRUE(WaitServing([&] { return !preview->StatusBar1->PanelText(1).isEmpty(); }));
