@@ -11,7 +11,8 @@
 TEST(DefaultPrinter, PrintsOnTheSystemsDefaultQueue) {
   QString whyNot;
   TPrivateCups *cups = SharedCups(whyNot);
-  if (!cups) GTEST_SKIP() << whyNot.toStdString();
+  if (!cups && !TPrivateCups::Unavailable().isEmpty()) GTEST_SKIP() << whyNot.toStdString();
+  ASSERT_NE(cups, nullptr) << whyNot.toStdString();
 
   EXPECT_EQ(DefaultPrinterName(), cups->QueueName());
   std::unique_ptr<QPrinter> printer = CreateDefaultPrinter();

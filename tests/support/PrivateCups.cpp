@@ -122,7 +122,12 @@ bool TPrivateCups::Start(QString &error) {
                     "/cache\nStateDir " + dir + "/state\nPrintcap " + dir + "/printcap\nAccessLog " + dir +
                     "/log/access_log\nErrorLog " + dir + "/log/error_log\nPageLog " + dir +
                     "/log/page_log\nUser lp\nGroup lp\n");
-  if (!written) {
+  // Job numbers of this scheduler alone: cups-pdf names its PDFs by the job's title and
+  // number, and schedulers of test programs running side by side would share both.
+  firstJob_ = int(getpid() % 20000000) * 100 + 1;
+  QDir(dir).mkpath("cache");
+  const bool seeded = WriteText(dir + "/cache/job.cache", QString("NextJobId %1\n").arg(firstJob_));
+  if (!written || !seeded) {
     error = "cannot write the scheduler's configuration in " + dir;
     return false;
   }
@@ -131,7 +136,7 @@ bool TPrivateCups::Start(QString &error) {
   queue_ = QString("KalveroTest%1").arg(getpid());
   pdfLogExisted_ = QFileInfo::exists(PdfLogPath());
   pdfLogStart_ = pdfLogExisted_ ? QFileInfo(PdfLogPath()).size() : 0;
-  lastJob_ = 0;
+  lastJob_ = firstJob_ - 1;
 
   qputenv("CUPS_SERVER", QFile::encodeName(socket));
   qputenv("CUPS_USER", kJobUser);
@@ -278,8 +283,18 @@ TPrivateCups *SharedCups(QString &whyNot) {
   TSharedCupsEnvironment *shared = SharedEnvironment();
   if (!shared->tried) {
     shared->tried = true;
-    shared->cups = std::make_unique<TPrivateCups>();
-    if (!shared->cups->Start(shared->whyNot)) shared->cups.reset();
+    shared->whyNot = TPrivateCups::Unavailable();
+    auto cups = std::make_unique<TPrivateCups>();
+    // One more try after a failed start, which is told on stderr so that it shows in
+    // the test log either way.
+    for (int attempt = 1; attempt <= 2 && shared->whyNot.isEmpty(); ++attempt) {
+      if (cups->Start(shared->whyNot)) {
+        shared->cups = std::move(cups);
+        break;
+      }
+      qWarning("private CUPS scheduler, start %d: %s", attempt, qPrintable(shared->whyNot));
+      if (attempt == 1) shared->whyNot.clear();
+    }
   }
   whyNot = shared->whyNot;
   return shared->cups.get();

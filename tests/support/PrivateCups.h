@@ -57,6 +57,7 @@ private:
   std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<QProcess> scheduler_;
   QString queue_;
+  int firstJob_ = 1; // the number of the scheduler's first job
   int lastJob_ = 0;
   int pdfLogLinesSeen_ = 0;
   bool pdfLogExisted_ = false;
@@ -65,7 +66,8 @@ private:
 };
 
 // The scheduler of this test program, started at its first use and stopped when the
-// tests end. Null, with the reason, when it cannot run here.
+// tests end. Null, with the reason, when it cannot run here (TPrivateCups::Unavailable
+// says so: skip) or would not start (fail).
 TPrivateCups *SharedCups(QString &whyNot);
 
 // Points this process at a print server that does not exist, so that it sees no printer.

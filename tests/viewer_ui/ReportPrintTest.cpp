@@ -14,7 +14,8 @@ protected:
   void SetUp() override {
     ReportWindowTest::SetUp();
     cups = SharedCups(whyNot);
-    if (!cups) GTEST_SKIP() << whyNot.toStdString();
+    if (!cups && !TPrivateCups::Unavailable().isEmpty()) GTEST_SKIP() << whyNot.toStdString();
+    ASSERT_NE(cups, nullptr) << whyNot.toStdString();
     // A portrait page: the PDF printer turns landscape pages, and their text with them.
     ProgramSettings.Orientation = 0;
     SetModalHandler([](QDialog *dialog) {
