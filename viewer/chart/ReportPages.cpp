@@ -1,18 +1,14 @@
 #include "ReportPages.h"
 
 #include "ChartPack.h"
-#include "Cp1251.h"
 
 #include <QFont>
 #include <QPainter>
-#include <cstring>
 
 namespace viewer {
 
 void ApplyReportFont(QFont &font, const TProgramSettings &settings) {
-  // The name field may come from a plug-in without its terminating NUL.
-  const auto length = int(strnlen(settings.Font, sizeof settings.Font));
-  font.setFamily(FromCp1251(QByteArray(settings.Font, length)));
+  font.setFamily(ReportFontName(settings));
   if (settings.FontSize >= 1) font.setPointSize(settings.FontSize);
   font.setBold(settings.FontBold != 0);
   font.setItalic(settings.FontItalic != 0);
