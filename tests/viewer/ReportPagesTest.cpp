@@ -193,3 +193,30 @@ TEST_F(ReportPagesTest, TheBarTypePrintsBarsInItsOwnColour) {
   EXPECT_GT(CountPixels(page, blue), 0.2 * bandPixels); // filled bars, not a line
   EXPECT_EQ(CountPixels(page, red), 0);
 }
+
+TEST(ReportFont, SetsNameSizeBoldAndItalicAndKeepsTheOtherFlags) {
+  TProgramSettings s = DefaultProgramSettings();
+  std::strcpy(s.Font, "\xCA\xF3\xF0\xFC\xE5\xF0"); // "Курьер" in Windows-1251
+  s.FontSize = 11;
+  s.FontBold = 1;
+  s.FontItalic = 0;
+  QFont font("Sans", 20);
+  font.setItalic(true);
+  font.setUnderline(true);
+  font.setStrikeOut(true);
+  ApplyReportFont(font, s);
+  EXPECT_EQ(font.family(), "Курьер");
+  EXPECT_EQ(font.pointSize(), 11);
+  EXPECT_TRUE(font.bold());
+  EXPECT_FALSE(font.italic());
+  EXPECT_TRUE(font.underline());
+  EXPECT_TRUE(font.strikeOut());
+
+  s.FontBold = 7; // any non-zero byte is set
+  s.FontItalic = 1;
+  s.FontSize = 0; // no size: the font keeps its own
+  ApplyReportFont(font, s);
+  EXPECT_TRUE(font.bold());
+  EXPECT_TRUE(font.italic());
+  EXPECT_EQ(font.pointSize(), 11);
+}
