@@ -137,6 +137,8 @@ public:
 
   // Table.
   void DBGrid1DrawColumnCell(QPainter &painter, const QRect &Rect, int DataCol, int row, bool selected);
+  // The text a cell shows, painted and read alike.
+  QString DBGrid1CellText(int DataCol, int row) const;
 
   // Export.
   void MenuFileExportTxtClick();
@@ -151,6 +153,8 @@ public:
   void MenuFileSetupPageClick();
   void MenuFilePreviewClick();
   void MenuFilePrintClick();
+  // The report's preview: hands the prepared report's pages to the preview window.
+  void MyPreview();
 
   // Plug-ins: the scan of the program's folder at start, and the click of a plug-in's
   // item or button, whose "Tag" property is its index in PluginPaths.
