@@ -183,6 +183,44 @@ std::vector<QString> ListedPorts() {
   return names;
 }
 
+TEST(DeviceSimulator, AStreamRunsOnWhileRequestsAreAnsweredFrameByFrame) {
+  // A 20 ms stream of a test's payload on a paced line, while requests go back and
+  // forth: every frame on the line is whole, either a stream frame or an answer, and
+  // every request gets its answer.
+  TempDir dir;
+  DeviceSimulator sim(dir.path(), 5, {}, SimOptions{115200});
+  SlaveLine line(sim.linkPath());
+  const Bytes streamed = {0x14, 0x01, 0x00, 0x00, 0x03, 0x00, 0x11, 0xC0, 0xDB};
+  sim.setEcho(0x1F, Bytes(264, 0x5A));
+  const Bytes page = AnswerPayload({0x1F, Bytes(264, 0x5A)}, 1);
+  sim.setStream(20ms, streamed);
+
+  int answers = 0, streamFrames = 0;
+  const auto start = SlaveLine::Clock::now();
+  for (int request = 0; request < 10; ++request) {
+    ASSERT_TRUE(line.write(RequestFrame(0x1F, 1, {0x00, std::uint8_t(request)})));
+    for (bool answered = false; !answered;) {
+      const TimedFrame frame = ReadTimedFrame(line);
+      ASSERT_GE(frame.bytes.size(), 2u);
+      const auto [payload, checksumOk] = Decoded(frame.bytes);
+      EXPECT_TRUE(checksumOk);
+      answered = payload == page;
+      if (answered) ++answers;
+      else if (payload == streamed) ++streamFrames;
+      else ADD_FAILURE() << "a frame that is neither: " << payload.size() << " bytes";
+    }
+  }
+  const auto took = SlaveLine::Clock::now() - start;
+  EXPECT_EQ(answers, 10);
+  EXPECT_GE(streamFrames, 3);
+  EXPECT_LE(streamFrames, took / 20ms + 1);
+
+  // Stopped, nothing more comes.
+  sim.setStream(0ms);
+  line.read(10'000, 60ms); // what was on its way
+  EXPECT_TRUE(line.read(1, 100ms).empty());
+}
+
 TEST(DeviceSimulator, ThePortLeavesTheListAndComesBack) {
   TempDir dir;
   qputenv("SERIALCOMM_DIR", dir.path().toLocal8Bit());
@@ -256,6 +294,8 @@ TEST(DeviceSimulator, PacesItsAnswersLikeA115200BaudLine) {
   // byte time. A late reader only sees bytes later, never earlier.
   EXPECT_GE(sinceRequest(line.firstByteAt()), 13 * byteUs);
   EXPECT_GE(sinceRequest(line.lastByteAt()), (12 + 280) * byteUs);
-  EXPECT_LE(sinceRequest(line.lastByteAt()), (12 + 280) * byteUs + 40000) << "late beyond any load";
+  // The upper bound leaves room for a loaded machine (a run took 149 ms) and still
+  // tells 115200 baud from a line twelve times slower (9600 baud: 335 ms).
+  EXPECT_LE(sinceRequest(line.lastByteAt()), (12 + 280) * byteUs + 250000) << "paced as a slower line";
 }
 } // namespace

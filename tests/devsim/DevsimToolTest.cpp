@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
+using namespace std::chrono_literals;
+
 namespace {
 bool Listed(const QString &path) { return QFileInfo(path).isSymLink(); }
 
@@ -147,6 +149,46 @@ TEST(DevsimTool, LiveReadingsTakeTheirCommandByteAndSpoiltChecksumsFromOptions) 
   ASSERT_TRUE(devsim.waitForFinished(5000));
 }
 
+TEST(DevsimTool, StreamsAndAimsFaultsAtACommandFromOptionsAndCommands) {
+  TempDir dir;
+  QProcess devsim;
+  devsim.start(DEVSIM_PROGRAM, {"--folder", dir.path(), "--baud", "0", "--port", "6", "--stream", "30:0B0100000000",
+                                "--fault", "device-error:3@01", "--clock", "2009-03-05 07:08:09"});
+  QByteArray output;
+  ASSERT_TRUE(WaitForOutput(devsim, "ready\n", output)) << output.toStdString();
+  SlaveLine line(dir.file("COM6"));
+  const Bytes streamed = {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00};
+  // The next frame that is not the stream's.
+  const auto answer = [&] {
+    Bytes payload;
+    while ((payload = ReadPayload(line)) == streamed) {
+    }
+    return payload;
+  };
+  EXPECT_EQ(ReadPayload(line), streamed);
+  ASSERT_TRUE(line.write(RequestFrame(0x01, 1)));
+  EXPECT_EQ(answer(), AnswerPayload({0x41, {0x03}}, 1));
+  ASSERT_TRUE(line.write(RequestFrame(0x00, 1)));
+  EXPECT_EQ(answer()[0], 0x00); // other commands are answered
+
+  Command(devsim, "clear\nstream off\nfault lost@02\n");
+  ASSERT_TRUE(WaitForOutput(devsim, "COM6 fault: done", output));
+  line.read(1000, 100ms); // what the stream had on its way
+  ASSERT_TRUE(line.write(RequestFrame(0x02, 1, {0x24, 0x03, 0x05, 0x13, 0x45, 0x00})));
+  ASSERT_TRUE(line.write(RequestFrame(0x01, 1)));
+  const Bytes clock = ReadPayload(line); // the set clock's answer was lost, the clock set
+  ASSERT_EQ(clock.size(), 12u);
+  EXPECT_EQ(Bytes(clock.begin() + 6, clock.begin() + 10), (Bytes{0x24, 0x03, 0x05, 0x13}));
+
+  Command(devsim, "stream 20\n");
+  ASSERT_TRUE(WaitForOutput(devsim, "COM6 stream: done", output));
+  const Bytes reading = ReadPayload(line); // a live reading when no payload is given
+  ASSERT_EQ(reading.size(), 14u);
+  EXPECT_EQ(reading[0], 0x0A);
+  devsim.terminate();
+  ASSERT_TRUE(devsim.waitForFinished(5000));
+}
+
 TEST(DevsimTool, EndsWithItsParentAndCleansUp) {
   TempDir dir;
   // A shell in between: when it is killed, devsim loses its parent.
@@ -168,7 +210,9 @@ TEST(DevsimTool, RejectsBadOptions) {
   EXPECT_TRUE(devsim.readAllStandardError().contains("--kind must follow --port"));
 
   for (const QStringList &bad : {QStringList{"--clock", "2009-02-30 07:08:09"}, QStringList{"--table", "1:2"},
-                                 QStringList{"--table", "1:2:3,x"}, QStringList{"--relay", "70000"}}) {
+                                 QStringList{"--table", "1:2:3,x"}, QStringList{"--relay", "70000"},
+                                 QStringList{"--stream", "0"}, QStringList{"--stream", "20:0A1"},
+                                 QStringList{"--stream", "20:"}, QStringList{"--fault", "lost@100"}}) {
     QProcess other;
     other.start(DEVSIM_PROGRAM, QStringList{"--folder", "/tmp", "--port", "7"} + bad);
     ASSERT_TRUE(other.waitForFinished(5000));

@@ -71,6 +71,8 @@ TEST_F(Faults, EachFaultShowsOnTheWireAsItSays) {
       {"stray bytes before the answer", SimReply::StrayBytes({0x55, 0x13, 0x00}), 0x05, {0xAA, 0xBB},
        Concat({{0x55, 0x13, 0x00}, Answer05})},
       {"a live reading before the answer", SimReply::UnrelatedFrame(), 0x05, {0xAA, 0xBB}, Concat({LiveFrame, Answer05})},
+      {"a frame's tail before the answer", SimReply::FrameTail(), 0x05, {0xAA, 0xBB}, Concat({{0x55, 0xC0}, Answer05})},
+      {"applied, then lost", SimReply::AppliedButLost(), 0x05, {0xAA, 0xBB}, {}},
   };
   for (const auto &c : cases) {
     sim.setEcho(c.command, c.echo);
@@ -124,6 +126,31 @@ TEST_F(Faults, AFaultForAStretchOfTimeHoldsUntilItEndsOrIsCleared) {
   EXPECT_EQ(Exchange(RequestFrame(0x05, 1), Answer05.size() + Answer06.size()), Concat({Answer05, Answer06}));
 }
 
+TEST_F(Faults, ALostAnswerStillChangesTheDevice) {
+  // The clock set (0x02) takes effect although nothing comes back; without the fault
+  // the device answers as always.
+  const Bytes setClock = RequestFrame(0x02, 1, {0x24, 0x03, 0x05, 0x13, 0x45, 0x00});
+  sim.queueReply(SimReply::AppliedButLost());
+  EXPECT_EQ(Exchange(setClock, Answer06.size()), Answer06);
+  EXPECT_EQ(FormatDateTime("yyyy-MM-dd hh", SimDeviceClock(sim.state())), "2024-03-05 13");
+}
+
+TEST_F(Faults, AFaultAimedAtACommandWaitsForThatCommand) {
+  const Bytes error05 = {0xC0, 0x00, 0x45, 0x01, 0x00, 0x00, 0x01, 0x00, 0x05, 0x5A, 0xC0};
+  sim.queueReplyTo(0x05, SimReply::DeviceError(5));
+  sim.queueReply(SimReply::NoAnswer()); // for any request: the first 0x06
+  ASSERT_TRUE(line.write(RequestFrame(0x06, 1)));
+  ASSERT_TRUE(line.write(RequestFrame(0x06, 1)));
+  ASSERT_TRUE(line.write(RequestFrame(0x05, 1)));
+  ASSERT_TRUE(line.write(RequestFrame(0x05, 1)));
+  Bytes expected = Concat({Answer06, error05, Answer05});
+  EXPECT_EQ(line.read(expected.size()), expected);
+
+  // For a stretch of time: only 0x05 goes unanswered.
+  sim.setReplyFor(SimReply::NoAnswer(), 1h, 0x05);
+  EXPECT_EQ(Exchange(RequestFrame(0x05, 1), Answer06.size()), Answer06);
+}
+
 TEST(SimReplyText, ParsesTheToolsFaultNames) {
   EXPECT_EQ(ParseSimReply("no-answer")->mode, SimAnswerMode::None);
   EXPECT_EQ(ParseSimReply("device-error:7")->errorCode, 7);
@@ -132,7 +159,17 @@ TEST(SimReplyText, ParsesTheToolsFaultNames) {
   EXPECT_EQ(ParseSimReply("stray:3")->before.size(), 3u);
   EXPECT_EQ(ParseSimReply("unclosed")->before.size(), 2100u);
   EXPECT_EQ(ParseSimReply("delay:250")->delay, std::chrono::microseconds(250000));
-  for (const char *bad : {"", "nothing", "device-error", "device-error:256", "stall:-1", "delay:x", "no-answer:1"})
+  EXPECT_EQ(ParseSimReply("tail")->before, (Bytes{0x55, 0xC0}));
+  EXPECT_EQ(ParseSimReply("tail:1")->before, (Bytes{0xC0}));
+  EXPECT_EQ(ParseSimReply("lost")->mode, SimAnswerMode::Lost);
+  for (const char *bad : {"", "nothing", "device-error", "device-error:256", "stall:-1", "delay:x", "no-answer:1",
+                          "tail:0", "lost:1"})
     EXPECT_FALSE(ParseSimReply(bad)) << bad;
+
+  EXPECT_FALSE(ParseSimFault("delay:605")->command);
+  EXPECT_EQ(ParseSimFault("delay:605@1F")->command, 0x1F);
+  EXPECT_EQ(ParseSimFault("delay:605@1f")->reply.delay, std::chrono::microseconds(605000));
+  EXPECT_EQ(ParseSimFault("lost@2")->command, 0x02);
+  for (const char *bad : {"lost@", "lost@100", "lost@x", "nothing@1F", "@1F"}) EXPECT_FALSE(ParseSimFault(bad)) << bad;
 }
 } // namespace

@@ -64,7 +64,7 @@ void SimulatedPort::OpenLine(int ComNumber, int Baud) {
 InMemoryDevice *SimulatedPort::Device() const { return open_ ? ports_.device(comNumber_) : nullptr; }
 
 unsigned long SimulatedPort::InBuffUsed() const {
-  const InMemoryDevice *device = Device();
+  InMemoryDevice *device = Device();
   return device ? static_cast<unsigned long>(device->available(ports_.clock.Now())) : 0;
 }
 

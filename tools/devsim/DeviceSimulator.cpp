@@ -89,7 +89,7 @@ void DeviceSimulator::run() {
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   while (!stop_.load()) {
     runTasks();
-    const std::optional<Clock::time_point> liveDue = pumpLive();
+    const std::optional<Clock::time_point> liveDue = pumpOwnFrames();
     std::optional<Clock::time_point> due = pumpOutput();
 
     bool waitWritable = false;
@@ -161,14 +161,7 @@ void DeviceSimulator::onRequest(SimRequest request) {
   std::function<void(const SimRequest &)> observer;
   {
     std::lock_guard lock(mutex_);
-    SimReply plan;
-    if (!queued_.empty()) {
-      plan = std::move(queued_.front());
-      queued_.pop_front();
-    } else if (standing_ && request.completedAt < standingUntil_) {
-      plan = *standing_;
-    }
-    queueReplyLocked(plan, request);
+    queueReplyLocked(plans_.next(request.command(), request.completedAt), request);
     requests_.push_back(request);
     observer = observer_;
   }
@@ -195,37 +188,48 @@ void DeviceSimulator::queueReplyLocked(const SimReply &plan, const SimRequest &r
   // Called on the simulator's thread, which pumps the output before it waits again.
 }
 
-// Queues a live reading when one is due; returns when the next one is.
-std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpLive() {
+// Queues a live reading and a stream frame when one is due; returns when the next is.
+std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpOwnFrames() {
   std::lock_guard lock(mutex_);
-  if (!state_.liveOn) {
-    nextLiveAt_.reset();
-    return std::nullopt;
-  }
   const Clock::time_point now = Clock::now();
-  const nanoseconds period = LiveReadingPeriod(state_);
-  if (!nextLiveAt_) nextLiveAt_ = now + period; // the first one a period after switching on
-  if (now >= *nextLiveAt_) {
-    // The device measures while it prepares an answer: a reading goes ahead of an
-    // answer that is not due yet, never into a frame already on its way.
-    auto waiting = std::find_if(output_.begin(), output_.end(), [now](const OutChunk &c) {
-      return c.sent == 0 && !c.afterPrevious && (c.started ? c.start : c.notBefore) > now;
-    });
-    if (waiting != output_.end()) waiting->started = false; // its start follows the reading
-    bool first = true;
-    for (std::vector<std::uint8_t> &piece : NextLiveReadingPieces(state_)) {
-      OutChunk chunk;
-      chunk.bytes = std::move(piece);
-      chunk.notBefore = now;
-      chunk.afterPrevious = !first;
-      chunk.gap = first ? nanoseconds(0) : nanoseconds(state_.liveSplitGap);
-      waiting = std::next(output_.insert(waiting, std::move(chunk)));
-      first = false;
+  std::optional<Clock::time_point> next;
+  auto pump = [&](bool on, nanoseconds period, std::optional<Clock::time_point> &dueAt, auto pieces) {
+    if (!on) {
+      dueAt.reset();
+      return;
     }
-    *nextLiveAt_ += period;
-    if (*nextLiveAt_ <= now) *nextLiveAt_ = now + period; // fell behind: no burst
+    if (!dueAt) dueAt = now + period; // the first one a period after switching on
+    if (now >= *dueAt) {
+      insertOwnFrameLocked(pieces(), now);
+      *dueAt += period;
+      if (*dueAt <= now) *dueAt = now + period; // fell behind: no burst
+    }
+    if (!next || *dueAt < *next) next = dueAt;
+  };
+  pump(state_.liveOn, LiveReadingPeriod(state_), nextLiveAt_, [this] { return NextLiveReadingPieces(state_); });
+  pump(state_.streamEvery.count() > 0, state_.streamEvery, nextStreamAt_,
+       [this] { return NextStreamPieces(state_); });
+  return next;
+}
+
+void DeviceSimulator::insertOwnFrameLocked(std::vector<std::vector<std::uint8_t>> pieces, Clock::time_point now) {
+  // The device measures while it prepares an answer: its own frame goes ahead of an
+  // answer that is not ready yet, never into a frame already on its way, and never
+  // ahead of an answer that was ready first (which only waits for the line).
+  auto waiting = std::find_if(output_.begin(), output_.end(), [now](const OutChunk &c) {
+    return c.sent == 0 && !c.afterPrevious && c.notBefore > now;
+  });
+  if (waiting != output_.end()) waiting->started = false; // its start follows the frame
+  bool first = true;
+  for (std::vector<std::uint8_t> &piece : pieces) {
+    OutChunk chunk;
+    chunk.bytes = std::move(piece);
+    chunk.notBefore = now;
+    chunk.afterPrevious = !first;
+    chunk.gap = first ? nanoseconds(0) : nanoseconds(state_.liveSplitGap);
+    waiting = std::next(output_.insert(waiting, std::move(chunk)));
+    first = false;
   }
-  return nextLiveAt_;
 }
 
 // Writes what is due; returns when the next byte falls due, if anything is queued.
@@ -327,19 +331,29 @@ void DeviceSimulator::setEcho(std::uint8_t command, std::vector<std::uint8_t> da
 
 void DeviceSimulator::queueReply(const SimReply &reply, int times) {
   std::lock_guard lock(mutex_);
-  for (int i = 0; i < times; ++i) queued_.push_back(reply);
+  plans_.queue(reply, times);
 }
 
-void DeviceSimulator::setReplyFor(const SimReply &reply, milliseconds duration) {
+void DeviceSimulator::queueReplyTo(std::uint8_t command, const SimReply &reply, int times) {
   std::lock_guard lock(mutex_);
-  standing_ = reply;
-  standingUntil_ = Clock::now() + duration;
+  plans_.queue(reply, times, command);
+}
+
+void DeviceSimulator::setReplyFor(const SimReply &reply, milliseconds duration, std::optional<std::uint8_t> command) {
+  std::lock_guard lock(mutex_);
+  plans_.setFor(reply, Clock::now() + duration, command);
 }
 
 void DeviceSimulator::clearReplies() {
   std::lock_guard lock(mutex_);
-  queued_.clear();
-  standing_.reset();
+  plans_.clear();
+}
+
+void DeviceSimulator::setStream(milliseconds every, std::vector<std::uint8_t> payload) {
+  updateState([&](SimDeviceState &state) {
+    state.streamEvery = std::max(milliseconds(0), every);
+    state.streamPayload = std::move(payload);
+  });
 }
 
 void DeviceSimulator::sendRaw(std::vector<std::uint8_t> bytes) {

@@ -5,7 +5,9 @@
 // One thread per simulator polls the pty master and the simulator's own wake event,
 // decodes request frames with the programs' codec, records them, asks the handler of
 // the command for an answer and sends it, paced like a real line when a baud rate is
-// set. While live readings are on it sends them on its own, behind what is queued. Answers go out one after another in the order of the requests. Faults are
+// set. While live readings are on, or a stream of frames runs, it sends them on its own
+// as whole frames, ahead of answers that have not started. Answers go out one after
+// another in the order of the requests. Faults are
 // plans (SimReply) queued for the next requests or set for a stretch of time.
 //
 // Every public member may be called from any thread. Handlers run on the simulator's
@@ -66,11 +68,19 @@ public:
   void setHandler(std::uint8_t command, SimHandler handler);  // an empty handler: no answer
   void setEcho(std::uint8_t command, std::vector<std::uint8_t> data);
 
-  // Faults. Queued plans are used first, one per request; then a plan set for a stretch
-  // of time; otherwise the device answers normally.
+  // Faults. Queued plans are used first, one per request (those aimed at the request's
+  // command before the others); then a plan set for a stretch of time; otherwise the
+  // device answers normally.
   void queueReply(const SimReply &reply, int times = 1);
-  void setReplyFor(const SimReply &reply, std::chrono::milliseconds duration);
+  void queueReplyTo(std::uint8_t command, const SimReply &reply, int times = 1);
+  void setReplyFor(const SimReply &reply, std::chrono::milliseconds duration,
+                   std::optional<std::uint8_t> command = std::nullopt);
   void clearReplies();
+
+  // A stream of frames sent on its own while requests are answered (SimDeviceState's
+  // streamEvery and streamPayload): whole frames, each going ahead of an answer that
+  // has not started. A period of 0 stops it.
+  void setStream(std::chrono::milliseconds every, std::vector<std::uint8_t> payload = {});
 
   // Bytes the device sends on its own, after what is already queued.
   void sendRaw(std::vector<std::uint8_t> bytes);
@@ -129,7 +139,8 @@ private:
   void onRequest(SimRequest request);
   void queueReplyLocked(const SimReply &plan, const SimRequest &request);
   std::optional<Clock::time_point> pumpOutput();
-  std::optional<Clock::time_point> pumpLive();
+  std::optional<Clock::time_point> pumpOwnFrames();
+  void insertOwnFrameLocked(std::vector<std::vector<std::uint8_t>> pieces, Clock::time_point now);
   void enablePacketMode();
 
   const QString portName_;
@@ -140,15 +151,14 @@ private:
   mutable std::condition_variable changed_;
   SimDeviceState state_;
   SimHandlerTable handlers_;
-  std::deque<SimReply> queued_;
-  std::optional<SimReply> standing_;
-  Clock::time_point standingUntil_;
+  SimReplyPlans plans_;
   std::vector<SimRequest> requests_;
   SimCounters counters_;
   int baud_ = 0;
   std::deque<OutChunk> output_;
   Clock::time_point lineFreeAt_{};
-  std::optional<Clock::time_point> nextLiveAt_;  // while live readings are on
+  std::optional<Clock::time_point> nextLiveAt_;    // while live readings are on
+  std::optional<Clock::time_point> nextStreamAt_;  // while the stream runs
   bool outputBlocked_ = false;
   std::deque<std::function<void()>> tasks_;
   std::uint64_t tasksQueued_ = 0;

@@ -176,6 +176,12 @@ std::vector<std::vector<std::uint8_t>> NextLiveReadingPieces(SimDeviceState &sta
   return {{frame.begin(), middle}, {middle, frame.end()}};
 }
 
+std::vector<std::vector<std::uint8_t>> NextStreamPieces(SimDeviceState &state) {
+  ++state.streamSent;
+  if (state.streamPayload.empty()) return NextLiveReadingPieces(state);
+  return {WireFrame(state.streamPayload)};
+}
+
 SimHandler EchoHandler(std::vector<std::uint8_t> data) {
   return [data = std::move(data)](const SimRequest &request, SimDeviceState &) -> std::optional<SimAnswer> {
     return SimAnswer{request.command(), data};

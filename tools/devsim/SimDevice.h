@@ -62,6 +62,13 @@ struct SimDeviceState {
   std::chrono::milliseconds liveSplitGap{0};
   int liveBadChecksumEvery = 0;       // every n-th reading with a wrong checksum (0: none)
   std::uint64_t liveSent = 0;         // readings sent so far
+
+  // A stream of frames the device sends on its own, whatever it is asked meanwhile (as
+  // in calibration mode or during the device tests): one every streamEvery (0: none),
+  // each a whole frame between the answers. A handler may switch it on or off.
+  std::chrono::milliseconds streamEvery{0};
+  std::vector<std::uint8_t> streamPayload;  // framed as is; empty: a live reading as above
+  std::uint64_t streamSent = 0;             // stream frames sent so far
 };
 
 // The device clock now.
@@ -79,6 +86,9 @@ std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state);
 // The wire pieces of the next reading: its frame, whole or in two halves as the
 // state asks, its checksum spoilt when this is the n-th one.
 std::vector<std::vector<std::uint8_t>> NextLiveReadingPieces(SimDeviceState &state);
+
+// The wire pieces of the next frame of the stream.
+std::vector<std::vector<std::uint8_t>> NextStreamPieces(SimDeviceState &state);
 
 // A request frame as the device decoded it.
 struct SimRequest {

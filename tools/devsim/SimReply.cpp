@@ -2,6 +2,7 @@
 
 #include "SimDevice.h"
 
+#include <algorithm>
 #include <charconv>
 
 SimReply SimReply::NoAnswer() {
@@ -59,6 +60,50 @@ SimReply SimReply::UnclosedFrame(std::size_t length) {
   return reply;
 }
 
+SimReply SimReply::FrameTail(std::size_t length) {
+  SimReply reply;
+  reply.before.assign(std::max<std::size_t>(1, length), 0x55);
+  reply.before.back() = 0xC0;
+  return reply;
+}
+
+SimReply SimReply::AppliedButLost() {
+  SimReply reply;
+  reply.mode = SimAnswerMode::Lost;
+  return reply;
+}
+
+void SimReplyPlans::queue(const SimReply &reply, int times, std::optional<std::uint8_t> command) {
+  for (int i = 0; i < times; ++i) queued_.push_back({reply, command});
+}
+
+void SimReplyPlans::setFor(const SimReply &reply, TimePoint until, std::optional<std::uint8_t> command) {
+  std::erase_if(standing_, [&](const Standing &s) { return s.command == command; });
+  standing_.push_back({reply, command, until});
+}
+
+void SimReplyPlans::clear() {
+  queued_.clear();
+  standing_.clear();
+}
+
+SimReply SimReplyPlans::next(std::uint8_t command, TimePoint at) {
+  for (const bool aimed : {true, false}) {
+    const auto found = std::find_if(queued_.begin(), queued_.end(), [&](const Queued &q) {
+      return aimed ? q.command == command : !q.command;
+    });
+    if (found != queued_.end()) {
+      SimReply reply = std::move(found->reply);
+      queued_.erase(found);
+      return reply;
+    }
+  }
+  for (const bool aimed : {true, false})
+    for (const Standing &s : standing_)
+      if ((aimed ? s.command == command : !s.command) && at < s.until) return s.reply;
+  return {};
+}
+
 namespace {
 bool ParseNumber(const std::string &text, long &value) {
   const char *end = text.data() + text.size();
@@ -106,5 +151,21 @@ std::optional<SimReply> ParseSimReply(const std::string &text) {
   if (name == "live-frame" && args.empty()) return SimReply::UnrelatedFrame();
   if (name == "unclosed" && args.size() <= 1 && arg(0, 2100) <= 65536)
     return SimReply::UnclosedFrame(std::size_t(arg(0, 2100)));
+  if (name == "tail" && args.size() <= 1 && arg(0, 2) >= 1 && arg(0, 2) <= 4096)
+    return SimReply::FrameTail(std::size_t(arg(0, 2)));
+  if (name == "lost" && args.empty()) return SimReply::AppliedButLost();
   return std::nullopt;
+}
+
+std::optional<SimFault> ParseSimFault(const std::string &text) {
+  const std::size_t at = text.find('@');
+  const auto reply = ParseSimReply(text.substr(0, at));
+  if (!reply) return std::nullopt;
+  if (at == std::string::npos) return SimFault{*reply, std::nullopt};
+  const std::string code = text.substr(at + 1);
+  unsigned value = 0;
+  const char *end = code.data() + code.size();
+  auto [p, ec] = std::from_chars(code.data(), end, value, 16);
+  if (code.empty() || code.size() > 2 || ec != std::errc() || p != end) return std::nullopt;
+  return SimFault{*reply, std::uint8_t(value)};
 }

@@ -14,7 +14,7 @@ std::vector<SimReplyPiece> ReplyPieces(const SimReply &plan, const SimRequest &r
     }
   }
   std::vector<std::uint8_t> frame;
-  if (answer) frame = WireFrame(AnswerPayload(*answer, state.number));
+  if (answer && plan.mode != SimAnswerMode::Lost) frame = WireFrame(AnswerPayload(*answer, state.number));
   if (plan.mode == SimAnswerMode::WrongChecksum) frame = WithWrongChecksum(std::move(frame));
 
   std::vector<SimReplyPiece> pieces;

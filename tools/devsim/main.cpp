@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +32,7 @@ const char Usage[] =
     "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
     "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
     "                       [--live-command HEX] [--live-split MS] [--live-bad-checksum N]\n"
-    "                       [--fault FAULT] [--port N ...]\n"
+    "                       [--stream MS[:HEX]] [--fault FAULT[@CMD]]... [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
     "  --verbose      print every request received\n"
@@ -55,16 +56,21 @@ const char Usage[] =
     "  --live-command HEX   command byte of the live readings (default 0A)\n"
     "  --live-split MS      each live reading in two halves, MS apart\n"
     "  --live-bad-checksum N  every N-th live reading with a wrong checksum\n"
-    "  --fault FAULT  answer every request with this fault\n"
+    "  --stream MS[:HEX]    a frame every MS ms on its own, whatever is asked meanwhile:\n"
+    "                 the payload HEX (command, number, length, data; framed with its\n"
+    "                 checksum), or a live reading when HEX is left out\n"
+    "  --fault FAULT[@CMD]  answer every request (of command CMD, hex) with this fault\n"
     "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
-    "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
+    "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH] |\n"
+    "       tail[:LENGTH] | lost\n"
     "Commands on standard input (COMn may be left out with one port):\n"
-    "  [COMn] unplug | plug | hangup | reopen | fault FAULT [COUNT] | always FAULT | clear\n";
+    "  [COMn] unplug | plug | hangup | reopen | fault FAULT[@CMD] [COUNT] |\n"
+    "         always FAULT[@CMD] | clear | stream MS [HEX] | stream off\n";
 
 struct DeviceOptions {
   int port = 0;
   SimDeviceState state;
-  std::optional<SimReply> fault;
+  std::vector<SimFault> faults;
   bool demoMemory = false;
 };
 
@@ -117,6 +123,32 @@ bool ParseTable(const std::string &text, SimDeviceState &state) {
   return true;
 }
 
+// Hex digits in pairs, nothing else: "0A0100000000".
+bool ParseHexBytes(const std::string &text, std::vector<std::uint8_t> &bytes) {
+  if (text.size() % 2 != 0 || text.size() > 2 * 1021) return false;
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    long value = 0;
+    if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+        !ToLong(text.substr(i, 2).c_str(), value, 16))
+      return false;
+    bytes.push_back(std::uint8_t(value));
+  }
+  return true;
+}
+
+// "MS" or "MS:HEX": a stream of frames every MS ms, of the payload HEX or live readings.
+bool ParseStream(const std::string &text, SimDeviceState &state) {
+  const std::size_t colon = text.find(':');
+  long every = 0;
+  std::vector<std::uint8_t> payload;
+  if (!ToLong(text.substr(0, colon).c_str(), every) || every <= 0 || every > 3'600'000) return false;
+  if (colon != std::string::npos && (!ParseHexBytes(text.substr(colon + 1), payload) || payload.empty())) return false;
+  state.streamEvery = std::chrono::milliseconds(every);
+  state.streamPayload = std::move(payload);
+  return true;
+}
+
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
   options.folder = qEnvironmentVariable("SERIALCOMM_DIR");
   for (int i = 1; i < argc; ++i) {
@@ -147,7 +179,7 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     } else if (name == "--baud" && ToLong(value, number) && number >= 0) {
       options.baud = int(number);
     } else if (name == "--port" && ToLong(value, number) && number > 0 && number < 1000) {
-      options.devices.push_back({int(number), {}, std::nullopt, false});
+      options.devices.push_back({int(number), {}, {}, false});
     } else if (name == "--kind" && ToLong(value, number) && number >= -128 && number <= 127) {
       if (!needDevice()) return false;
       options.devices.back().state.kind = int(number);
@@ -214,13 +246,20 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     } else if (name == "--live-bad-checksum" && ToLong(value, number) && number >= 0 && number <= 1'000'000) {
       if (!needDevice()) return false;
       options.devices.back().state.liveBadChecksumEvery = int(number);
+    } else if (name == "--stream") {
+      if (!needDevice()) return false;
+      if (!ParseStream(value, options.devices.back().state)) {
+        error = std::string("bad --stream ") + value;
+        return false;
+      }
     } else if (name == "--fault") {
       if (!needDevice()) return false;
-      options.devices.back().fault = ParseSimReply(value);
-      if (!options.devices.back().fault) {
+      const std::optional<SimFault> fault = ParseSimFault(value);
+      if (!fault) {
         error = std::string("unknown fault ") + value;
         return false;
       }
+      options.devices.back().faults.push_back(*fault);
     } else {
       error = "bad option " + name + " " + value;
       return false;
@@ -269,6 +308,7 @@ void RunCommand(const std::string &line, Simulators &simulators) {
   }
   const std::string &command = words[0];
   long count = 1;
+  SimDeviceState streamState;
   if (command == "unplug") {
     target->unpublish();
   } else if (command == "plug") {
@@ -279,11 +319,18 @@ void RunCommand(const std::string &line, Simulators &simulators) {
     target->reopen();
   } else if (command == "clear") {
     target->clearReplies();
-  } else if ((command == "fault" || command == "always") && words.size() >= 2 && ParseSimReply(words[1]) &&
-             (words.size() == 2 || (command == "fault" && ToLong(words[2].c_str(), count) && count > 0))) {
-    const SimReply reply = *ParseSimReply(words[1]);
-    if (command == "fault") target->queueReply(reply, int(count));
-    else target->setReplyFor(reply, std::chrono::hours(24 * 365));
+  } else if ((command == "fault" || command == "always") && words.size() >= 2 && ParseSimFault(words[1]) &&
+             (words.size() == 2 || (command == "fault" && words.size() == 3 && ToLong(words[2].c_str(), count) &&
+                                    count > 0 && count <= 1'000'000))) {
+    const SimFault fault = *ParseSimFault(words[1]);
+    if (command == "always") target->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);
+    else if (fault.command) target->queueReplyTo(*fault.command, fault.reply, int(count));
+    else target->queueReply(fault.reply, int(count));
+  } else if (command == "stream" && words.size() == 2 && words[1] == "off") {
+    target->setStream(std::chrono::milliseconds(0));
+  } else if (command == "stream" && (words.size() == 2 || words.size() == 3) &&
+             ParseStream(words.size() == 2 ? words[1] : words[1] + ":" + words[2], streamState)) {
+    target->setStream(streamState.streamEvery, streamState.streamPayload);
   } else {
     std::printf("unknown command: %s\n", line.c_str());
     std::fflush(stdout);
@@ -323,7 +370,8 @@ int main(int argc, char **argv) {
       return 1;
     }
     InstallMemoryHandlers(*sim);
-    if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
+    for (const SimFault &fault : device.faults)
+      sim->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);
     if (options.verbose) {
       const std::string port = sim->portName().toStdString();
       sim->setRequestObserver([port](const SimRequest &request) {

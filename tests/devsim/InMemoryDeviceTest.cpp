@@ -1,0 +1,130 @@
+// The in-memory device's line: answers and a stream of frames laid down in time as a
+// paced line would carry them, whole frames one after another.
+#include "DeviceSimulator.h"
+#include "Frame.h"
+#include "InMemoryDevice.h"
+#include "SimTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+using Clock = InMemoryDevice::Clock;
+const Clock::time_point T0 = Clock::time_point(hours(1));
+
+struct ArrivedFrame {
+  Bytes payload;       // decoded, checksum removed
+  microseconds first;  // arrival of its opening byte, from T0
+  microseconds last;   // of its closing byte
+};
+
+// Watches the line every 10 µs from `from` to `to` and cuts what arrives into frames.
+std::vector<ArrivedFrame> Watch(InMemoryDevice &device, microseconds from, microseconds to) {
+  std::vector<ArrivedFrame> frames;
+  Bytes raw;
+  microseconds first{};
+  for (microseconds t = from; t <= to; t += 10us) {
+    while (device.available(T0 + t) > 0) {
+      const std::uint8_t byte = device.read(T0 + t);
+      if (raw.empty()) first = t;
+      raw.push_back(byte);
+      if (byte != FrameEnd || raw.size() < 2) continue;
+      TFrameBuffer in{}, out{};
+      in.Length = int(raw.size()) - 1;
+      std::copy(raw.begin(), raw.end() - 1, in.Data);
+      DecodeFrame(in, out);
+      frames.push_back({Bytes(out.Data, out.Data + std::max(0, out.Length - 1)), first, t});
+      raw.clear();
+    }
+  }
+  return frames;
+}
+
+void Send(InMemoryDevice &device, const Bytes &frame, microseconds at) {
+  for (std::uint8_t byte : frame) device.write(byte, T0 + at);
+}
+
+const double ByteUs = 11e6 / 115200;
+
+TEST(InMemoryDevice, AStreamAndTheAnswersShareThePacedLineFrameByFrame) {
+  InMemoryDevice device;
+  device.setBaud(115200);
+  device.setEcho(0x1F, Bytes(264, 0x5A)); // a 274-byte frame: 26.2 ms on the line
+  const Bytes streamed = {0x14, 0x01, 0x00, 0x00, 0x01, 0x00, 0xC0}; // escaped: 12 bytes on the line
+  device.setStream(20ms, streamed, T0);
+  // The request at 15 ms is answered from 16.1 ms on; the stream frames due at 20 and
+  // 40 ms wait for the answer's end, one after the other. A request answered 30 ms late
+  // becomes due at 75.1 ms, after the frame due at 60 ms and before the one due at 80.
+  Send(device, RequestFrame(0x1F, 1, {0x00, 0x00}), 15ms);
+  device.queueReply(SimReply::Delayed(30ms));
+  Send(device, RequestFrame(0x1F, 1, {0x00, 0x01}), 44ms);
+  const std::vector<ArrivedFrame> frames = Watch(device, 0us, 130ms);
+
+  const Bytes page = AnswerPayload({0x1F, Bytes(264, 0x5A)}, 1);
+  const double requestUs = 12 * ByteUs;
+  struct Expected {
+    Bytes payload;
+    double firstUs;
+  };
+  const double answerEnd = 15000 + requestUs + 274 * ByteUs;
+  const double lateAnswerEnd = 44000 + requestUs + 30000 + 274 * ByteUs;
+  const Expected expected[] = {
+      {page, 15000 + requestUs + ByteUs},  // the request is heard a frame after its first byte
+      {streamed, answerEnd + ByteUs},      // due at 20 ms, after the answer
+      {streamed, answerEnd + 12 * ByteUs + ByteUs}, // due at 40 ms, right after
+      {streamed, 60000 + ByteUs},
+      {page, 44000 + requestUs + 30000 + ByteUs},
+      {streamed, lateAnswerEnd + ByteUs},  // due at 80 ms
+      {streamed, lateAnswerEnd + 12 * ByteUs + ByteUs}, // due at 100 ms
+      {streamed, 120000 + ByteUs},
+  };
+  ASSERT_EQ(frames.size(), std::size(expected));
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frames[i].payload, expected[i].payload);
+    EXPECT_NEAR(double(frames[i].first.count()), expected[i].firstUs, 11);
+  }
+
+  device.setStream(0ms, {}, T0 + 130ms);
+  EXPECT_TRUE(Watch(device, 130ms, 300ms).empty());
+}
+
+TEST(InMemoryDevice, AStreamWithoutPayloadSendsLiveReadingsAndAHandlerCanStartIt) {
+  InMemoryDevice device;
+  device.state().load = 100;
+  device.state().loadStep = 5;
+  // A command that puts the device into a streaming mode, as calibration mode does.
+  device.setHandler(0x14, [](const SimRequest &request, SimDeviceState &state) -> std::optional<SimAnswer> {
+    state.streamEvery = 50ms;
+    return SimAnswer{request.command(), {}};
+  });
+  Send(device, RequestFrame(0x14, 1), 10ms);
+  const std::vector<ArrivedFrame> frames = Watch(device, 0us, 170ms);
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[0].payload, AnswerPayload({0x14, {}}, 1));
+  for (std::size_t i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(frames[i].payload.size(), 14u);
+    EXPECT_EQ(frames[i].payload[0], 0x0A);
+    EXPECT_EQ(frames[i].payload[12], 100 + 5 * (i - 1));
+    EXPECT_EQ(frames[i].first, 10ms + 50ms * i);
+  }
+  EXPECT_EQ(device.state().streamSent, 3u);
+}
+
+TEST(InMemoryDevice, AFlushDropsWhatHasArrivedAndKeepsWhatIsOnItsWay) {
+  InMemoryDevice device;
+  device.setBaud(115200);
+  device.setEcho(0x1F, Bytes(264, 0x5A)); // 274 bytes on the line
+  const Bytes request = RequestFrame(0x1F, 1, {0x00, 0x00});
+  Send(device, request, 0ms);
+  const auto answerStart = DeviceSimulator::WireTime(request.size(), 115200);
+  const std::size_t arrived = DeviceSimulator::BytesOnWireWithin(10ms - answerStart, 115200);
+  ASSERT_GT(arrived, 0u);
+  device.flush(T0 + 10ms);
+  EXPECT_EQ(device.available(T0 + 10ms), 0u);
+  EXPECT_EQ(device.available(T0 + 40ms), 274u - arrived);
+}
+} // namespace
