@@ -68,6 +68,9 @@ bool WaitForFrameStart(TLinkPort *Port, TDeviceInfo &Device, int spanMs) {
 // Collects the frame after its opening C0 (already in Raw) up to the closing C0 or
 // 1 s of silence. Raw.Length ends as the count before the closing C0; a frame that
 // fills the buffer without one ends empty at the next byte. Returns false on silence.
+// A C0 right after the opening one opens the frame anew: the C0 taken as the opening
+// byte was the end of a frame whose start the flush cut off (or of a stray tail), and
+// taking the real opening byte as a closing one would put every later frame out of step.
 bool CollectFrame(TLinkPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
   TimePoint deadline = LinkClock().Now() + milliseconds(SilenceLimitMs);
   auto pause = FirstInFramePause;
@@ -85,6 +88,7 @@ bool CollectFrame(TLinkPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
       Raw.Length = 0;
       return true;
     }
+    if (byte == FrameEnd && count == 1) continue; // a new opening byte
     Raw.Data[count] = byte;
     if (byte == FrameEnd) {
       Raw.Length = count;

@@ -114,6 +114,50 @@ TEST_F(TransactInMemory, ASkippedFrameStartsTheFullSpanAgain) {
   EXPECT_EQ(answer.Data[0], 0x01);
 }
 
+TEST_F(TransactInMemory, ACutFrameBeforeTheAnswerKeepsTheWaitInStep) {
+  // The tail of a frame (55 C0) ahead of the answer, while the device streams: its C0
+  // must not be taken as the answer's opening byte, or every later C0 reads the wrong
+  // way round and the wait runs as long as the stream does (here 10 s).
+  const milliseconds streams[] = {200ms, 1000ms, 0ms};
+  for (const milliseconds every : streams) {
+    SCOPED_TRACE(every.count());
+    sim.setStream(every, {}, ports.clock.Now(), ports.clock.Now() + 10s);
+    ports.clock.Advance(every / 2);
+    sim.queueReply(SimReply::FrameTail());
+    const Outcome outcome = Send(0x01, 300);
+    EXPECT_EQ(outcome.result, lrOk);
+    EXPECT_LE(outcome.took, 5ms);
+    EXPECT_EQ(answer.Data[0], 0x01);
+    sim.setStream(0ms, {}, ports.clock.Now());
+  }
+}
+
+TEST_F(TransactInMemory, PageRequestsDuringAStreamAllReturnAtOnce) {
+  // The flush before each request cuts the stream's frame on its way; what is left of
+  // it comes before the answer. Short live readings every 20 ms, and long frames that
+  // keep the line busy 40 % of the time; the wait for the opening byte takes one byte a
+  // millisecond, so a long frame's tail costs up to 100 ms.
+  sim.setBaud(115200);
+  sim.setEcho(0x1F, Bytes(264, 0x5A));
+  struct StreamCase {
+    milliseconds every;
+    Bytes payload;
+    milliseconds longest; // a request takes
+  };
+  const StreamCase streams[] = {{20ms, {}, 60ms}, {25ms, AnswerPayload(SimAnswer{0x0A, Bytes(100, 0x33)}, 1), 180ms}};
+  for (const StreamCase &stream : streams) {
+    SCOPED_TRACE(stream.payload.size());
+    sim.setStream(stream.every, stream.payload, ports.clock.Now(), ports.clock.Now() + 60s);
+    for (int page = 0; page < 200; ++page) {
+      const Outcome outcome = Send(0x1F, 500);
+      ASSERT_EQ(outcome.result, lrOk) << "page " << page;
+      ASSERT_LE(outcome.took, stream.longest) << "page " << page;
+      ports.clock.Advance(microseconds(700 * (page % 13)));
+    }
+    sim.setStream(0ms, {}, ports.clock.Now());
+  }
+}
+
 TEST_F(TransactInMemory, RetriesRepeatEveryFailureWithAFreshSpanEach) {
   sim.queueReply(SimReply::NoAnswer(), 2);
   const Outcome twice = Send(0x01, 300, true);

@@ -423,3 +423,22 @@ TEST(ShowLinkError, EachProgramShowsItsTextsAndTheTestProgramCountsItsBoxes) {
   SetMessageBoxHandler({});
 }
 } // namespace
+
+namespace {
+// Over a real port and a paced line: the port's threads hand bytes on in portions, the
+// flush before each request cuts the frame the device is sending, and what is left of
+// it comes before the answer. Every page request returns its page.
+TEST_F(TransactTest, PageRequestsDuringAStreamAllReturnTheirPage) {
+  sim->setBaud(115200);
+  sim->setEcho(0x1F, Bytes(264, 0x5A));
+  sim->setStream(20ms);
+  for (int page = 0; page < 60; ++page) {
+    const auto start = steady_clock::now();
+    ASSERT_EQ(Send(0x1F, 500), lrOk) << "page " << page;
+    EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x1F, Bytes(264, 0x5A)}, 1));
+    EXPECT_LT(steady_clock::now() - start, 1500ms) << "page " << page; // well short of the retries
+  }
+  EXPECT_EQ(device.BadPackets, 0);
+  sim->setStream(0ms);
+}
+} // namespace
