@@ -3,6 +3,7 @@
 #include "ChartPack.h"
 
 #include <QImage>
+#include <cmath>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,26 @@ TEST_F(ChartTest, ValueKeysAreLabelledAsNumbersAndFollowTheData) {
   // The time axis stays the default: the same key reads as a date there.
   TChart timeChart;
   EXPECT_NE(timeChart.BottomAxis().LabelText(4.5), "4,5");
+}
+
+TEST_F(ChartTest, LabelsOfAnAxisWithAnIncrementStandAtWholeIncrements) {
+  TChart chart(nullptr, TKeyAxisKind::Value);
+  chart.BottomAxis().SetValueFormat("#,##0.0");
+  chart.BottomAxis().SetIncrement(0.1);
+  chart.BottomAxis().SetAutomatic(false);
+  for (int width : {300, 420, 700, 1200}) {
+    chart.resize(width, 300);
+    chart.show();
+    for (auto [lo, hi] : {std::pair{0.0, 1.0}, {4.0, 9.84}, {0.0, 0.3}, {0.0, 250.0}}) {
+      ASSERT_TRUE(chart.BottomAxis().SetMinMax(lo, hi));
+      chart.replot();
+      const QVector<double> ticks = chart.xAxis->tickVector();
+      ASSERT_GE(ticks.size(), 2) << width << " " << hi;
+      const double step = ticks[1] - ticks[0];
+      EXPECT_NEAR(step / 0.1, std::round(step / 0.1), 1e-6) << width << " " << hi << " step " << step;
+      for (double tick : ticks) EXPECT_NEAR(chart.BottomAxis().LabelText(tick).replace(',', '.').toDouble(), tick, 1e-6);
+    }
+  }
 }
 
 TEST_F(ChartTest, MarkFormatsShowTheRequiredAndTheNonZeroOptionalDecimals) {
