@@ -315,12 +315,14 @@ void TFMain::CreateDataPanel() {
   QHeaderView *headings = StringGrid1->horizontalHeader();
   headings->setMinimumSectionSize(0);
   headings->setSectionResizeMode(QHeaderView::Fixed);
-  headings->setStretchLastSection(false);
   headings->setSectionsClickable(false);
   headings->setHighlightSections(false);
   headings->setFixedHeight(GridRowHeight + 2);
-  const int widths[3] = {24, 74, 87};
-  for (int column = 0; column < 3; ++column) StringGrid1->setColumnWidth(column, widths[column]);
+  StringGrid1->setColumnWidth(0, 24);
+  StringGrid1->setColumnWidth(1, 74);
+  // The load column takes what the scroll bar leaves of its 87 pixels, so that its
+  // heading shows whole.
+  headings->setSectionResizeMode(2, QHeaderView::Stretch);
   data->addWidget(StringGrid1, 1);
 }
 

@@ -114,7 +114,9 @@ TEST_F(CalibWindow, ControlsStartDisconnectedWithTheirTextsAndPictures) {
   EXPECT_EQ(w.StringGrid1->horizontalHeaderItem(2)->text(), "Нагрузка");
   EXPECT_EQ(w.StringGrid1->columnWidth(0), 24);
   EXPECT_EQ(w.StringGrid1->columnWidth(1), 74);
-  EXPECT_EQ(w.StringGrid1->columnWidth(2), 87);
+  w.show(); // laid out: the load column takes the rest
+  ProcessMessages();
+  EXPECT_EQ(w.StringGrid1->columnWidth(2), w.StringGrid1->viewport()->width() - 24 - 74);
   for (int p = 1; p <= 10; ++p) {
     EXPECT_EQ(w.StringGrid1->item(p - 1, 0)->text(), QString::number(p));
     EXPECT_EQ(w.PointCell(p, 1)->text(), "");
