@@ -49,11 +49,4 @@ double LimitPressFromText(const QString &text, QChar decimalSeparator) {
   return LeadingNumber(text, decimalSeparator).Value;
 }
 
-bool TextIsNumber(const QString &text, QChar decimalSeparator, double &value) {
-  const TLeadingNumber number = LeadingNumber(text, decimalSeparator);
-  if (number.Length == 0 || number.Length != text.size()) return false;
-  value = number.Value;
-  return true;
-}
-
 } // namespace calibration

@@ -1,7 +1,7 @@
 #pragma once
 // The number fields of the calibration program (the pressure sensor's limit on the
 // main window, the load of the point dialog): which typed characters they take, and
-// how their text reads as a number with the locale's decimal separator.
+// how the limit's text reads as a number with the locale's decimal separator.
 
 #include <QChar>
 #include <QString>
@@ -24,9 +24,5 @@ TLeadingNumber LeadingNumber(const QString &text, QChar decimalSeparator);
 // The pressure limit of the main window's edit: its longest leading number, 0 for an
 // empty text or one that starts with no number.
 double LimitPressFromText(const QString &text, QChar decimalSeparator);
-
-// The whole text is one number in the form above; false for anything else (an empty
-// text, a lone separator, two separators, a sign, other characters).
-bool TextIsNumber(const QString &text, QChar decimalSeparator, double &value);
 
 } // namespace calibration

@@ -1,7 +1,7 @@
 #include "PointValue.h"
 
 #include "LocaleFormat.h"
-#include "NumberEntry.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +15,15 @@ long long LoadTenths(double value) {
   return (long long)std::clamp(tenths, -1e15, 1e15);
 }
 
-bool LoadFitsField(double value) { return LoadTenths(value) <= MaxLoadTenths; }
+bool LoadFitsField(double value) {
+  const long long tenths = LoadTenths(value);
+  return tenths >= MinLoadTenths && tenths <= MaxLoadTenths;
+}
 
 int PositionForText(const QString &text, QChar decimalSeparator, int keep) {
   if (text.isEmpty()) return 0;
   double value = 0;
-  if (!TextIsNumber(text, decimalSeparator, value)) return keep;
+  if (!TextToFloat(text, decimalSeparator, value)) return keep;
   return int(std::clamp<long long>(LoadTenths(value), 0, MaxLoadTenths));
 }
 

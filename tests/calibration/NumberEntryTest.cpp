@@ -27,17 +27,6 @@ TEST(LimitPressText, TheLongestLeadingNumberCounts) {
   EXPECT_DOUBLE_EQ(LimitPressFromText("1.6", u'.'), 1.6);
 }
 
-TEST(WholeNumberText, OnlyATextThatIsOneNumberReads) {
-  double value = -5;
-  EXPECT_TRUE(TextIsNumber("12,3", u',', value));
-  EXPECT_DOUBLE_EQ(value, 12.3);
-  for (const char *text : {"", ",", "1,2,3", "12a", "-1", " 1", "1 ", "1e3"}) {
-    value = -5;
-    EXPECT_FALSE(TextIsNumber(text, u',', value)) << text;
-    EXPECT_EQ(value, -5) << text;
-  }
-}
-
 TEST(PointTenths, TheIntegerPartOfTenTimesThePlusAHundredth) {
   const struct {
     double value;
@@ -48,6 +37,9 @@ TEST(PointTenths, TheIntegerPartOfTenTimesThePlusAHundredth) {
   EXPECT_TRUE(LoadFitsField(3276.7));
   EXPECT_FALSE(LoadFitsField(3276.8));
   EXPECT_FALSE(LoadFitsField(1e300));
+  EXPECT_TRUE(LoadFitsField(-3276.8));
+  EXPECT_FALSE(LoadFitsField(-3277.0));
+  EXPECT_FALSE(LoadFitsField(-1e300));
 }
 
 TEST(PointPosition, FollowsTheTextClampedAndKeptWhenTheTextIsNoNumber) {
@@ -57,6 +49,7 @@ TEST(PointPosition, FollowsTheTextClampedAndKeptWhenTheTextIsNoNumber) {
   } cases[] = {
       {"", 55, 0},        {"12,3", 0, 123}, {"4000", 0, 32767}, {"3276,7", 0, 32767},
       {",", 77, 77},      {"1,2,3", 77, 77}, {"0,05", 9, 0},     {"12,", 0, 120},
+      {"-5", 77, 0},      {"1e2", 0, 1000}, {"12.3", 77, 77},   {"x", 77, 77},
   };
   for (const auto &c : cases) EXPECT_EQ(PositionForText(c.text, u',', c.keep), c.position) << c.text;
 }

@@ -3,6 +3,9 @@
 #include "CalibUiSupport.h"
 
 #include "Screenshots.h"
+#include "UPoint.h"
+
+#include <QLineEdit>
 
 namespace {
 class CalibScreenshots : public CalibWindowTest {
@@ -21,4 +24,12 @@ TEST_F(CalibScreenshots, ConnectedMainWindow) {
   w.show();
   ConnectThrough(w, 3);
   SaveShot(&w, "calibration-main");
+}
+
+TEST_F(CalibScreenshots, PointDialog) {
+  PointDialogMode = 0;
+  TFPoint dialog;
+  dialog.Edit1->setText("12,3");
+  dialog.show();
+  SaveShot(&dialog, "calibration-point");
 }
