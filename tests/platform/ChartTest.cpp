@@ -115,6 +115,14 @@ TEST_F(ChartTest, MarksShowEachValueAboveItsPointEvenAboveThePlottingArea) {
   // The highest point lies at the top of the automatic axis: its mark is above it.
   EXPECT_LT(series.MarkRect(2).top(), chart.axisRect()->rect().top());
 
+  // A copy of the series (as a report takes one) keeps its marks.
+  TChart copyChart(nullptr, TKeyAxisKind::Value);
+  auto &copy = *new TLineSeries(&copyChart);
+  series.SetMarksFormat("0.00");
+  copy.Assign(series);
+  EXPECT_TRUE(copy.MarksVisible());
+  EXPECT_EQ(copy.MarkText(1), "12,30");
+
   series.SetMarksVisible(false);
   chart.replot();
   EXPECT_FALSE(PaintedFillInside(chart, QRectF(chart.rect())));
