@@ -5,6 +5,7 @@
 #include "ChartPack.h"
 #include "CommPort.h"
 #include "LinkState.h"
+#include "MainWindowParts.h"
 #include "StatusBar.h"
 
 #include <QAction>
@@ -31,35 +32,10 @@ constexpr int GridPoints = 10;
 constexpr int ValueLeft = 138; // the value texts, right of their labels
 const QSize ValueSize(42, 17);
 
-// A menu item. The shortcut is only the text shown beside the caption: the keys
-// themselves are carried out by the window's shortcut handler.
-QAction *Item(QMenu *menu, const char *name, const QString &caption, const QString &shortcut = {}) {
-  QAction *item = menu->addAction(shortcut.isEmpty() ? caption : caption + u'\t' + shortcut);
-  item->setObjectName(name);
-  item->setIconText(caption);
-  item->setToolTip(caption);
-  return item;
-}
-
 QAction *Separator(QMenu *menu, const char *name) {
   QAction *item = menu->addSeparator();
   item->setObjectName(name);
   return item;
-}
-
-QMenu *TopMenu(QMenuBar *bar, const char *name, const QString &caption) {
-  QMenu *menu = bar->addMenu(caption);
-  menu->setObjectName(name);
-  menu->menuAction()->setObjectName(name);
-  return menu;
-}
-
-template <typename Layout>
-Layout *Tight(QWidget *owner) {
-  auto *layout = new Layout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  return layout;
 }
 
 QLabel *Caption(QWidget *parent, const char *name, const QString &text, int top, int height) {
@@ -114,30 +90,30 @@ void TFMain::CreateMenus() {
   MainMenu1->setObjectName("MainMenu1");
   MainMenu1->setNativeMenuBar(false);
 
-  MenuFile = TopMenu(MainMenu1, "MenuFile", "Файл");
-  MenuFileExit = Item(MenuFile, "MenuFileExit", "Выход из программы", "Alt+F4");
+  MenuFile = NewTopMenu(MainMenu1, "MenuFile", "Файл");
+  MenuFileExit = NewMenuItem(MenuFile, "MenuFileExit", "Выход из программы", "Alt+F4");
 
-  MenuManager = TopMenu(MainMenu1, "MenuManager", "Прибор");
-  MenuManagerConnect = Item(MenuManager, "MenuManagerConnect", "Установка связи с прибором", "Shift+F2");
-  MenuManagerInfo = Item(MenuManager, "MenuManagerInfo", "Информация", "Shift+F3");
+  MenuManager = NewTopMenu(MainMenu1, "MenuManager", "Прибор");
+  MenuManagerConnect = NewMenuItem(MenuManager, "MenuManagerConnect", "Установка связи с прибором", "Shift+F2");
+  MenuManagerInfo = NewMenuItem(MenuManager, "MenuManagerInfo", "Информация", "Shift+F3");
   N3 = Separator(MenuManager, "N3");
-  MenuManagerInit = Item(MenuManager, "MenuManagerInit", "Параметры прибора...", "Shift+F6");
+  MenuManagerInit = NewMenuItem(MenuManager, "MenuManagerInit", "Параметры прибора...", "Shift+F6");
   N1 = Separator(MenuManager, "N1");
-  MenuManagerReadCalibr = Item(MenuManager, "MenuManagerReadCalibr", "Просмотр текущей калибровки");
-  MenuManagerAddPoint = Item(MenuManager, "MenuManagerAddPoint", "Добавить контрольную точку", "Ins");
-  MenuManagerDelPoint = Item(MenuManager, "MenuManagerDelPoint", "Удалить контрольную точку", "Del");
+  MenuManagerReadCalibr = NewMenuItem(MenuManager, "MenuManagerReadCalibr", "Просмотр текущей калибровки");
+  MenuManagerAddPoint = NewMenuItem(MenuManager, "MenuManagerAddPoint", "Добавить контрольную точку", "Ins");
+  MenuManagerDelPoint = NewMenuItem(MenuManager, "MenuManagerDelPoint", "Удалить контрольную точку", "Del");
   MenuManagerLimit =
-      Item(MenuManager, "MenuManagerLimit", "Установить уровень срабатывания реле блокировки", "End");
+      NewMenuItem(MenuManager, "MenuManagerLimit", "Установить уровень срабатывания реле блокировки", "End");
 
-  MenuSetup = TopMenu(MainMenu1, "MenuSetup", "Настройка");
-  MenuSetupCOM = Item(MenuSetup, "MenuSetupCOM", "Настройка СОМ-порта..."); // Cyrillic "СОМ"
+  MenuSetup = NewTopMenu(MainMenu1, "MenuSetup", "Настройка");
+  MenuSetupCOM = NewMenuItem(MenuSetup, "MenuSetupCOM", "Настройка СОМ-порта..."); // Cyrillic "СОМ"
 
-  MenuHelp = TopMenu(MainMenu1, "MenuHelp", "Справка");
-  MenuHelpContents = Item(MenuHelp, "MenuHelpContents", "Справка", "F1");
+  MenuHelp = NewTopMenu(MainMenu1, "MenuHelp", "Справка");
+  MenuHelpContents = NewMenuItem(MenuHelp, "MenuHelpContents", "Справка", "F1");
   N18 = Separator(MenuHelp, "N18");
   MenuHelpContents->setVisible(false);
   N18->setVisible(false);
-  MenuHelpAbout = Item(MenuHelp, "MenuHelpAbout", "О программе...", "Shift+F1");
+  MenuHelpAbout = NewMenuItem(MenuHelp, "MenuHelpAbout", "О программе...", "Shift+F1");
 
   MenuManagerInfo->setIcon(Picture(InfoPicture));
   MenuManagerInit->setIcon(Picture(ParamPicture));
@@ -154,31 +130,15 @@ QIcon TFMain::Picture(int index) const {
 }
 
 void TFMain::CreateToolBar() {
-  CoolBar1 = new QWidget;
-  CoolBar1->setObjectName("CoolBar1");
-  QVBoxLayout *bands = Tight<QVBoxLayout>(CoolBar1);
-
-  ToolBarMenu = new QToolBar(CoolBar1);
-  ToolBarMenu->setObjectName("ToolBarMenu");
-  ToolBarMenu->setMovable(false);
-  ToolBarMenu->addWidget(MainMenu1);
-  bands->addWidget(ToolBarMenu);
-
-  ToolBar = new QToolBar(CoolBar1);
-  ToolBar->setObjectName("ToolBar");
-  ToolBar->setMovable(false);
-  ToolBar->setIconSize(QSize(24, 24));
-  bands->addWidget(ToolBar);
+  const TCoolBar bar = NewCoolBar(MainMenu1);
+  CoolBar1 = bar.CoolBar;
+  ToolBarMenu = bar.MenuBand;
+  ToolBar = bar.ToolBand;
 
   // A button carries out its menu item, is enabled with it and shows its picture; its
   // hint is its own.
   const auto button = [&](const char *name, QAction *item, const QString &hint) {
-    auto *b = new QToolButton(ToolBar);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setFixedSize(31, 30);
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolButton *b = NewToolButton(ToolBar, name);
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setIcon(item->icon());
@@ -187,7 +147,6 @@ void TFMain::CreateToolBar() {
       b->setEnabled(item->isEnabled());
       b->setIcon(item->icon());
     });
-    ToolBar->addWidget(b);
     return b;
   };
   ToolButtonConnect = button("ToolButtonConnect", MenuManagerConnect, "Установка связи с прибором");
@@ -206,9 +165,9 @@ void TFMain::CreateToolBar() {
 void TFMain::CreatePanels() {
   auto *client = new QWidget(this);
   client->setObjectName("ClientArea");
-  QVBoxLayout *rows = Tight<QVBoxLayout>(client);
+  QVBoxLayout *rows = TightLayout<QVBoxLayout>(client);
   auto *body = new QWidget(client);
-  QHBoxLayout *columns = Tight<QHBoxLayout>(body);
+  QHBoxLayout *columns = TightLayout<QHBoxLayout>(body);
   rows->addWidget(body, 1);
 
   PanelGraph = new QFrame(body);
@@ -234,7 +193,7 @@ void TFMain::CreateChart() {
   Chart1 = new TChart(PanelGraph, TKeyAxisKind::Value);
   Chart1->setObjectName("Chart1");
   Chart1->setAccessibleName("Нагрузка");
-  Tight<QVBoxLayout>(PanelGraph)->addWidget(Chart1);
+  TightLayout<QVBoxLayout>(PanelGraph)->addWidget(Chart1);
   Chart1->SetBackColor(Qt::white);
   Chart1->SetAllowZoom(false);
   Chart1->SetAllowPanning(false);
@@ -265,7 +224,7 @@ void TFMain::CreateChart() {
 }
 
 void TFMain::CreateDataPanel() {
-  QVBoxLayout *data = Tight<QVBoxLayout>(PanelData);
+  QVBoxLayout *data = TightLayout<QVBoxLayout>(PanelData);
 
   Panel1 = new QFrame(PanelData);
   Panel1->setObjectName("Panel1");
