@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
   application.setQuitOnLastWindowClosed(false);
 
   FMain = new TFMain;
-  FInfo = new TFInfo;
+  FInfo = new TFInfo(nullptr, TInfoKinds::IndicatorOnly);
   QObject::connect(FMain, &TFMain::FormClosed, &application, &QCoreApplication::quit);
   FMain->show();
 

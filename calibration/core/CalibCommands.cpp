@@ -1,5 +1,6 @@
 #include "CalibCommands.h"
 
+#include "Commands.h"
 #include "Link.h"
 #include "LinkState.h"
 
@@ -9,8 +10,7 @@ namespace {
 constexpr int CommandWaitMs = 500;
 
 int Send(TDeviceInfo &device, std::uint8_t command, const std::uint8_t *data = nullptr, int count = 0) {
-  BuildRequest(LinkRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, data, count);
-  return SendRequest(MainPort(), LinkRequest, LinkAnswer, device, CommandWaitMs, true);
+  return SendToDevice(device, command, data, count, CommandWaitMs, true);
 }
 
 int SendWord(TDeviceInfo &device, std::uint8_t command, std::int16_t value) {
@@ -30,20 +30,11 @@ int FinishCalibration(TDeviceInfo &device, bool store) {
   return result;
 }
 
-int ReadMemoryBlock(TDeviceInfo &device, std::uint16_t address, int length, std::uint8_t *buffer) {
-  const std::uint8_t data[4] = {std::uint8_t(address), std::uint8_t(address >> 8), std::uint8_t(length),
-                                std::uint8_t(length >> 8)};
-  const int result = Send(device, 0x3F, data, 4);
-  if (result != lrOk) return result;
-  for (int k = 0; k < length; ++k) buffer[k] = AnswerDataByte(LinkAnswer, k);
-  return lrOk;
-}
-
 int ReadWorkTable(TDeviceInfo &device, TCalibTable &table) {
-  TTableBlock block{};
-  const int result = ReadMemoryBlock(device, WorkTableAddress, TableBlockSize, block.data());
+  std::uint8_t block[ParamBlockSize] = {};
+  const int result = ReadMemoryBlock(device, WorkTableAddress, ParamBlockSize, block);
   if (result != lrOk) return result;
-  UnpackTableBlock(block, table);
+  UnpackTableBlock(ReadTableBlock(block), table);
   return lrOk;
 }
 

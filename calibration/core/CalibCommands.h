@@ -12,7 +12,7 @@
 //   0x19 FinishCalibration(store)     stores the working table; answer: u16 new calibration code
 //   0x1A FinishCalibration(no store)  leaves calibration mode
 //   0x1B SetRelayLevel          data: i16 relay level as a converter code
-//   0x3F ReadMemoryBlock        data: u16 address, u16 length; answer: the bytes
+// The memory block read (0x3F) is the shared ReadMemoryBlock.
 
 #include "CalibTable.h"
 #include "DeviceInfo.h"
@@ -27,12 +27,8 @@ int StartCalibration(TDeviceInfo &device);
 // any other result CalibCode keeps its value.
 int FinishCalibration(TDeviceInfo &device, bool store);
 
-// On result 0 buffer holds length bytes of device memory from address (bytes the
-// answer lacks read as 0); otherwise its contents are not to be relied on.
-int ReadMemoryBlock(TDeviceInfo &device, std::uint16_t address, int length, std::uint8_t *buffer);
-
-// The working table block (0x0200) into table's Adc, K and B (UnpackTableBlock); on
-// failure the table is left as it was.
+// The working table block (0x0200) into table's Adc, K and B, entries 0..LastIndex
+// (at most 10); on failure the table is left as it was.
 int ReadWorkTable(TDeviceInfo &device, TCalibTable &table);
 
 // All four are 0 unless the result is 0.

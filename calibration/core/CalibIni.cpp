@@ -18,7 +18,7 @@ void ReadCalibrationIni(const QString &path, TCalibSettings &s, const TPlaceWind
   const TIniFile ini(path);
   const TCalibSettings d;
 
-  TWindowBounds read;
+  TFormBounds read;
   read.Top = ini.ReadInteger(FormSection, "Top", d.Form.Top);
   read.Left = ini.ReadInteger(FormSection, "Left", d.Form.Left);
   read.Width = ini.ReadInteger(FormSection, "Width", d.Form.Width);
@@ -38,7 +38,7 @@ void ReadCalibrationIni(const QString &path, TCalibSettings &s, const TPlaceWind
   InfoLeft = ini.ReadInteger(InfoSection, "Left", s.Form.Left + s.Form.Width / 2);
 }
 
-bool WriteCalibrationIni(const QString &path, const TCalibSettings &s, const TWindowBounds &window) {
+bool WriteCalibrationIni(const QString &path, const TCalibSettings &s, const TFormBounds &window) {
   TIniFile ini(path);
 
   ini.WriteInteger(FormSection, "Top", window.Top);

@@ -5,25 +5,20 @@
 // kind of the viewer's window are kept in section Form too; this program does not use
 // them and writes them back as it read them.
 
+#include "WindowFit.h"
+
 #include <QString>
 #include <functional>
 
 namespace calibration {
 
-// The main window's place and size.
-struct TWindowBounds {
-  int Top = 0;
-  int Left = 0;
-  int Width = 0;
-  int Height = 0;
-};
 
 // The main window's smallest size, also the default size of a first start.
 constexpr int MainMinWidth = 570;
 constexpr int MainMinHeight = 440;
 
 struct TCalibSettings {
-  TWindowBounds Form{0, 0, MainMinWidth, MainMinHeight};
+  TFormBounds Form{0, 0, MainMinWidth, MainMinHeight};
   int TypeGraph = 0;
   bool PanelFiles = true;
   bool PanelIndication = true;
@@ -36,7 +31,7 @@ QString CalibrationIniPath();
 
 // Places the main window with the bounds read and returns where it then stands (its
 // minimum size applies).
-using TPlaceWindow = std::function<TWindowBounds(const TWindowBounds &read)>;
+using TPlaceWindow = std::function<TFormBounds(const TFormBounds &read)>;
 
 // Reads every value with its default into settings and into the link state's
 // SerialComNumber, InfoTop and InfoLeft. The window is placed before the information
@@ -47,6 +42,6 @@ void ReadCalibrationIni(const QString &path, TCalibSettings &settings, const TPl
 // Writes every value with the window's present bounds (and SerialComNumber, InfoTop,
 // InfoLeft), keeping whatever else an existing file holds. False when the file cannot
 // be written; nothing is shown.
-bool WriteCalibrationIni(const QString &path, const TCalibSettings &settings, const TWindowBounds &window);
+bool WriteCalibrationIni(const QString &path, const TCalibSettings &settings, const TFormBounds &window);
 
 } // namespace calibration

@@ -9,21 +9,7 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Ошибка");
 } // namespace
 
-QString LinkErrorText(int code) {
-  switch (code) {
-  case lrNoAnswer: return QStringLiteral("Нет связи с прибором");
-  case lrBadChecksum: return QStringLiteral("Ошибка при передаче данных");
-  case lrPointRefused:
-    return QStringLiteral("Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего");
-  default: return {};
-  }
-}
-
-int ShowLinkError(const QString &caption, int code) {
-  const QString text = LinkErrorText(code);
-  if (text.isEmpty()) return 0;
-  return ApplicationMessageBox(text, caption, MB_ICONWARNING);
-}
+int ShowLinkError(const QString &caption, int code) { return ::ShowLinkError(caption, code, CalibrationLinkErrors); }
 
 QString NewCalibCodeText(int calibCode) {
   const auto code = unsigned(calibCode) & 0xFFFF;

@@ -10,13 +10,10 @@ namespace calibration {
 // reading did not rise.
 constexpr int lrPointRefused = 9;
 
-// The text of the link-error box for a result: 1 and 2 as every program says them, 9
-// the refused point; empty for every other result.
-QString LinkErrorText(int code);
-
-// The box with the caller's caption and the warning icon; returns its result, or 0
-// when the result has no text and nothing is shown. Call it qualified: the shared
-// box of the same name takes the same arguments.
+// The shared box with the calibration program's texts (CalibrationLinkErrors: 1 and 2
+// as every program says them, 9 the refused point), the caller's caption and the
+// warning icon; returns its result, or 0 when the result has no text and nothing is
+// shown. Call it qualified: the viewer's box of the same name takes the same arguments.
 int ShowLinkError(const QString &caption, int code);
 
 // "Новый код тарировки 3-1234" for the code 0x34D2: its top four bits and its low

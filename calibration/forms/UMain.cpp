@@ -2,9 +2,12 @@
 // from its menus, the pressure-limit edit, the watchdog and the keyboard shortcuts.
 #include "UMain.h"
 
+#include "CalibCommands.h"
+#include "CalibLink.h"
 #include "CalibShortcuts.h"
 #include "CommPort.h"
 #include "CommandLine.h"
+#include "Connection.h"
 #include "DebugArgument.h"
 #include "LinkState.h"
 #include "LocaleFormat.h"
@@ -12,6 +15,7 @@
 #include "ModalForm.h"
 #include "NumberEntry.h"
 #include "ShiftState.h"
+#include "ShortcutFilter.h"
 #include "StatusBar.h"
 #include "ThDebugPrint.h"
 #include "UAbout.h"
@@ -19,18 +23,17 @@
 #include "UInfo.h"
 #include "UParam.h"
 #include "USetupCOM.h"
+#include "Watchdog.h"
+#include "WindowFit.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 
@@ -42,33 +45,11 @@ TFInfo *FInfo = nullptr;
 const QString ProgramCaption = QStringLiteral("Тарировка");
 
 namespace {
-constexpr std::int64_t LiveSilenceMs = 15'000; // the watchdog's limit
-
 QSize ScreenSize() {
   const QScreen *screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().size() : QSize(800, 600);
 }
 
-// A window larger than the screen takes the screen's width and its height less 30 at
-// (0, 0); a top or left off the screen becomes 0; an information-window corner off the
-// screen moves to the main window's middle.
-void FitToScreen(TWindowBounds &form, int &infoTop, int &infoLeft, QSize screen) {
-  if (screen.width() < form.Width || screen.height() < form.Height) {
-    form.Width = screen.width();
-    form.Height = screen.height() - 30;
-    form.Top = 0;
-    form.Left = 0;
-  }
-  if (form.Top < 0 || form.Top > screen.height()) form.Top = 0;
-  if (form.Left < 0 || form.Left > screen.width()) form.Left = 0;
-  if (infoTop < 0 || infoTop > screen.height()) infoTop = form.Top + form.Height / 2;
-  if (infoLeft < 0 || infoLeft > screen.width()) infoLeft = form.Left + form.Width / 2;
-}
-
-bool IsTextField(const QWidget *widget) {
-  return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
-         qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
-}
 } // namespace
 
 TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
@@ -80,13 +61,16 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   move(194, 114);
   CreateControls();
   BindHandlers();
-  qApp->installEventFilter(this);
+  Edit1->installEventFilter(this);
+  shortcutFilter_ = std::make_unique<TShortcutFilter>(
+      this, [](int key, bool inText) { return FindShortcut(key, GetShiftState(), inText) != nullptr; },
+      [this](int key, bool, bool &handled) { ApplicationEvents1ShortCut(key, handled); });
   FormCreate();
   Timer1->start();
 }
 
 TFMain::~TFMain() {
-  qApp->removeEventFilter(this);
+  shortcutFilter_.reset();
   Timer1->stop();
   FormDestroy();
   if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
@@ -95,7 +79,7 @@ TFMain::~TFMain() {
 void TFMain::FormCreate() {
   // 1. The settings; the window takes its bounds before the information window's
   // corner is read.
-  ReadCalibrationIni(CalibrationIniPath(), Settings, [this](const TWindowBounds &read) {
+  ReadCalibrationIni(CalibrationIniPath(), Settings, [this](const TFormBounds &read) {
     ApplyBounds(read);
     return CurrentBounds();
   });
@@ -111,8 +95,8 @@ void TFMain::FormCreate() {
   }
 
   // 4. Fit the window to the screen.
-  TWindowBounds bounds = CurrentBounds();
-  FitToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
+  TFormBounds bounds = CurrentBounds();
+  FitFormToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
   ApplyBounds(bounds);
 
   // 5. The grid's headings and row numbers.
@@ -142,17 +126,17 @@ void TFMain::FormCreate() {
 
 void TFMain::FormDestroy() {
   WriteCalibrationIni(CalibrationIniPath(), Settings, CurrentBounds());
-  CloseLinkAtExit();
+  CloseLinkAtExit(*ComPort1);
   FoundDevices.clear();
   traceLog_.reset(); // the writer puts what is queued into the log before it ends
 }
 
-void TFMain::ApplyBounds(const TWindowBounds &bounds) {
+void TFMain::ApplyBounds(const TFormBounds &bounds) {
   move(bounds.Left, bounds.Top);
   resize(bounds.Width, bounds.Height);
 }
 
-TWindowBounds TFMain::CurrentBounds() const { return {y(), x(), width(), height()}; }
+TFormBounds TFMain::CurrentBounds() const { return {y(), x(), width(), height()}; }
 
 void TFMain::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);
@@ -189,7 +173,16 @@ void TFMain::MenuManagerInfoClick() {
 }
 
 void TFMain::MenuManagerInitClick() {
-  TFParam param(this);
+  TParamHooks hooks;
+  hooks.ReadRecordParams = [](TDeviceInfo &device, TRecordParams &p) {
+    return ReadRecordParams(device, p.SaveInterval, p.OutputInterval, p.Word3, p.Word4);
+  };
+  hooks.WriteRecordParams = [](TDeviceInfo &device, const TRecordParams &p) {
+    return WriteRecordParams(device, std::uint16_t(p.SaveInterval), std::uint16_t(p.OutputInterval),
+                             std::uint16_t(p.Word3), std::uint16_t(p.Word4));
+  };
+  hooks.ShowLinkError = [](const QString &caption, int code) { return calibration::ShowLinkError(caption, code); };
+  TFParam param(this, TParamLayout::EditableIntervals, std::move(hooks));
   ShowModal(&param);
 }
 
@@ -221,19 +214,13 @@ void TFMain::Edit1Change() { Settings.LimitPress = LimitPressFromText(Edit1->tex
 void TFMain::Timer1Timer() {
   if (!DeviceConnected) return;
   Timer1->stop();
-  const std::int64_t silence = DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(LastLiveFrameTime);
-  if (silence > LiveSilenceMs)
+  // Only the values are blanked: this program never takes the link for idle.
+  if (LiveWatchdog(Now(), LastLiveFrameTime, CurrentDevice.DeviceKind, false, RequestBusy, false).BlankLiveValues)
     for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) SetValueText(value, {});
   Timer1->start();
 }
 
 // ---- Keyboard ------------------------------------------------------------------
-
-// Shortcuts act only while this window is the active one, and not while one of its
-// menus is open.
-bool TFMain::ShortcutsActive() const {
-  return QApplication::activeWindow() == this && !QApplication::activePopupWidget();
-}
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {
   const QEvent::Type type = event->type();
@@ -249,25 +236,12 @@ bool TFMain::eventFilter(QObject *watched, QEvent *event) {
       if (typed.isNull()) return true;
     }
   }
-  if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !ShortcutsActive())
-    return QMainWindow::eventFilter(watched, event);
-  const int key = VirtualKeyOf(*static_cast<QKeyEvent *>(event));
-  const bool inTextField = IsTextField(QApplication::focusWidget());
-  if (type == QEvent::ShortcutOverride) {
-    // Claim the key, so that neither a focused control nor Qt's own shortcuts take it;
-    // it comes back as a key press.
-    if (!FindShortcut(key, GetShiftState(), inTextField)) return false;
-    event->accept();
-    return true;
-  }
-  bool handled = false;
-  ApplicationEvents1ShortCut(key, handled);
-  return handled;
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TFMain::ApplicationEvents1ShortCut(int key, bool &Handled) {
-  if (!ShortcutsActive()) return;
-  const TShortcutRow *row = FindShortcut(key, GetShiftState(), IsTextField(QApplication::focusWidget()));
+  if (!shortcutFilter_ || !shortcutFilter_->Active()) return;
+  const TShortcutRow *row = FindShortcut(key, GetShiftState(), FocusInTextField());
   if (!row) return;
   Handled = true;
   const auto run = [&](QAction *item, void (TFMain::*handler)()) {

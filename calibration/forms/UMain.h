@@ -36,6 +36,7 @@ class TChart;
 class TCommPort;
 class TFInfo;
 class TLineSeries;
+class TShortcutFilter;
 class TStatusBar;
 
 namespace calibration {
@@ -157,9 +158,8 @@ private:
   void FormCreate();
   void FormDestroy();
   bool FormCloseQuery();
-  void ApplyBounds(const TWindowBounds &bounds);
-  TWindowBounds CurrentBounds() const;
-  bool ShortcutsActive() const;
+  void ApplyBounds(const TFormBounds &bounds);
+  TFormBounds CurrentBounds() const;
 
   // UMainDevice.cpp
   void Connect();
@@ -168,10 +168,10 @@ private:
   bool LeaveCalibration(bool canCancel, bool &cancelled);
   void Disconnect();
   void ShowLinkControls();
-  void CloseLinkAtExit();
   bool linkCommandRunning_ = false; // a connect or disconnect is under way
 
   std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer
+  std::unique_ptr<TShortcutFilter> shortcutFilter_; // ApplicationEvents1: the shortcuts' key filter
 };
 
 // The program's windows, created at start in this order and destroyed in reverse.

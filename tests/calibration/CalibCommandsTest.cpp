@@ -140,8 +140,8 @@ TEST_F(CalibCommands, FailedReadsLeaveZerosOrTheTableAsItWas) {
 }
 
 TEST_F(CalibCommands, TheStoredBlockIsReadWhole) {
-  std::array<std::uint8_t, TableBlockSize> block{};
-  ASSERT_EQ(ReadMemoryBlock(device, StoredTableAddress, TableBlockSize, block.data()), lrOk);
+  std::array<std::uint8_t, ParamBlockSize> block{};
+  ASSERT_EQ(ReadMemoryBlock(device, ParamBlockAddress, ParamBlockSize, block.data()), lrOk);
   const auto expected = SimTableBlock(sim->state());
   EXPECT_TRUE(std::equal(block.begin(), block.end(), expected.begin()));
 }

@@ -14,7 +14,7 @@ using namespace calibration;
 
 namespace {
 // As the window places itself: never below its minimum size.
-TWindowBounds PlaceAsTheWindow(const TWindowBounds &read) {
+TFormBounds PlaceAsTheWindow(const TFormBounds &read) {
   return {read.Top, read.Left, std::max(read.Width, MainMinWidth), std::max(read.Height, MainMinHeight)};
 }
 

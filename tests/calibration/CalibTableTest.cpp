@@ -10,9 +10,12 @@
 using namespace calibration;
 
 namespace {
+// A table block's bytes as the device keeps them.
+using TBlockBytes = std::uint8_t[ParamBlockSize];
+
 // Entry i written as the device keeps it.
-void PutEntry(TTableBlock &block, int i, std::int16_t adc, std::int32_t k, std::int16_t b) {
-  std::uint8_t *p = block.data() + 8 * i;
+void PutEntry(TBlockBytes &block, int i, std::int16_t adc, std::int32_t k, std::int16_t b) {
+  std::uint8_t *p = block + 8 * i;
   const auto a = std::uint16_t(adc), bb = std::uint16_t(b);
   const auto kk = std::uint32_t(k);
   p[0] = std::uint8_t(a), p[1] = std::uint8_t(a >> 8);
@@ -20,7 +23,7 @@ void PutEntry(TTableBlock &block, int i, std::int16_t adc, std::int32_t k, std::
   p[6] = std::uint8_t(bb), p[7] = std::uint8_t(bb >> 8);
 }
 
-void PutLastIndex(TTableBlock &block, std::uint16_t last) {
+void PutLastIndex(TBlockBytes &block, std::uint16_t last) {
   block[88] = std::uint8_t(last);
   block[89] = std::uint8_t(last >> 8);
 }
@@ -33,14 +36,14 @@ TCalibTable Marked() {
 } // namespace
 
 TEST(TableBlock, UnpacksTheValidEntriesOnlyAndKeepsLoadsAndCurrents) {
-  TTableBlock block{};
+  TBlockBytes block{};
   PutEntry(block, 0, 819, 0, 0);
   PutEntry(block, 1, 1200, 50750, -264);
   PutEntry(block, 2, 2000, 103206, -67);
   PutEntry(block, 3, 3000, 7, 7); // past LastIndex
   PutLastIndex(block, 2);
   TCalibTable table = Marked();
-  UnpackTableBlock(block, table);
+  UnpackTableBlock(ReadTableBlock(block), table);
 
   EXPECT_EQ(table[1].Adc, 1200);
   EXPECT_EQ(table[1].K, 50750);
@@ -56,19 +59,19 @@ TEST(TableBlock, UnpacksTheValidEntriesOnlyAndKeepsLoadsAndCurrents) {
 
   PutLastIndex(block, 0); // entry 0 alone still counts
   table = Marked();
-  UnpackTableBlock(block, table);
+  UnpackTableBlock(ReadTableBlock(block), table);
   EXPECT_EQ(table[0].Adc, 819);
   EXPECT_EQ(table[1].Adc, -1);
 }
 
 TEST(TableBlock, ALastIndexAboveTenIsTakenAsTen) {
-  TTableBlock block{};
+  TBlockBytes block{};
   for (int i = 0; i < TablePoints; ++i) PutEntry(block, i, std::int16_t(1000 + i), 16384 * i, std::int16_t(-i));
   for (std::uint16_t last : {11, 300, 0xFFFF}) {
     PutLastIndex(block, last);
-    EXPECT_EQ(TableLastIndex(block), 10) << last;
+    EXPECT_EQ(ReadTableBlock(block).LastIndex, 10) << last;
     TCalibTable table = Marked();
-    UnpackTableBlock(block, table);
+    UnpackTableBlock(ReadTableBlock(block), table);
     EXPECT_EQ(table[10].Adc, 1010) << last;
     EXPECT_EQ(table[10].K, 163840) << last;
   }

@@ -6,12 +6,14 @@
 #include "CommPort.h"
 #include "DeviceText.h"
 #include "StatusBar.h"
+#include "UParam.h"
 #include "USelConnect.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -177,4 +179,77 @@ TEST_F(CalibLink, AFixedPortSendsCalibrationModeToWhateverAnswers) {
   EXPECT_EQ(CurrentDevice.DeviceKind, 2);
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x21, 0x14, 0x14, 0x14}));
   EXPECT_TRUE(boxes.empty()); // its failure is not reported
+}
+
+TEST_F(CalibLink, ASearchOffersTheIndicatorsOnlyAndPutsTheChosenOneIntoCalibrationMode) {
+  SimDeviceState unit;
+  unit.kind = 2;
+  unit.number = 77;
+  DeviceSimulator &trmd = AddDevice(3, unit);
+  DeviceSimulator &indicator = AddIndicator(4, 1234);
+  TFMain &w = Start();
+
+  QStringList ports;
+  QString statusWhileChoosing;
+  SetModalHandler([&](QDialog *dialog) {
+    auto *select = qobject_cast<TFSelConnect *>(dialog);
+    if (!select) return int(mrCancel);
+    statusWhileChoosing = w.StatusBar1->PanelText(0);
+    for (int row = 0; row < select->StringGrid1->rowCount(); ++row) ports << select->StringGrid1->item(row, 0)->text();
+    select->StringGrid1->setCurrentCell(0, 0);
+    select->ButtonExit->click();
+    return int(TFSelConnect::mrChosen);
+  });
+  w.MenuManagerConnectClick();
+  SetModalHandler({});
+
+  EXPECT_EQ(ports, QStringList({"COM4"}));
+  EXPECT_EQ(statusWhileChoosing, "Поиск оборудования...");
+  ASSERT_TRUE(DeviceConnected);
+  EXPECT_EQ(PortNameOf(CurrentDevice), "COM4");
+  EXPECT_EQ(CurrentDevice.DeviceKind, 1);
+  EXPECT_EQ(Commands(trmd), (std::vector<std::uint8_t>{0x00})); // identified in the search only
+  EXPECT_EQ(Commands(indicator).back(), 0x14);
+  EXPECT_TRUE(boxes.empty());
+
+  // With nothing but a ТРМД listed, nothing is found.
+  w.MenuManagerConnectClick();
+  indicator.unpublish();
+  boxes.clear();
+  w.MenuManagerConnectClick();
+  EXPECT_FALSE(DeviceConnected);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Оборудование не найдено");
+}
+
+TEST_F(CalibLink, DeviceParametersReadAndWriteTheIntervalsWithTheCalibrationCommands) {
+  SimDeviceState state;
+  state.number = 1234;
+  state.saveInterval = 60;
+  state.outputInterval = 2;
+  DeviceSimulator &sim = AddDevice(3, state);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+
+  int save = -1, output = -1;
+  SetModalHandler([&](QDialog *dialog) {
+    auto *param = qobject_cast<TFParam *>(dialog);
+    if (!param || !param->CSpinEdit1) return int(mrCancel);
+    save = param->CSpinEdit1->value();
+    output = param->CSpinEdit2->value();
+    param->CSpinEdit1->setValue(120);
+    param->ButtonWriteParam->click();
+    return int(mrCancel);
+  });
+  w.MenuManagerInitClick();
+  SetModalHandler({});
+
+  EXPECT_EQ(save, 60);
+  EXPECT_EQ(output, 2);
+  EXPECT_EQ(sim.state().saveInterval, 120);
+  EXPECT_EQ(sim.state().outputInterval, 2);
+  const std::vector<std::uint8_t> sent = Commands(sim);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x15), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x16), 1);
+  EXPECT_TRUE(boxes.empty());
 }

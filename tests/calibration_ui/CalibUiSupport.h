@@ -63,7 +63,7 @@ protected:
   TFMain &Start() {
     main = std::make_unique<TFMain>();
     FMain = main.get();
-    info = std::make_unique<TFInfo>();
+    info = std::make_unique<TFInfo>(nullptr, TInfoKinds::IndicatorOnly);
     FInfo = info.get();
     return *main;
   }
