@@ -99,7 +99,7 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   setFixedSize(ClientWidth, ClientHeight);
   // No position of its own: a dialog is placed in the middle of its parent when shown.
 
-  StaticTextDateTime = new QLabel(this);
+  StaticTextDateTime = new TValueLabel(this);
   StaticTextDateTime->setObjectName("StaticTextDateTime");
   StaticTextDateTime->setGeometry(Margin, 8, InnerWidth, 33);
   StaticTextDateTime->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -113,7 +113,7 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   clockFont.setPointSize(12);
   clockFont.setBold(true);
   StaticTextDateTime->setFont(clockFont);
-  StaticTextDateTime->setAccessibleName("Часы прибора");
+  StaticTextDateTime->setAccessibleDescription("Часы прибора");
 
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
