@@ -17,6 +17,7 @@
 #include "ShiftState.h"
 #include "ShortcutFilter.h"
 #include "StatusBar.h"
+#include "ValueLabel.h"
 #include "ThDebugPrint.h"
 #include "UAbout.h"
 #include "UHelp.h"
@@ -157,11 +158,6 @@ void TFMain::SetStatusText(const QString &text) {
   StatusBar1->repaint();
 }
 
-void TFMain::SetValueText(QLabel *value, const QString &text) {
-  value->setText(text);
-  value->setAccessibleName(text);
-}
-
 // ---- Windows of the menus ------------------------------------------------------
 
 void TFMain::MenuFileExitClick() { close(); }
@@ -216,7 +212,7 @@ void TFMain::Timer1Timer() {
   Timer1->stop();
   // Only the values are blanked: this program never takes the link for idle.
   if (LiveWatchdog(Now(), LastLiveFrameTime, CurrentDevice.DeviceKind, false, RequestBusy, false).BlankLiveValues)
-    for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) SetValueText(value, {});
+    for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) value->clear();
   Timer1->start();
 }
 

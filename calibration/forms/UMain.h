@@ -38,6 +38,7 @@ class TFInfo;
 class TLineSeries;
 class TShortcutFilter;
 class TStatusBar;
+class TValueLabel;
 
 namespace calibration {
 
@@ -68,13 +69,19 @@ public:
   TLineSeries *Series1; // the points: load over current, with markers and value marks
   TLineSeries *Series2; // the relay level
   QFrame *PanelData, *Panel1;
-  QLabel *Label1, *StaticText1;     // load
-  QLabel *StaticText4, *StaticText2; // relay level
+  // The value texts are read by assistive tools as they are painted, described by
+  // their captions.
+  QLabel *Label1;
+  TValueLabel *StaticText1;      // load
+  QLabel *StaticText4;
+  TValueLabel *StaticText2;      // relay level
   QFrame *Bevel1;
   QLabel *StaticText3;              // the pressure sensor's upper limit
   QLineEdit *Edit1;
-  QLabel *Label2, *StaticText5;     // pressure
-  QLabel *Label3, *StaticText6;     // sensor current
+  QLabel *Label2;
+  TValueLabel *StaticText5;      // pressure
+  QLabel *Label3;
+  TValueLabel *StaticText6;      // sensor current
   // Rows 1..10 of the grid are the points 1..10 (PointCell); its heading row is the
   // table's header.
   QTableWidget *StringGrid1;
@@ -92,9 +99,6 @@ public:
 
   // The grid cell of point p (1..10) in column 1 (current) or 2 (load).
   QTableWidgetItem *PointCell(int p, int column) const;
-
-  // A value text of the data panel, readable by screen readers as painted.
-  static void SetValueText(QLabel *value, const QString &text);
 
   // Menu and tool-bar commands.
   void MenuFileExitClick();

@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "StatusBar.h"
+#include "ValueLabel.h"
 #include "USelConnect.h"
 #include "WaitCursor.h"
 
@@ -120,7 +121,7 @@ void TFMain::ShowLinkControls() {
   // The relay level waits for two points once connected (the run enables it).
   if (!connected) {
     MenuManagerLimit->setEnabled(false);
-    for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) SetValueText(value, {});
+    for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) value->clear();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "LinkState.h"
 #include "MainWindowParts.h"
 #include "StatusBar.h"
+#include "ValueLabel.h"
 
 #include <QAction>
 #include <QFrame>
@@ -48,8 +49,8 @@ QLabel *Caption(QWidget *parent, const char *name, const QString &text, int top,
 }
 
 // A sunken value text right of its caption, in bold and the given colour.
-QLabel *Value(QWidget *parent, const char *name, const QLabel *caption, const QColor &colour) {
-  auto *value = new QLabel(parent);
+TValueLabel *Value(QWidget *parent, const char *name, QLabel *caption, const QColor &colour) {
+  auto *value = new TValueLabel(parent);
   value->setObjectName(name);
   value->setFrameShape(QFrame::Panel);
   value->setFrameShadow(QFrame::Sunken);
@@ -63,7 +64,7 @@ QLabel *Value(QWidget *parent, const char *name, const QLabel *caption, const QC
   value->setPalette(palette);
   const QRect around = caption->geometry();
   value->setGeometry(QRect(QPoint(ValueLeft, around.center().y() - ValueSize.height() / 2), ValueSize));
-  value->setAccessibleDescription(caption->text());
+  value->SetCaption(caption);
   return value;
 }
 } // namespace
@@ -256,7 +257,6 @@ void TFMain::CreateDataPanel() {
   StaticText5 = Value(Panel1, "StaticText5", Label2, Qt::darkGreen);
   Label3 = Caption(Panel1, "Label3", "Вых. ток датчика, мА", 124, 28);
   StaticText6 = Value(Panel1, "StaticText6", Label3, Qt::darkGreen);
-  for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) SetValueText(value, {});
 
   StringGrid1 = new QTableWidget(GridPoints, 3, PanelData);
   StringGrid1->setObjectName("StringGrid1");

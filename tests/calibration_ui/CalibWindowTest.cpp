@@ -6,9 +6,11 @@
 #include "Cp1251.h"
 #include "IniFile.h"
 #include "StatusBar.h"
+#include "ValueLabel.h"
 #include "UAbout.h"
 #include "UHelp.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
@@ -136,9 +138,10 @@ TEST_F(CalibWindow, ControlsStartDisconnectedWithTheirTextsAndPictures) {
   EXPECT_EQ(w.Series2->SeriesColor(), QColor(Qt::red));
 
   // Values read by a screen reader as they are painted.
-  TFMain::SetValueText(w.StaticText6, "4,92");
-  EXPECT_EQ(w.StaticText6->accessibleName(), "4,92");
-  EXPECT_EQ(w.StaticText6->accessibleDescription(), "Вых. ток датчика, мА");
+  w.StaticText6->setText("4,92");
+  QAccessibleInterface *current = QAccessible::queryAccessibleInterface(w.StaticText6);
+  EXPECT_EQ(current->text(QAccessible::Name), "4,92");
+  EXPECT_EQ(current->text(QAccessible::Description), "Вых. ток датчика, мА");
   EXPECT_EQ(w.Edit1->accessibleName(), "Верхний предел датчика давления, МПа");
 }
 
