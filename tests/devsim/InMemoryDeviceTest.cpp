@@ -95,23 +95,33 @@ TEST(InMemoryDevice, AStreamWithoutPayloadSendsLiveReadingsAndAHandlerCanStartIt
   InMemoryDevice device;
   device.state().load = 100;
   device.state().loadStep = 5;
-  // A command that puts the device into a streaming mode, as calibration mode does.
+  // A command that puts the device into a streaming mode, as calibration mode does,
+  // and one whose frames are made from the state as they go out.
   device.setHandler(0x14, [](const SimRequest &request, SimDeviceState &state) -> std::optional<SimAnswer> {
     state.streamEvery = 50ms;
     return SimAnswer{request.command(), {}};
   });
+  device.setHandler(0x15, [](const SimRequest &request, SimDeviceState &state) -> std::optional<SimAnswer> {
+    state.streamFrame = [](SimDeviceState &s) { return AnswerPayload({0x0B, {std::uint8_t(s.streamSent)}}, 1); };
+    return SimAnswer{request.command(), {}};
+  });
   Send(device, RequestFrame(0x14, 1), 10ms);
-  const std::vector<ArrivedFrame> frames = Watch(device, 0us, 170ms);
-  ASSERT_EQ(frames.size(), 4u);
+  Send(device, RequestFrame(0x15, 1), 130ms);
+  const std::vector<ArrivedFrame> frames = Watch(device, 0us, 220ms);
+  ASSERT_EQ(frames.size(), 6u);
   EXPECT_EQ(frames[0].payload, AnswerPayload({0x14, {}}, 1));
-  for (std::size_t i = 1; i < 4; ++i) {
+  for (std::size_t i = 1; i < 3; ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(frames[i].payload.size(), 14u);
     EXPECT_EQ(frames[i].payload[0], 0x0A);
     EXPECT_EQ(frames[i].payload[12], 100 + 5 * (i - 1));
     EXPECT_EQ(frames[i].first, 10ms + 50ms * i);
   }
-  EXPECT_EQ(device.state().streamSent, 3u);
+  EXPECT_EQ(frames[3].payload, AnswerPayload({0x15, {}}, 1));
+  EXPECT_EQ(frames[4].payload, AnswerPayload({0x0B, {3}}, 1));
+  EXPECT_EQ(frames[5].payload, AnswerPayload({0x0B, {4}}, 1));
+  EXPECT_EQ(frames[5].first, 210ms);
+  EXPECT_EQ(device.state().streamSent, 4u);
 }
 
 TEST(InMemoryDevice, AFlushDropsWhatHasArrivedAndKeepsWhatIsOnItsWay) {

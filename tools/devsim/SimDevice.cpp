@@ -178,6 +178,7 @@ std::vector<std::vector<std::uint8_t>> NextLiveReadingPieces(SimDeviceState &sta
 
 std::vector<std::vector<std::uint8_t>> NextStreamPieces(SimDeviceState &state) {
   ++state.streamSent;
+  if (state.streamFrame) return {WireFrame(state.streamFrame(state))};
   if (state.streamPayload.empty()) return NextLiveReadingPieces(state);
   return {WireFrame(state.streamPayload)};
 }

@@ -3,6 +3,7 @@
 // then removes its COMn entries. See the README for options and commands.
 
 #include "DeviceSimulator.h"
+#include "SimCalibration.h"
 #include "SimMemory.h"
 
 #include <QDateTime>
@@ -32,7 +33,8 @@ const char Usage[] =
     "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
     "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
     "                       [--live-command HEX] [--live-split MS] [--live-bad-checksum N]\n"
-    "                       [--stream MS[:HEX]] [--fault FAULT[@CMD]]... [--port N ...]\n"
+    "                       [--reading CODE] [--stream MS[:HEX]] [--fault FAULT[@CMD]]...\n"
+    "                       [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
     "  --verbose      print every request received\n"
@@ -56,6 +58,7 @@ const char Usage[] =
     "  --live-command HEX   command byte of the live readings (default 0A)\n"
     "  --live-split MS      each live reading in two halves, MS apart\n"
     "  --live-bad-checksum N  every N-th live reading with a wrong checksum\n"
+    "  --reading CODE converter code a ВСК-4М measures in calibration mode (default 1000)\n"
     "  --stream MS[:HEX]    a frame every MS ms on its own, whatever is asked meanwhile:\n"
     "                 the payload HEX (command, number, length, data; framed with its\n"
     "                 checksum), or a live reading when HEX is left out\n"
@@ -65,7 +68,7 @@ const char Usage[] =
     "       tail[:LENGTH] | lost\n"
     "Commands on standard input (COMn may be left out with one port):\n"
     "  [COMn] unplug | plug | hangup | reopen | fault FAULT[@CMD] [COUNT] |\n"
-    "         always FAULT[@CMD] | clear | stream MS [HEX] | stream off\n";
+    "         always FAULT[@CMD] | clear | stream MS [HEX] | stream off | reading CODE\n";
 
 struct DeviceOptions {
   int port = 0;
@@ -252,6 +255,9 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
         error = std::string("bad --stream ") + value;
         return false;
       }
+    } else if (name == "--reading" && ToLong(value, number) && number >= 0 && number <= 32767) {
+      if (!needDevice()) return false;
+      options.devices.back().state.calibration.reading = std::int16_t(number);
     } else if (name == "--fault") {
       if (!needDevice()) return false;
       const std::optional<SimFault> fault = ParseSimFault(value);
@@ -319,6 +325,9 @@ void RunCommand(const std::string &line, Simulators &simulators) {
     target->reopen();
   } else if (command == "clear") {
     target->clearReplies();
+  } else if (command == "reading" && words.size() == 2 && ToLong(words[1].c_str(), count) && count >= 0 &&
+             count <= 32767) {
+    target->updateState([code = std::int16_t(count)](SimDeviceState &state) { state.calibration.reading = code; });
   } else if ((command == "fault" || command == "always") && words.size() >= 2 && ParseSimFault(words[1]) &&
              (words.size() == 2 || (command == "fault" && words.size() == 3 && ToLong(words[2].c_str(), count) &&
                                     count > 0 && count <= 1'000'000))) {
@@ -370,6 +379,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     InstallMemoryHandlers(*sim);
+    if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     for (const SimFault &fault : device.faults)
       sim->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);
     if (options.verbose) {
