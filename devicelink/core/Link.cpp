@@ -54,12 +54,13 @@ std::uint8_t TakeByte(TLinkPort *Port, TDeviceInfo &Device, TimePoint &deadline)
 }
 
 // Waits for an opening C0, one byte per pass, serving the windows between passes.
-// Returns false when the deadline passes first.
-bool WaitForFrameStart(TLinkPort *Port, TDeviceInfo &Device, int spanMs) {
+// Returns false when the deadline passes first, or the try's bound.
+bool WaitForFrameStart(TLinkPort *Port, TDeviceInfo &Device, int spanMs, TimePoint bound) {
   TimePoint deadline = LinkClock().Now() + milliseconds(spanMs);
   for (;;) {
     if (Port->InBuffUsed() > 0 && TakeByte(Port, Device, deadline) == FrameEnd) return true;
-    if (LinkClock().Now() >= deadline) return false;
+    const TimePoint now = LinkClock().Now();
+    if (now >= deadline || now >= bound) return false;
     ProcessMessages();
     LinkClock().Pause(milliseconds(1));
   }
@@ -98,6 +99,25 @@ bool CollectFrame(TLinkPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
   }
 }
 
+// Takes and drops what arrives within the span, and the rest of a frame begun by
+// then, serving the windows between passes: the late answers of earlier tries.
+void DropLateAnswers(TLinkPort *Port, TDeviceInfo &Device, int spanMs) {
+  const TimePoint until = LinkClock().Now() + milliseconds(spanMs);
+  TimePoint silence = until;
+  int inFrame = 0; // bytes of a frame begun, 0 outside one
+  for (;;) {
+    while (Port->InBuffUsed() > 0) {
+      const std::uint8_t byte = TakeByte(Port, Device, silence);
+      if (byte == FrameEnd) inFrame = inFrame > 1 ? 0 : 1; // a C0 after the opening one opens anew
+      else if (inFrame > 0) ++inFrame;
+    }
+    const TimePoint now = LinkClock().Now();
+    if (now >= until && (inFrame == 0 || now >= silence || now >= until + milliseconds(SilenceLimitMs))) return;
+    ProcessMessages();
+    LinkClock().Pause(milliseconds(1));
+  }
+}
+
 void ClearBuffer(TFrameBuffer &buffer) {
   buffer.Length = 0;
   std::memset(buffer.Data, 0, sizeof buffer.Data);
@@ -119,9 +139,10 @@ int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
   for (int i = 0; i < frame.Length; ++i) Port->PutChar(char(frame.Data[i]));
 
   const int span = WaitSpanMs(ms);
+  const TimePoint bound = LinkClock().Now() + milliseconds(TryBoundMs(span));
   int result = lrNoAnswer;
   for (;;) {
-    if (!WaitForFrameStart(Port, Device, span)) {
+    if (!WaitForFrameStart(Port, Device, span, bound)) {
       Device.BadPackets += 1;
       return lrNoAnswer; // no frame seen: nothing to trace
     }
@@ -179,14 +200,16 @@ int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answ
 
 int Transact(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms) {
   TLinkClaim claim;
-  if (!claim.Claimed() || Port == nullptr) return lrNoAnswer;
+  if (!claim.Claimed()) return lrRequestRefused;
+  if (Port == nullptr) return lrNoAnswer;
   return TransactOnce(Port, Request, Answer, Device, ms);
 }
 
 int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
                 bool Retry) {
   TLinkClaim claim;
-  if (!claim.Claimed() || Port == nullptr) return lrNoAnswer;
+  if (!claim.Claimed()) return lrRequestRefused;
+  if (Port == nullptr) return lrNoAnswer;
 
   RequestBusy = true;
   int result = lrNoAnswer;
@@ -202,10 +225,13 @@ int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answ
     }
     if (Port->Open()) {
       const int tries = Retry ? Tries : 1;
-      for (int i = 0; i < tries; ++i) {
+      int tried = 0;
+      while (tried < tries) {
         result = TransactOnce(Port, Request, Answer, Device, ms);
+        ++tried;
         if (result == lrOk) break;
       }
+      if (tried > 1) DropLateAnswers(Port, Device, WaitSpanMs(ms));
     }
   }
   RequestBusy = false;

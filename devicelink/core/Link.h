@@ -18,6 +18,10 @@ enum : int {
   lrBadChecksum = 2,     // also: the device reported error code 0
   lrFrameStalled = 4,    // the answer began but stopped for 1 s before its end
   lrPortMissing = 33,    // the system no longer lists the port
+  // A request started while another one waits (from a timer or a window served during
+  // the wait): refused at once, nothing sent. No link-error box shows it; a caller
+  // that can be re-entered tries again later.
+  lrRequestRefused = 300,
 };
 
 // A device error code n (answer command bit 0x40, code in data byte 0) gives n + 2:
@@ -28,6 +32,10 @@ constexpr int DeviceErrorResult(std::uint8_t code) { return code + 2; }
 constexpr int MaxWaitSpanMs = 59'000;
 // Silence that ends a wait once bytes have come.
 constexpr int SilenceLimitMs = 1'000;
+// The longest one try may wait for its answer, whatever comes meanwhile: skipped
+// frames and stray bytes extend the wait only up to this bound, so a try ends with 1
+// even while the device streams frames more often than the span.
+constexpr int TryBoundMs(int spanMs) { return 2 * spanMs + SilenceLimitMs; }
 
 // The wait span Transact uses for the caller's ms: 0 .. MaxWaitSpanMs.
 constexpr int WaitSpanMs(int ms) { return ms < 0 ? 0 : ms > MaxWaitSpanMs ? MaxWaitSpanMs : ms; }
@@ -54,14 +62,18 @@ int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answ
 // opening byte. Answer is valid after results 0, 2 and error + 2.
 //
 // A request started while another one waits (from a timer or a click served during
-// the wait) is refused with 1 at once; it touches neither the port nor the request
-// in progress.
+// the wait) is refused with lrRequestRefused at once; it touches neither the port nor
+// the request in progress.
 int Transact(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms);
 
 // The entry the device commands use: checks that the port is still listed (33 and a
 // message when it is not), reopens it from Device's PortName and PortBaud once it is
 // back, and runs Transact up to three times with Retry, once without, until one
 // succeeds. RequestBusy is set while it runs. A nested request is refused as above.
+// After an exchange that needed a retry, what arrives within the span is the late
+// answer of an earlier try: it is taken and dropped before the request returns, so
+// that it cannot be taken as the answer to the next request (the cost: one span,
+// only after a retry).
 int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
                 bool Retry);
 

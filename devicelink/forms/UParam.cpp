@@ -260,8 +260,10 @@ void TFParam::Timer1Timer() {
   Timer1->stop();
   if (CheckBoxCur->isChecked()) SetPickersToNow();
   TDateTime clock = 0;
-  if (DeviceConnected && !CallDevice([&] { ReadDeviceClock(CurrentDevice, clock, false); })) return;
-  StaticTextDateTime->setText(DeviceClockText(clock));
+  int result = lrOk;
+  if (DeviceConnected && !CallDevice([&] { result = ReadDeviceClock(CurrentDevice, clock, false); })) return;
+  // Refused while another request waits: the display stays, the next tick asks again.
+  if (result != lrRequestRefused) StaticTextDateTime->setText(DeviceClockText(clock));
   DeviceCallDone();
 }
 
@@ -281,6 +283,12 @@ void TFParam::ButtonWriteClick() {
   int result = lrOk;
   if (!CallDevice([&] { result = WriteDeviceClock(CurrentDevice, value); })) return;
   cursor.Restore(); // not over the message box
+  if (result == lrRequestRefused) {
+    // Another request waits (the window was opened during it): write after the next tick.
+    WritePending = true;
+    if (!Closed) Timer1->start();
+    return;
+  }
   if (result > 0) ShowError("Запись", result);
   DeviceCallDone();
 }
@@ -296,6 +304,11 @@ void TFParam::ButtonWriteParamClick() {
   Timer1->stop();
   int result = lrOk;
   if (!CallDevice([&] { result = Hooks.WriteRecordParams(CurrentDevice, RecordParams); })) return;
+  if (result == lrRequestRefused) {
+    WriteParamPending = true; // after the next tick, as the clock write
+    if (!Closed) Timer1->start();
+    return;
+  }
   if (result > 0) ShowError("Ошибка", result);
   DeviceCallDone();
 }

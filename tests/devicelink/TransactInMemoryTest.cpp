@@ -158,12 +158,55 @@ TEST_F(TransactInMemory, PageRequestsDuringAStreamAllReturnAtOnce) {
   }
 }
 
+TEST_F(TransactInMemory, ATryEndsWithinItsBoundWhileTheDeviceStreams) {
+  // Every answer lost, stray bytes before each, and a live reading every 200 ms: each
+  // skipped frame would start the full span again and each stray byte allow a second
+  // more, so without a bound the request would wait as long as the stream runs (60 s).
+  sim.setStream(200ms, {}, ports.clock.Now(), ports.clock.Now() + 60s);
+  SimReply lost = SimReply::NoAnswer();
+  lost.before = {0x00, 0xC0, 0x12};
+  for (const bool retry : {false, true}) {
+    SCOPED_TRACE(retry);
+    sim.queueReply(lost, 3);
+    const Outcome outcome = Send(0x01, 300, retry);
+    EXPECT_EQ(outcome.result, lrNoAnswer);
+    const milliseconds bound(TryBoundMs(300));
+    EXPECT_GE(outcome.took, retry ? 2 * bound : bound - 1ms);
+    EXPECT_LE(outcome.took, retry ? 3 * bound + 300ms + 5ms : bound + 5ms); // and the late answers' span
+  }
+}
+
+TEST_F(TransactInMemory, ALateAnswerAfterARetryIsNotTakenForTheNextRequest) {
+  // Each page answer carries the page asked for. Page 1's answer comes 605 ms late,
+  // past the 500 ms span, while the retry is answered at once: the retry takes its own
+  // answer, and the late one is dropped instead of serving page 2.
+  sim.setHandler(0x1F, [](const SimRequest &request, SimDeviceState &) -> std::optional<SimAnswer> {
+    return SimAnswer{0x1F, request.data()};
+  });
+  sim.setBaud(115200);
+  for (std::uint8_t page = 0; page < 4; ++page) {
+    SCOPED_TRACE(int(page));
+    TFrameBuffer request{};
+    BuildRequest(request, 0x1F, 1, &page, 1);
+    if (page == 1) sim.queueReply(SimReply::Delayed(605ms));
+    const auto start = ports.clock.Now();
+    ASSERT_EQ(SendRequest(&port, request, answer, device, 500, true), lrOk);
+    EXPECT_EQ(AnswerDataByte(answer, 0), page);
+    const auto took = ports.clock.Now() - start;
+    if (page == 1) {
+      EXPECT_GE(took, 500ms + 500ms); // the retry after the span, then the span of late answers
+    } else {
+      EXPECT_LE(took, 10ms); // no retry, no cost
+    }
+  }
+}
+
 TEST_F(TransactInMemory, RetriesRepeatEveryFailureWithAFreshSpanEach) {
   sim.queueReply(SimReply::NoAnswer(), 2);
   const Outcome twice = Send(0x01, 300, true);
   EXPECT_EQ(twice.result, lrOk);
-  EXPECT_GE(twice.took, 600ms);
-  EXPECT_LE(twice.took, 610ms);
+  EXPECT_GE(twice.took, 600ms + 300ms); // two spans, and one for late answers after the retry
+  EXPECT_LE(twice.took, 910ms);
   EXPECT_EQ(device.BadPackets, 2);
 
   sim.queueReply(SimReply::DeviceError(5), 3);

@@ -273,8 +273,9 @@ TEST_F(TransactTest, RequestStartedDuringAnotherIsRefused) {
   EXPECT_GE(steady_clock::now() - start, 280ms);
   ASSERT_TRUE(fired);
   EXPECT_TRUE(busyInside);
-  EXPECT_EQ(nestedSend, lrNoAnswer);
-  EXPECT_EQ(nestedTransact, lrNoAnswer);
+  // Its own code: no device error (2..257), no lost answer (1), nothing a box shows.
+  EXPECT_EQ(nestedSend, lrRequestRefused);
+  EXPECT_EQ(nestedTransact, lrRequestRefused);
   EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x01, EchoData}, 1));
   EXPECT_EQ(sim->requestCount(), 1u);
   EXPECT_EQ(nestedAnswer.Length, 1234);
@@ -391,6 +392,9 @@ TEST(ShowLinkError, EachProgramShowsItsTextsAndTheTestProgramCountsItsBoxes) {
       {"calibration", &CalibrationLinkErrors, 4, nullptr}, {"calibration", &CalibrationLinkErrors, 33, nullptr},
       {"devtest", &TestLinkErrors, 1, noLink},         {"devtest", &TestLinkErrors, 2, transfer},
       {"devtest", &TestLinkErrors, 4, nullptr},        {"devtest", &TestLinkErrors, 9, nullptr},
+      {"viewer", &ViewerLinkErrors, lrRequestRefused, nullptr},
+      {"calibration", &CalibrationLinkErrors, lrRequestRefused, nullptr},
+      {"devtest", &TestLinkErrors, lrRequestRefused, nullptr},
   };
   const int others[] = {0, 3, 4, 33, -1, 130, 257};
   for (const LinkErrorCase &c : cases) {
