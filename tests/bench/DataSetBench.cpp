@@ -1,9 +1,10 @@
 // Opening the largest data file a recording can make, next to merely reading and
-// converting its bytes; and one live reading appended to "cur.dat" with the data
-// set's reload, for files of growing size.
+// converting its bytes; one live reading appended to "cur.dat" with the data set's
+// reload, for files of growing size; and the rows a plug-in call hands over.
 #include "DataFile.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "PluginBlocks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,6 +102,21 @@ BENCHMARK(BM_AppendAndReload)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(b
 
 void BM_AppendAndFullReopen(benchmark::State &state) { AppendAndReload(state, false); }
 BENCHMARK(BM_AppendAndFullReopen)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The copy of the shown rows a click on a plug-in with data makes, for the largest file
+// in Date order.
+void BM_PluginShownRecords(benchmark::State &state) {
+  TClientDataSet data;
+  data.SetFileName(FileOf(int(MaxDataRecords)));
+  data.SetOrder(TDataSetOrder::ByDate);
+  if (data.Open() != TDataSetLoad::Loaded) state.SkipWithError("not loaded");
+  for (auto _ : state) {
+    const std::vector<TPlgRecord> records = ShownRecords(data);
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.counters["records"] = double(data.RecordCount());
+}
+BENCHMARK(BM_PluginShownRecords)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -92,8 +92,9 @@ void TFMain::FormCreate() {
   FitFormToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
   ApplyBounds(bounds);
 
-  // 5. Plug-ins.
+  // 5. Plug-ins beside the program.
   PluginPaths = std::make_unique<QStringList>();
+  LoadPlugins({}, "so");
 
   // 6. The stored chart type.
   CheckTypeGraphButton();

@@ -12,6 +12,7 @@
 //   UMainSetup.cpp   the settings dialog
 //   UMainDevice.cpp  the device commands, the receive handler and the link icon
 //   UMainTrace.cpp   the trace log's start and stop
+//   UMainPlugins.cpp the plug-ins' menu items and buttons, and their calls
 
 #include "DataSet.h"
 #include "DateTime.h"
@@ -148,6 +149,11 @@ public:
   void MenuFileSetupPageClick();
   void MenuFilePreviewClick();
   void MenuFilePrintClick();
+
+  // Plug-ins: the scan of the program's folder at start, and the click of a plug-in's
+  // item or button, whose "Tag" property is its index in PluginPaths.
+  void LoadPlugins(const QString &folder, const QString &extension);
+  void MenuPluginsClick(QObject *Sender);
 
   // Device link.
   void MenuManagerConnectClick();
