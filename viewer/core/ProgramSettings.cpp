@@ -1,5 +1,8 @@
 #include "ProgramSettings.h"
 
+#include "Cp1251.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace viewer {
@@ -54,6 +57,17 @@ TProgramSettings DefaultProgramSettings() {
   s.ConfigPage = 0;
   s.ReportColor = true;
   return s;
+}
+
+QString ReportFontName(const TProgramSettings &s) {
+  return FromCp1251(QByteArray(s.Font, qsizetype(strnlen(s.Font, sizeof s.Font))));
+}
+
+void SetReportFontName(TProgramSettings &s, const QString &name) {
+  const QByteArray bytes = ToCp1251(name);
+  const std::size_t n = std::min<std::size_t>(std::size_t(bytes.size()), sizeof s.Font - 1);
+  std::memset(s.Font, 0, sizeof s.Font);
+  std::memcpy(s.Font, bytes.constData(), n);
 }
 
 } // namespace viewer

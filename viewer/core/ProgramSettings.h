@@ -4,6 +4,7 @@
 
 #include "ColorValue.h"
 
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -137,5 +138,10 @@ TProgramSettings DefaultProgramSettings();
 
 // The chart type as an index of Graph[]: a stored value outside 0..2 means the line chart.
 inline int ValidTypeGraph(std::int32_t typeGraph) { return typeGraph >= 0 && typeGraph <= 2 ? typeGraph : 0; }
+
+// The report font's name in its 100-byte field: read up to the first NUL or the field's
+// end, written as at most 99 Windows-1251 bytes and a NUL whatever the name's length.
+QString ReportFontName(const TProgramSettings &settings);
+void SetReportFontName(TProgramSettings &settings, const QString &name);
 
 } // namespace viewer

@@ -1,12 +1,8 @@
 #include "ViewerIni.h"
 
-#include "Cp1251.h"
 #include "IniFile.h"
 #include "LinkState.h"
 #include "ProgramFolder.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace viewer {
 
@@ -21,18 +17,6 @@ QString GraphSection(int index) { return QStringLiteral("Graph%1").arg(index + 1
 
 Bool8 ReadFlag(const TIniFile &ini, const QString &section, const QString &key, Bool8 defaultValue) {
   return ini.ReadBool(section, key, defaultValue != 0) ? 1 : 0;
-}
-
-// At most 99 bytes of the name and a NUL, whatever the file holds.
-void CopyFontName(const QString &name, char (&field)[100]) {
-  const QByteArray bytes = ToCp1251(name);
-  const std::size_t n = std::min<std::size_t>(std::size_t(bytes.size()), sizeof field - 1);
-  std::memset(field, 0, sizeof field);
-  std::memcpy(field, bytes.constData(), n);
-}
-
-QString FontName(const char (&field)[100]) {
-  return FromCp1251(QByteArray(field, qsizetype(strnlen(field, sizeof field))));
 }
 
 void ReadGraph(const TIniFile &ini, const QString &section, const TGraphSettings &d, TGraphSettings &g) {
@@ -110,7 +94,7 @@ void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSetting
 
   for (int i = 0; i < 3; ++i) ReadGraph(ini, GraphSection(i), d.Graph[i], s.Graph[i]);
 
-  CopyFontName(ini.ReadString(ReportSection, "Font", FontName(d.Font)), s.Font);
+  SetReportFontName(s, ini.ReadString(ReportSection, "Font", ReportFontName(d)));
   s.FontSize = ini.ReadInteger(ReportSection, "FontSize", d.FontSize);
   s.FontItalic = ReadFlag(ini, ReportSection, "FontItalic", d.FontItalic);
   s.FontBold = ReadFlag(ini, ReportSection, "FontBold", d.FontBold);
@@ -152,7 +136,7 @@ bool WriteViewerIni(const QString &path, const TProgramSettings &s, const TFormB
 
   for (int i = 0; i < 3; ++i) WriteGraph(ini, GraphSection(i), s.Graph[i]);
 
-  ini.WriteString(ReportSection, "Font", FontName(s.Font));
+  ini.WriteString(ReportSection, "Font", ReportFontName(s));
   ini.WriteInteger(ReportSection, "FontSize", s.FontSize);
   ini.WriteBool(ReportSection, "FontItalic", s.FontItalic);
   ini.WriteBool(ReportSection, "FontBold", s.FontBold);
