@@ -23,10 +23,10 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 class QTimer;
 class DebugPrint;
 class TCommPort;
+class TSpinEdit;
 class TStatusBar;
 
 namespace devtest {
@@ -50,7 +50,7 @@ public:
   QPushButton *ButtonConnect, *ButtonDeconnect;
   QGroupBox *GroupBox1;
   QLabel *LabelNumber, *StaticTextNumber;
-  QSpinBox *CSpinEditNumber;
+  TSpinEdit *CSpinEditNumber;
   QPushButton *ButtonWriteNumber;
   QLabel *LabelDate, *StaticTextDateTime;
   QCheckBox *CheckBoxCurDate;

@@ -18,7 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
+#include "SpinEdit.h"
 #include <QTimer>
 
 namespace devtest {
@@ -178,7 +178,7 @@ void TFMain::ButtonWriteNumberClick() {
   TWaitCursor hourglass;
   Timer1->stop();
   SetStatusText(QStringLiteral("Запись номера..."));
-  const int result = WriteDeviceNumber(CSpinEditNumber->value(), CurrentDevice);
+  const int result = WriteDeviceNumber(CSpinEditNumber->Value(), CurrentDevice);
   if (result == lrNoAnswer || result == lrBadChecksum) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
   ShowValue(StaticTextNumber, QString::number(CurrentDevice.DeviceNumber));
   Timer1->start();

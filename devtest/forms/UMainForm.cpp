@@ -5,6 +5,7 @@
 #include "FormControls.h"
 #include "LinkState.h"
 #include "LocaleFormat.h"
+#include "SpinEdit.h"
 #include "StatusBar.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 
 namespace devtest {
@@ -167,10 +167,10 @@ void TFMain::CreateConnectionPanel() {
 
   LabelNumber = NewLabel(GroupBox1, "LabelNumber", "Номер прибора", {GroupInner, 24, GroupContent, 16});
   StaticTextNumber = MakeDisplay(GroupBox1, "StaticTextNumber", LabelNumber, {GroupInner, 42, GroupContent, 30});
-  CSpinEditNumber = new QSpinBox(GroupBox1);
+  CSpinEditNumber = new TSpinEdit(GroupBox1);
   CSpinEditNumber->setObjectName("CSpinEditNumber");
-  CSpinEditNumber->setRange(1, 65535);
-  CSpinEditNumber->setValue(1);
+  CSpinEditNumber->SetRange(1, 65535);
+  CSpinEditNumber->SetValue(1);
   CSpinEditNumber->setAccessibleName("Новый номер прибора");
   CSpinEditNumber->setGeometry(GroupInner, 82, 90, 23);
   ButtonWriteNumber = MakeButton(GroupBox1, "ButtonWriteNumber", "Запись номера",

@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
+#include "SpinEdit.h"
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -63,9 +63,9 @@ TEST_F(DevtestWindow, StartsDisconnectedAndNarrow) {
                            static_cast<QWidget *>(w.DateTimePicker2), static_cast<QWidget *>(w.ButtonWriteDate)})
     EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
   EXPECT_TRUE(w.CheckBoxCurDate->isChecked());
-  EXPECT_EQ(w.CSpinEditNumber->minimum(), 1);
-  EXPECT_EQ(w.CSpinEditNumber->maximum(), 65535);
-  EXPECT_EQ(w.CSpinEditNumber->value(), 1);
+  EXPECT_EQ(w.CSpinEditNumber->MinValue(), 1);
+  EXPECT_EQ(w.CSpinEditNumber->MaxValue(), 65535);
+  EXPECT_EQ(w.CSpinEditNumber->Value(), 1);
   // The hidden test panel takes no width.
   EXPECT_FALSE(w.PanelTest->isVisibleTo(&w));
   EXPECT_EQ(w.centralWidget()->width(), w.Panel1->width());
@@ -155,7 +155,7 @@ TEST_F(DevtestWindow, WritesTheDeviceNumber) {
   sim.clearRequests();
 
   w.Timer1->stop(); // no clock poll between the write and the look at what was sent
-  w.CSpinEditNumber->setValue(1000);
+  w.CSpinEditNumber->SetValue(1000);
   w.ButtonWriteNumber->click();
   EXPECT_EQ(Payloads(sim), (std::vector<Bytes>{{0x3E, 0, 0, 0, 0x03, 0, 0xE8, 0x03, 0}}));
   EXPECT_EQ(w.StaticTextNumber->text(), "1000");
@@ -193,7 +193,7 @@ TEST_F(DevtestWindow, FailedNumberWriteShowsTheNumberTheDeviceHas) {
 
     w.Timer1->stop();
     sim.queueReply(c.fault, 3);
-    w.CSpinEditNumber->setValue(1000);
+    w.CSpinEditNumber->SetValue(1000);
     w.ButtonWriteNumber->click();
     EXPECT_EQ(w.StaticTextNumber->text(), c.shown);
     ASSERT_EQ(boxes.size(), 1u);
