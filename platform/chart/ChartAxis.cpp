@@ -167,6 +167,41 @@ void TChartAxis::SetScaleColor(const QColor &color) {
 
 QColor TChartAxis::ScaleColor() const { return axis_->tickLabelColor(); }
 
+void TChartAxis::Assign(const TChartAxis &source) {
+  minimum_ = source.minimum_;
+  maximum_ = source.maximum_;
+  automatic_ = source.automatic_;
+  gridVisible_ = source.gridVisible_;
+  gridColor_ = source.gridColor_;
+  valueFormat_ = source.valueFormat_;
+  if (auto *to = dynamic_cast<TValueTicker *>(ticker_.data()))
+    if (const auto *from = dynamic_cast<const TValueTicker *>(source.ticker_.data())) {
+      to->decimals = from->decimals;
+      to->grouping = from->grouping;
+      to->increment = from->increment;
+    }
+  if (auto *to = dynamic_cast<TDateTimeTicker *>(ticker_.data()))
+    if (const auto *from = dynamic_cast<const TDateTimeTicker *>(source.ticker_.data())) {
+      to->pattern = from->pattern;
+      to->multiLine = from->multiLine;
+      to->increment = from->increment;
+    }
+  const QCPAxis *from = source.axis_;
+  axis_->setVisible(from->visible());
+  axis_->setBasePen(from->basePen());
+  axis_->setTickPen(from->tickPen());
+  axis_->setSubTickPen(from->subTickPen());
+  axis_->setTicks(from->ticks());
+  axis_->setSubTicks(from->subTicks());
+  axis_->setTickLabels(from->tickLabels());
+  axis_->setTickLabelColor(from->tickLabelColor());
+  axis_->setTickLabelFont(from->tickLabelFont());
+  axis_->setLabel(from->label());
+  axis_->setLabelColor(from->labelColor());
+  axis_->setLabelFont(from->labelFont());
+  Apply();
+}
+
 QString TChartAxis::LabelText(double value) const {
   if (auto *t = dynamic_cast<TDateTimeTicker *>(ticker_.data())) return t->Label(value);
   if (auto *t = dynamic_cast<TValueTicker *>(ticker_.data())) return t->Label(value);

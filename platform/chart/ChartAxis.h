@@ -53,7 +53,13 @@ public:
   void SetTitleColor(const QColor &color) { axis_->setLabelColor(color); }
   QColor TitleColor() const { return axis_->labelColor(); }
   void SetLabelFont(const QFont &font) { axis_->setTickLabelFont(font); }
+  QFont LabelFont() const { return axis_->tickLabelFont(); }
   void SetTitleFont(const QFont &font) { axis_->setLabelFont(font); }
+  QFont TitleFont() const { return axis_->labelFont(); }
+
+  // Takes every setting of another axis of the same kind: range, automatic flag,
+  // label format and step, grid, colours, title and fonts.
+  void Assign(const TChartAxis &source);
 
   QCPAxis *Axis() const { return axis_; }
   // The label text of a value as this axis shows it.

@@ -203,7 +203,11 @@ void TChart::RefreshAutomaticAxes() {
 
 void TChart::BeforeReplot() {
   RefreshAutomaticAxes();
-  // As many labels as fit without crowding.
+  FitTickCounts();
+}
+
+// As many labels as fit without crowding.
+void TChart::FitTickCounts() {
   const QRect plot = axisRect()->rect();
   xAxis->ticker()->setTickCount(std::clamp(plot.width() / 110, 2, 12));
   yAxis->ticker()->setTickCount(std::clamp(plot.height() / 40, 2, 12));
@@ -296,31 +300,46 @@ void TChart::mouseReleaseEvent(QMouseEvent *event) {
   QCustomPlot::mouseReleaseEvent(event);
 }
 
-void TChart::RenderTo(QPainter &painter, const QRectF &target, const QFont *font) {
-  const int w = std::max(1, width()), h = std::max(1, height());
-  const QFont titleFont = title_->font(), xTitle = xAxis->labelFont(), xLabels = xAxis->tickLabelFont(),
-              yLabels = yAxis->tickLabelFont();
-  if (font) {
-    title_->setFont(*font);
-    xAxis->setLabelFont(*font);
-    xAxis->setTickLabelFont(*font);
-    yAxis->setTickLabelFont(*font);
-  }
+void TChart::RenderTo(QPainter &painter, const QRectF &target) {
+  const QSize size(std::max(1, int(std::lround(target.width()))), std::max(1, int(std::lround(target.height()))));
+  // The labels this size has room for, then the drawing at this size.
+  const QRect screen = viewport();
+  ApplyMargins();
+  RefreshAutomaticAxes();
+  setViewport(QRect(QPoint(0, 0), size));
+  updateLayout();
+  FitTickCounts();
+  setViewport(screen);
   QPicture picture;
   {
     QCPPainter p(&picture);
-    toPainter(&p, w, h);
+    toPainter(&p, size.width(), size.height());
   }
-  if (font) {
-    title_->setFont(titleFont);
-    xAxis->setLabelFont(xTitle);
-    xAxis->setTickLabelFont(xLabels);
-    yAxis->setTickLabelFont(yLabels);
+  painter.drawPicture(target.topLeft(), picture);
+  Repaint();
+}
+
+void TChart::Assign(const TChart &source) {
+  for (QCPTextElement *to : {title_, foot_}) {
+    const QCPTextElement *from = to == title_ ? source.title_ : source.foot_;
+    to->setText(from->text());
+    to->setFont(from->font());
+    to->setTextColor(from->textColor());
+    to->setTextFlags(from->textFlags());
+    to->setMargins(from->margins());
   }
-  painter.save();
-  painter.translate(target.topLeft());
-  painter.scale(target.width() / w, target.height() / h);
-  painter.drawPicture(0, 0, picture);
-  painter.restore();
-  Repaint(); // the screen layout comes back on the next paint
+  SetFootVisible(source.footVisible_);
+  backColor_ = source.backColor_;
+  gradient_ = source.gradient_;
+  ApplyBackground();
+  frameVisible_ = source.frameVisible_;
+  frameColor_ = source.frameColor_;
+  view3D_ = source.view3D_;
+  margins_ = source.margins_;
+  allowZoom_ = source.allowZoom_;
+  allowPanning_ = source.allowPanning_;
+  bottomAxis_->Assign(*source.bottomAxis_);
+  leftAxis_->Assign(*source.leftAxis_);
+  for (int i = 0; i < std::min(series_.size(), source.series_.size()); ++i) series_[i]->Assign(*source.series_[i]);
+  ApplyMargins();
 }

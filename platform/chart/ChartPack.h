@@ -82,9 +82,16 @@ public:
   // Asks for a repaint on the next pass of the event loop; many requests make one.
   void Repaint() { replot(rpQueuedReplot); }
 
-  // Draws the whole chart into another painter, scaled into target, as vectors. A
-  // font, when given, is used for this copy's title, time-axis title and labels.
-  void RenderTo(QPainter &painter, const QRectF &target, const QFont *font = nullptr);
+  // Draws the whole chart into another painter as vectors, laid out anew at the
+  // target's own size in the painter's pixels, so that nothing is stretched. Its text
+  // keeps its point size on a device of a screen's resolution (the report's printers
+  // are set to it); the screen layout comes back on the next paint.
+  void RenderTo(QPainter &painter, const QRectF &target);
+
+  // Takes every setting of another chart (title, foot, background, frame, 3D, margins,
+  // both axes with their ranges and automatic flags) and, series by series in their
+  // order, the look, the active state and the points (shared) of its series.
+  void Assign(const TChart &source);
 
   QList<TChartSeries *> Series() const { return series_; }
 
@@ -111,6 +118,7 @@ private:
   void ApplyBackground();
   void ApplyMargins();
   void BeforeReplot();
+  void FitTickCounts();
   bool ActiveExtent(bool keys, double &smallest, double &largest) const;
 
   std::unique_ptr<TChartAxis> bottomAxis_, leftAxis_;

@@ -59,6 +59,19 @@ void TChartSeries::SetActive(bool active) {
   chart_->RefreshAutomaticAxes();
 }
 
+void TChartSeries::Assign(const TChartSeries &source) {
+  QCPAbstractPlottable *to = Plottable();
+  const QCPAbstractPlottable *from = source.Plottable();
+  color_ = source.color_;
+  to->setPen(from->pen());
+  to->setBrush(from->brush());
+  to->setAntialiased(from->antialiased());
+  to->setAntialiasedFill(from->antialiasedFill());
+  to->setName(from->name());
+  SetData(source.data_);
+  SetActive(source.Active());
+}
+
 void TChartSeries::SetData(QSharedPointer<TChartData> data) {
   data_ = data ? data : QSharedPointer<TChartData>(new TChartData);
   DataReplaced();
@@ -136,6 +149,11 @@ void TLineSeries::SetLineWidth(int width) {
 void TLineSeries::SetPointer(bool visible, int size, const QColor &fill) {
   setScatterStyle(visible ? QCPScatterStyle(QCPScatterStyle::ssSquare, kNoOutline, fill, size)
                           : QCPScatterStyle(QCPScatterStyle::ssNone));
+}
+
+void TLineSeries::Assign(const TChartSeries &source) {
+  TChartSeries::Assign(source);
+  if (const auto *line = dynamic_cast<const TLineSeries *>(&source)) setScatterStyle(line->scatterStyle());
 }
 
 void TLineSeries::draw(QCPPainter *painter) {
@@ -216,6 +234,14 @@ void TAreaSeries::SetPointer(bool visible, int size, const QColor &fill) {
 void TAreaSeries::SetAreaLines(bool visible, const QColor &color) {
   areaLines_ = visible;
   areaLinesColor_ = color;
+}
+
+void TAreaSeries::Assign(const TChartSeries &source) {
+  TChartSeries::Assign(source);
+  if (const auto *area = dynamic_cast<const TAreaSeries *>(&source)) {
+    setScatterStyle(area->scatterStyle());
+    SetAreaLines(area->areaLines_, area->areaLinesColor_);
+  }
 }
 
 void TAreaSeries::drawFill(QCPPainter *painter, QVector<QPointF> *lines) const {

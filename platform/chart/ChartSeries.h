@@ -61,6 +61,10 @@ public:
   // Index of the point the mouse position hits, or -1.
   virtual int Clicked(const QPoint &pos) const = 0;
 
+  // Takes the look and the active state of a series of the same kind, and shows its
+  // points (shared, not copied).
+  virtual void Assign(const TChartSeries &source);
+
 protected:
   virtual void DataReplaced() = 0;
   TChart *chart_;
@@ -81,6 +85,7 @@ public:
   void SetPointer(bool visible, int size, const QColor &fill);
   bool PointerVisible() const { return !scatterStyle().isNone(); }
   int Clicked(const QPoint &pos) const override;
+  void Assign(const TChartSeries &source) override;
 
 protected:
   void draw(QCPPainter *painter) override;
@@ -106,6 +111,7 @@ public:
   bool AreaLinesVisible() const { return areaLines_; }
   QColor AreaLinesColor() const { return areaLinesColor_; }
   int Clicked(const QPoint &pos) const override;
+  void Assign(const TChartSeries &source) override;
 
 protected:
   void draw(QCPPainter *painter) override;

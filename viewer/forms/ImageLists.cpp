@@ -127,6 +127,34 @@ QPixmap LinkPicture(int lit) {
     }
   });
 }
+void Printer(QPainter &p) {
+  p.setPen(Line(Ink, 1.2));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(7, 3.5, 10, 7));
+  p.setBrush(QColor(0xB8, 0xBE, 0xC6));
+  p.drawRoundedRect(QRectF(3, 9.5, 18, 8), 1.5, 1.5);
+  p.setBrush(Paper);
+  p.drawRect(QRectF(7, 14.5, 10, 6.5));
+  p.setPen(Line(Grey, 1));
+  p.drawLine(QPointF(9, 17), QPointF(15, 17));
+  p.drawLine(QPointF(9, 19), QPointF(15, 19));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Green);
+  p.drawEllipse(QPointF(18, 12), 1, 1);
+}
+
+// A triangle pointing left or right, with a bar at its tip for the first and last page.
+void PageArrow(QPainter &p, bool right, bool bar) {
+  p.setPen(Line(Blue.darker(130), 1.2));
+  p.setBrush(Blue);
+  const double tip = right ? 16 : 8, back = right ? 8 : 16;
+  p.drawPolygon(QPolygonF({QPointF(back, 5), QPointF(tip, 12), QPointF(back, 19)}));
+  if (bar) {
+    p.setPen(Line(Blue.darker(130), 2.4));
+    const double x = right ? 18.5 : 5.5;
+    p.drawLine(QPointF(x, 5), QPointF(x, 19));
+  }
+}
 } // namespace
 
 TImageList MainToolImages() {
@@ -149,21 +177,7 @@ TImageList MainToolImages() {
     for (double y : {8.0, 10.5, 13.0}) p.drawLine(QPointF(6, y), QPointF(13, y));
     Magnifier(p, QPointF(14.5, 14.5), 4.2);
   });
-  list << Draw(24, [](QPainter &p) { // print
-    p.setPen(Line(Ink, 1.2));
-    p.setBrush(Paper);
-    p.drawRect(QRectF(7, 3.5, 10, 7));
-    p.setBrush(QColor(0xB8, 0xBE, 0xC6));
-    p.drawRoundedRect(QRectF(3, 9.5, 18, 8), 1.5, 1.5);
-    p.setBrush(Paper);
-    p.drawRect(QRectF(7, 14.5, 10, 6.5));
-    p.setPen(Line(Grey, 1));
-    p.drawLine(QPointF(9, 17), QPointF(15, 17));
-    p.drawLine(QPointF(9, 19), QPointF(15, 19));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Green);
-    p.drawEllipse(QPointF(18, 12), 1, 1);
-  });
+  list << Draw(24, Printer);
   list << Draw(24, [](QPainter &p) { // information
     p.setPen(Line(Blue.darker(120), 1.2));
     p.setBrush(Blue);
@@ -275,6 +289,50 @@ TImageList FileTreeImages() {
     curve.lineTo(16.5, 8);
     p.drawPath(curve);
   });
+  return list;
+}
+
+TImageList PreviewToolImages() {
+  TImageList list;
+  list << Draw(16, Printer);
+  list << Draw(16, [](QPainter &p) { // page width: arrows to both sides of a page
+    Page(p, QRectF(6.5, 2.5, 11, 19));
+    p.setPen(Line(Blue, 1.8));
+    p.drawLine(QPointF(2, 12), QPointF(22, 12));
+    p.drawLine(QPointF(2, 12), QPointF(5, 9));
+    p.drawLine(QPointF(2, 12), QPointF(5, 15));
+    p.drawLine(QPointF(22, 12), QPointF(19, 9));
+    p.drawLine(QPointF(22, 12), QPointF(19, 15));
+  });
+  list << Draw(16, [](QPainter &p) { // 100 %: one to one
+    Page(p, QRectF(3.5, 2.5, 17, 19));
+    p.setPen(Line(Ink, 1.6));
+    QFont font = p.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(3.5, 6, 17, 12), Qt::AlignCenter, "1:1");
+  });
+  list << Draw(16, [](QPainter &p) { // the whole page
+    Page(p, QRectF(5.5, 2.5, 13, 19));
+    p.setPen(Line(Grey, 1.2));
+    for (double y : {8.0, 11.0, 14.0, 17.0}) p.drawLine(QPointF(8, y), QPointF(15, y));
+  });
+  list << Draw(16, [](QPainter &p) { // zoom in
+    Magnifier(p, QPointF(10, 10), 6.5);
+    p.setPen(Line(Ink, 1.8));
+    p.drawLine(QPointF(7, 10), QPointF(13, 10));
+    p.drawLine(QPointF(10, 7), QPointF(10, 13));
+  });
+  list << Draw(16, [](QPainter &p) { // zoom out
+    Magnifier(p, QPointF(10, 10), 6.5);
+    p.setPen(Line(Ink, 1.8));
+    p.drawLine(QPointF(7, 10), QPointF(13, 10));
+  });
+  list << Draw(16, [](QPainter &p) { PageArrow(p, false, true); }); // first page
+  list << Draw(16, [](QPainter &p) { PageArrow(p, true, false); }); // next page
+  list << Draw(16, [](QPainter &p) { PageArrow(p, false, false); }); // previous page
+  list << Draw(16, [](QPainter &p) { PageArrow(p, true, true); });   // last page
   return list;
 }
 

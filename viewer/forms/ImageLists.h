@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the main window's image lists, drawn by the program itself.
+// The pictures of the windows' image lists, drawn by the program itself.
 
 #include <QList>
 #include <QPixmap>
@@ -20,5 +20,9 @@ TImageList FileToolImages();
 
 // ImageList4, 16 × 16, the file tree: 0 device folder, 1 open folder, 2 data file.
 TImageList FileTreeImages();
+
+// ImageList1 of the preview window, 16 × 16: 0 print, 1 page width, 2 100 %, 3 whole
+// page, 4 zoom in, 5 zoom out, 6 first page, 7 next page, 8 previous page, 9 last page.
+TImageList PreviewToolImages();
 
 } // namespace viewer

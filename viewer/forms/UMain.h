@@ -149,6 +149,8 @@ public:
   void MenuFileSetupPageClick();
   void MenuFilePreviewClick();
   void MenuFilePrintClick();
+  // The report's preview: hands the prepared report's pages to the preview window.
+  void MyPreview();
 
   // Plug-ins: the scan of the program's folder at start, and the click of a plug-in's
   // item or button, whose "Tag" property is its index in PluginPaths.

@@ -2,6 +2,9 @@
 #include "UMain.h"
 
 #include "MessageBox.h"
+#include "ReportPrint.h"
+#include "UPreview.h"
+#include "URep.h"
 #include "USetupPage.h"
 
 namespace viewer {
@@ -11,8 +14,19 @@ void TFMain::MenuFileSetupPageClick() {
   ShowModal(&setup);
 }
 
-void TFMain::MenuFilePreviewClick() {}
+void TFMain::MenuFilePreviewClick() {
+  // A window of its own, freed when it is closed or at the latest with this window.
+  FPreview = new TFPreview(this);
+  FRep->PrepareReport();
+  FPreview->showMaximized();
+  MyPreview();
+}
 
-void TFMain::MenuFilePrintClick() {}
+void TFMain::MyPreview() { FPreview->ShowReport(FRep->RenderPages()); }
+
+void TFMain::MenuFilePrintClick() {
+  FRep->PrepareReport();
+  PrintReportPages(FRep->RenderPages());
+}
 
 } // namespace viewer

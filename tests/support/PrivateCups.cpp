@@ -1,0 +1,307 @@
+#include "PrivateCups.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <chrono>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kBackend = "/usr/lib/cups/backend/cups-pdf";
+const QString kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+const QString kPdfSettings = "/etc/cups/cups-pdf.conf";
+// A job user the system does not know: cups-pdf then writes into its anonymous
+// folder rather than into a user's home.
+const char *const kJobUser = "kalvero-print-test";
+
+QString Tool(const QString &name) {
+  return QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/bin", "/sbin", "/bin"});
+}
+
+// Where cups-pdf keeps its logs: its "Log" setting, /var/log/cups by default.
+QString PdfLogFolder() {
+  QFile file(kPdfSettings);
+  if (file.open(QIODevice::ReadOnly)) {
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+      const QString line = in.readLine().trimmed();
+      if (line.startsWith("Log ") || line.startsWith("Log\t")) return line.mid(4).trimmed();
+    }
+  }
+  return "/var/log/cups";
+}
+
+bool WriteText(const QString &path, const QString &text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+} // namespace
+
+TPrivateCups::TPrivateCups() = default;
+
+TPrivateCups::~TPrivateCups() { Stop(); }
+
+QString TPrivateCups::Unavailable() {
+  if (geteuid() != 0)
+    return "printing through CUPS needs root: the PDF printer's backend runs only under a scheduler started as root";
+  if (Tool("cupsd").isEmpty()) return "cupsd is missing (package cups)";
+  if (Tool("lpadmin").isEmpty() || Tool("lpstat").isEmpty()) return "lpadmin or lpstat is missing (package cups-client)";
+  if (!QFileInfo::exists(kBackend) || !QFileInfo::exists(kPpd))
+    return "the PDF printer is missing (package printer-driver-cups-pdf)";
+  if (Tool("pdftotext").isEmpty()) return "pdftotext is missing (package poppler-utils)";
+  if (!getgrnam("lp")) return "the system has no group lp for the scheduler";
+  if (getpwnam(kJobUser)) return QString("a user %1 exists, whose PDFs would go to its home").arg(kJobUser);
+  return {};
+}
+
+bool TPrivateCups::Running() const { return scheduler_ && scheduler_->state() == QProcess::Running; }
+
+QString TPrivateCups::ErrorLog() const { return folder_->filePath("log/error_log"); }
+
+QString TPrivateCups::PdfLogPath() const { return PdfLogFolder() + "/cups-pdf-" + queue_ + "_log"; }
+
+bool TPrivateCups::Run(const QString &program, const QStringList &arguments, QString &error) const {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(Tool(program), arguments);
+  if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    error = program + " " + arguments.join(' ') + ": " + QString::fromLocal8Bit(process.readAll()).trimmed();
+    return false;
+  }
+  return true;
+}
+
+bool TPrivateCups::Start(QString &error) {
+  error = Unavailable();
+  if (!error.isEmpty()) return false;
+  Stop();
+
+  // The socket's path must stay short; a long temporary folder is not taken.
+  const QString base = QDir::tempPath().size() <= 60 ? QDir::tempPath() : QStringLiteral("/tmp");
+  folder_ = std::make_unique<QTemporaryDir>(base + "/kalvero-cups-XXXXXX");
+  if (!folder_->isValid()) {
+    error = "no scratch folder: " + folder_->errorString();
+    return false;
+  }
+  const QString dir = folder_->path();
+  // The scheduler's filters run as lp and must read the folder and write its TempDir.
+  chmod(QFile::encodeName(dir).constData(), 0755);
+  QDir(dir).mkpath("log");
+  QDir(dir).mkpath("tmp");
+  const QByteArray tmp = QFile::encodeName(dir + "/tmp");
+  if (chown(tmp.constData(), 0, getgrnam("lp")->gr_gid) != 0 || chmod(tmp.constData(), 01770) != 0) {
+    error = "cannot hand the scheduler's TempDir to lp";
+    return false;
+  }
+  const QString socket = dir + "/cups.sock";
+  const bool written =
+      WriteText(dir + "/cupsd.conf", "Listen " + socket +
+                                         "\nBrowsing No\nWebInterface No\nIdleExitTimeout 0\nLogLevel info\n"
+                                         "ErrorPolicy abort-job\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                         "</Policy>\n") &&
+      WriteText(dir + "/cups-files.conf",
+                "ServerRoot " + dir + "\nRequestRoot " + dir + "/spool\nTempDir " + dir + "/tmp\nCacheDir " + dir +
+                    "/cache\nStateDir " + dir + "/state\nPrintcap " + dir + "/printcap\nAccessLog " + dir +
+                    "/log/access_log\nErrorLog " + dir + "/log/error_log\nPageLog " + dir +
+                    "/log/page_log\nUser lp\nGroup lp\n");
+  // Job numbers of this scheduler alone: cups-pdf names its PDFs by the job's title and
+  // number, and schedulers of test programs running side by side would share both.
+  firstJob_ = int(getpid() % 20000000) * 100 + 1;
+  QDir(dir).mkpath("cache");
+  const bool seeded = WriteText(dir + "/cache/job.cache", QString("NextJobId %1\n").arg(firstJob_));
+  if (!written || !seeded) {
+    error = "cannot write the scheduler's configuration in " + dir;
+    return false;
+  }
+
+  // A queue name of this process alone: cups-pdf names its log after the queue.
+  queue_ = QString("KalveroTest%1").arg(getpid());
+  pdfLogExisted_ = QFileInfo::exists(PdfLogPath());
+  pdfLogStart_ = pdfLogExisted_ ? QFileInfo(PdfLogPath()).size() : 0;
+  lastJob_ = firstJob_ - 1;
+
+  qputenv("CUPS_SERVER", QFile::encodeName(socket));
+  qputenv("CUPS_USER", kJobUser);
+  qunsetenv("PRINTER");
+  qunsetenv("LPDEST");
+
+  scheduler_ = std::make_unique<QProcess>();
+  scheduler_->setStandardOutputFile(dir + "/log/cupsd.out");
+  scheduler_->setStandardErrorFile(dir + "/log/cupsd.out");
+  // A test program that dies takes its scheduler with it.
+  scheduler_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+  scheduler_->start(Tool("cupsd"), {"-f", "-c", dir + "/cupsd.conf", "-s", dir + "/cups-files.conf"});
+  if (!scheduler_->waitForStarted(5000)) {
+    error = "cupsd did not start: " + scheduler_->errorString();
+    Stop();
+    return false;
+  }
+  QElapsedTimer waited;
+  waited.start();
+  QString notYet;
+  while (!Run("lpstat", {"-r"}, notYet)) {
+    if (!Running() || waited.elapsed() > 10000) {
+      QFile out(dir + "/log/cupsd.out");
+      out.open(QIODevice::ReadOnly);
+      error = "the scheduler did not come up: " + notYet + " " + QString::fromLocal8Bit(out.readAll());
+      Stop();
+      return false;
+    }
+    Pause(20);
+  }
+  if (!Run("lpadmin", {"-p", queue_, "-E", "-v", "cups-pdf:/", "-P", kPpd, "-o", "pdftops-renderer-default=pdftocairo"},
+           error) ||
+      !Run("lpadmin", {"-d", queue_}, error)) {
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+QString TPrivateCups::TakeJobPdf(int jobId) {
+  QFile log(PdfLogPath());
+  if (!log.open(QIODevice::ReadOnly)) return {};
+  log.seek(pdfLogStart_);
+  static const QRegularExpression created("output filename created: (.*)$");
+  QString made;
+  QTextStream in(&log);
+  while (!in.atEnd()) {
+    const QRegularExpressionMatch m = created.match(in.readLine().trimmed());
+    if (m.hasMatch() && m.captured(1).endsWith(QString("job_%1.pdf").arg(jobId))) made = m.captured(1);
+  }
+  if (made.isEmpty() || !QFileInfo::exists(made)) return {};
+  const QString kept = folder_->filePath(QString("job-%1.pdf").arg(jobId));
+  QFile::remove(kept);
+  if (!QFile::copy(made, kept)) return {};
+  QFile::remove(made);
+  return kept;
+}
+
+TPrintedJob TPrivateCups::WaitForNextJob(int limitMs) {
+  TPrintedJob job;
+  job.Id = ++lastJob_;
+  if (!Running()) {
+    job.Outcome = "the scheduler is not running";
+    return job;
+  }
+  const QString tag = QString("[Job %1] ").arg(job.Id);
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QFile log(ErrorLog());
+    if (log.open(QIODevice::ReadOnly)) {
+      QTextStream in(&log);
+      while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const int at = line.indexOf(tag);
+        if (at < 0) continue;
+        const QString message = line.mid(at + tag.size());
+        if (message.startsWith("Job completed")) {
+          job.Completed = true;
+          job.Outcome = message;
+        } else if (message.contains(QRegularExpression("aborted|stopped|cancell?ed", QRegularExpression::CaseInsensitiveOption))) {
+          job.Outcome = message;
+        }
+        if (!job.Outcome.isEmpty()) break;
+      }
+    }
+    if (!job.Outcome.isEmpty()) break;
+    if (waited.elapsed() > limitMs) {
+      job.Outcome = QString("job %1 did not end within %2 ms").arg(job.Id).arg(limitMs);
+      return job;
+    }
+    Pause(20);
+  }
+  job.PdfPath = TakeJobPdf(job.Id);
+  return job;
+}
+
+void TPrivateCups::Stop() {
+  if (scheduler_) {
+    scheduler_->terminate();
+    if (!scheduler_->waitForFinished(5000)) {
+      scheduler_->kill();
+      scheduler_->waitForFinished(2000);
+    }
+    scheduler_.reset();
+  }
+  if (!queue_.isEmpty()) {
+    // Whatever the queue wrote and was not taken yet.
+    QFile log(PdfLogPath());
+    if (log.open(QIODevice::ReadOnly)) {
+      log.seek(pdfLogStart_);
+      static const QRegularExpression created("output filename created: (.*)$");
+      QTextStream in(&log);
+      while (!in.atEnd()) {
+        const QRegularExpressionMatch m = created.match(in.readLine().trimmed());
+        if (m.hasMatch()) QFile::remove(m.captured(1));
+      }
+    }
+    if (!pdfLogExisted_) QFile::remove(PdfLogPath());
+    queue_.clear();
+  }
+  folder_.reset();
+}
+
+namespace {
+// Stops the shared scheduler when the tests end.
+class TSharedCupsEnvironment : public ::testing::Environment {
+public:
+  void TearDown() override { cups.reset(); }
+  std::unique_ptr<TPrivateCups> cups;
+  QString whyNot;
+  bool tried = false;
+};
+
+TSharedCupsEnvironment *SharedEnvironment() {
+  static auto *environment =
+      static_cast<TSharedCupsEnvironment *>(::testing::AddGlobalTestEnvironment(new TSharedCupsEnvironment));
+  return environment;
+}
+[[maybe_unused]] const auto *const kRegistered = SharedEnvironment();
+} // namespace
+
+TPrivateCups *SharedCups(QString &whyNot) {
+  TSharedCupsEnvironment *shared = SharedEnvironment();
+  if (!shared->tried) {
+    shared->tried = true;
+    shared->whyNot = TPrivateCups::Unavailable();
+    auto cups = std::make_unique<TPrivateCups>();
+    // One more try after a failed start, which is told on stderr so that it shows in
+    // the test log either way.
+    for (int attempt = 1; attempt <= 2 && shared->whyNot.isEmpty(); ++attempt) {
+      if (cups->Start(shared->whyNot)) {
+        shared->cups = std::move(cups);
+        break;
+      }
+      qWarning("private CUPS scheduler, start %d: %s", attempt, qPrintable(shared->whyNot));
+      if (attempt == 1) shared->whyNot.clear();
+    }
+  }
+  whyNot = shared->whyNot;
+  return shared->cups.get();
+}
+
+void UseNoPrintServer() {
+  qputenv("CUPS_SERVER", QFile::encodeName(QDir::tempPath() + "/kalvero-no-print-server/cups.sock"));
+  qunsetenv("PRINTER");
+  qunsetenv("LPDEST");
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The program's windows: created at start in the order main window, information,
+// preview, report, and destroyed in reverse (the information window stores its
+// position before the main window writes the INI file).
+
+namespace viewer {
+
+void CreateProgramWindows();
+// Frees every window once: previews still open included, closed ones freed themselves.
+void DestroyProgramWindows();
+
+} // namespace viewer
