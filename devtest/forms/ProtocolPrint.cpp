@@ -2,25 +2,35 @@
 
 #include "Cp1251.h"
 #include "MessageBox.h"
+#include "Printer.h"
 
 #include <QFile>
 #include <QFont>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QTextDocument>
-#include <memory>
+#include <QPainter>
+#include <QFontMetrics>
+#include <QStringList>
 
 namespace devtest {
 
-namespace {
-std::unique_ptr<QPrinter> DefaultPrinter() {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return nullptr;
-  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  if (printer->outputFormat() != QPrinter::NativeFormat) return nullptr;
-  return printer;
+bool PaintProtocolLines(QPrinter &printer, const QStringList &lines) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  QFont font(QStringLiteral("Courier New"));
+  font.setPointSize(10);
+  painter.setFont(font);
+  const QFontMetrics metrics(painter.font());
+  const QRect page = painter.viewport();
+  int y = 0;
+  for (const QString &line : lines) {
+    if (y > 0 && y + metrics.height() > page.height()) {
+      if (!printer.newPage()) return false;
+      y = 0;
+    }
+    painter.drawText(0, y + metrics.ascent(), line);
+    y += metrics.lineSpacing();
+  }
+  return painter.end() && printer.printerState() != QPrinter::Error;
 }
-} // namespace
 
 bool PrintProtocolFile(const QString &path) {
   QFile file(path);
@@ -28,25 +38,19 @@ bool PrintProtocolFile(const QString &path) {
     ApplicationMessageBox(QStringLiteral("Файл протокола не найден"), QStringLiteral("Ошибка"), MB_ICONERROR);
     return false;
   }
-  QString text = FromCp1251(file.readAll());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList lines = FromCp1251(file.readAll()).split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // after the last line end
 
-  const std::unique_ptr<QPrinter> printer = DefaultPrinter();
+  const std::unique_ptr<QPrinter> printer = CreateDefaultPrinter(QPrinter::ScreenResolution);
   if (!printer) {
-    ApplicationMessageBox(QStringLiteral("Не установлен принтер по умолчанию"), QStringLiteral("Ошибка"),
-                          MB_ICONERROR);
+    ApplicationMessageBox(QStringLiteral("Принтер по умолчанию не найден. Протокол не напечатан."),
+                          QStringLiteral("Печать"), MB_OK | MB_ICONWARNING);
     return false;
   }
   printer->setDocName(QStringLiteral("report.txt"));
-
-  QTextDocument document;
-  QFont font(QStringLiteral("Courier New"));
-  font.setPointSize(10);
-  document.setDefaultFont(font);
-  document.setPlainText(text);
-  document.print(printer.get());
-  if (printer->printerState() == QPrinter::Error) {
-    ApplicationMessageBox(QStringLiteral("Ошибка печати"), QStringLiteral("Ошибка"), MB_ICONERROR);
+  if (!PaintProtocolLines(*printer, lines)) {
+    ApplicationMessageBox(QStringLiteral("Не удалось напечатать протокол на принтере «%1».").arg(printer->printerName()),
+                          QStringLiteral("Печать"), MB_OK | MB_ICONERROR);
     return false;
   }
   return true;

@@ -3,11 +3,14 @@
 #include "DevtestUiSupport.h"
 
 #include "Cp1251.h"
+#include "PdfFiles.h"
+#include "ProtocolPrint.h"
 
 #include <QAction>
 #include <QTimer>
 #include <QDesktopServices>
 #include <QFile>
+#include <QPrinter>
 #include <QUrl>
 
 namespace {
@@ -72,6 +75,32 @@ TEST_F(ProtocolMenu, NoProtocolToViewOrPrint) {
     EXPECT_EQ(box.caption, "Ошибка");
     EXPECT_EQ(box.flags, MB_ICONERROR);
   }
+}
+
+TEST_F(ProtocolMenu, PrintsEveryLineInAFixedPitch) {
+  TDeviceInfo device{};
+  device.DeviceKind = 1;
+  device.DeviceNumber = 1234;
+  TTestResults results;
+  for (int page = 0; page < 120; ++page) // a memory test with many failing pages
+    results.Memory.Lines << QString("страница %1: запись байта 07h - Ошибка").arg(page, 4);
+  results.Memory.Run = true;
+  results.Memory.Verdict = "Память неисправна";
+  const QStringList lines = ProtocolText(device, results, "05.03.2009 07:08:09").split("\r\n");
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.file("protocol.pdf"));
+  ASSERT_TRUE(PaintProtocolLines(printer, lines));
+  const QString text = PdfText(folder.file("protocol.pdf"));
+  // The text tool keeps the words and their order; runs of blanks come out as it lays them.
+  const QString words = text.simplified();
+  for (const char *line : {"Протокол проверки ВСК-4М №1234 от 05.03.2009 07:08:09",
+                           "страница 7: запись байта 07h - Ошибка", "страница 119: запись байта 07h - Ошибка",
+                           "Память неисправна 7. Тест АЦП не проводился.",
+                           "8. Тест микросхемы термометра не проводился."})
+    EXPECT_TRUE(words.contains(line)) << line;
+  EXPECT_GE(text.count('\f'), 2); // the lines run over onto further pages
 }
 
 #include "ProtocolMenuTest.moc"
