@@ -20,7 +20,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int le
   return NewLabel(parent, name, text, {left, top, width, LineHeight});
 }
 
-QLabel *MakeValue(QWidget *parent, const char *name, const QLabel *caption, int left, int top, int width) {
+QLabel *MakeValue(QWidget *parent, const char *name, QLabel *caption, int left, int top, int width) {
   return NewValueLabel(parent, name, caption, {left, top, width, LineHeight});
 }
 
@@ -119,7 +119,6 @@ void TFInfo::ShowInfo() {
     Label2->setText("Номера приборов");
     StaticText2->setText(SubNumbersText(device));
   }
-  StaticText2->setAccessibleName(Label2->text());
   StaticText3->setText(CalibCodeText(device.CalibCode));
   StaticText4->setText(PortNameOf(device));
   if (device.PortBaud > 0) StaticText5->setText(QString::number(device.PortBaud) + " бит/сек");

@@ -84,7 +84,7 @@ TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
   setFixedSize(ClientWidth, ClientHeight);
   // No position of its own: a dialog is placed in the middle of its parent when shown.
 
-  StaticTextDateTime = new QLabel(this);
+  StaticTextDateTime = new TValueLabel(this);
   StaticTextDateTime->setObjectName("StaticTextDateTime");
   StaticTextDateTime->setGeometry(Margin, 8, InnerWidth, 33);
   StaticTextDateTime->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -98,7 +98,7 @@ TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
   clockFont.setPointSize(12);
   clockFont.setBold(true);
   StaticTextDateTime->setFont(clockFont);
-  StaticTextDateTime->setAccessibleName("Часы прибора");
+  StaticTextDateTime->setAccessibleDescription("Часы прибора");
 
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");

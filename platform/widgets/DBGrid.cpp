@@ -10,11 +10,12 @@
 #include <QStyledItemDelegate>
 
 namespace {
-// The grid's column titles and their alignment over the data set's own model.
+// The grid's column titles and their alignment over the data set's own model, and the
+// cells' text as the grid paints it.
 class TGridTitles : public QIdentityProxyModel {
 public:
-  TGridTitles(const std::vector<TDBGridColumn> &columns, QObject *parent)
-      : QIdentityProxyModel(parent), columns_(columns) {}
+  TGridTitles(const std::vector<TDBGridColumn> &columns, const TDBGrid *grid)
+      : QIdentityProxyModel(const_cast<TDBGrid *>(grid)), columns_(columns), grid_(grid) {}
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && section >= 0 && std::size_t(section) < columns_.size()) {
@@ -27,11 +28,14 @@ public:
   QVariant data(const QModelIndex &index, int role) const override {
     if (role == Qt::TextAlignmentRole && index.isValid() && std::size_t(index.column()) < columns_.size())
       return int(columns_[std::size_t(index.column())].Alignment);
+    if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && index.isValid() && grid_->OnCellText)
+      return grid_->OnCellText(index.column(), index.row());
     return QIdentityProxyModel::data(index, role);
   }
 
 private:
   const std::vector<TDBGridColumn> &columns_;
+  const TDBGrid *grid_;
 };
 
 // Hands the painting of a cell to the grid's event.

@@ -25,6 +25,8 @@ struct TDBGridColumn {
 // painter, cell rectangle, data column, row of the data set (0-based, in its order),
 // whether the row is selected.
 using TDrawColumnCellEvent = std::function<void(QPainter &, const QRect &, int, int, bool)>;
+// The text a cell shows: data column, row of the data set (0-based, in its order).
+using TCellTextEvent = std::function<QString(int, int)>;
 
 class TDBGrid : public QTableView {
   Q_OBJECT
@@ -44,6 +46,9 @@ public:
   TClientDataSet *DataSet() const;
 
   TDrawColumnCellEvent OnDrawColumnCell;
+  // When set, the cells' text as the grid hands it out (to assistive tools among
+  // others) is this: a grid that paints its own cells says here what it paints.
+  TCellTextEvent OnCellText;
 
 protected:
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

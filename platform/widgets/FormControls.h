@@ -2,6 +2,8 @@
 // Controls placed the way the forms are designed: under their designer name, at fixed
 // pixel bounds.
 
+#include "ValueLabel.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -13,11 +15,13 @@ inline QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, 
   return label;
 }
 
-// A value shown beside or under its caption, named by it for the screen reader; the
-// text can be selected and copied.
-inline QLabel *NewValueLabel(QWidget *parent, const char *name, const QLabel *caption, const QRect &bounds) {
-  QLabel *value = NewLabel(parent, name, QString(), bounds);
-  value->setAccessibleName(caption->text());
+// A value shown beside or under its caption, read by assistive tools as it is shown
+// and tied to its caption; the text can be selected and copied.
+inline TValueLabel *NewValueLabel(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds) {
+  auto *value = new TValueLabel(parent);
+  value->setObjectName(name);
+  value->setGeometry(bounds);
+  value->SetCaption(caption);
   value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return value;
 }

@@ -2,6 +2,7 @@
 #include "UInfo.h"
 #include "WaitUntil.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +13,15 @@ QStringList Values(const TFInfo &info) {
   for (const QLabel *value : {info.StaticText1, info.StaticText2, info.StaticText3, info.StaticText4, info.StaticText5,
                               info.StaticText6, info.StaticText7, info.StaticText8, info.StaticText9})
     values << value->text();
+  return values;
+}
+
+// What assistive tools read of each value, and what they are told it is.
+QStringList ReadValues(const TFInfo &info, QAccessible::Text text) {
+  QStringList values;
+  for (QLabel *value : {info.StaticText1, info.StaticText2, info.StaticText3, info.StaticText4, info.StaticText5,
+                        info.StaticText6, info.StaticText7, info.StaticText8, info.StaticText9})
+    values << QAccessible::queryAccessibleInterface(value)->text(text);
   return values;
 }
 } // namespace
@@ -38,6 +48,10 @@ TEST_F(Info, ShowsAKindTwoDeviceWithItsAttachedNumbers) {
   EXPECT_EQ(info.Label2->text(), "Номера приборов");
   EXPECT_EQ(Values(info), QStringList({"ТРМД ver 3.0", "12 40 ", "1-564", "COM12", "115200 бит/сек", "Нет связи",
                                        "0", "0", "0"}));
+  EXPECT_EQ(ReadValues(info, QAccessible::Name), Values(info)) << "read as shown";
+  EXPECT_EQ(ReadValues(info, QAccessible::Description),
+            QStringList({"Прибор", "Номера приборов", "Код тарировки", "Порт", "Скорость обмена", "Состояние обмена",
+                         "Отправлено", "Получено", "Ошибочных пакетов"}));
 
   CurrentDevice = TDeviceInfo{}; // another kind keeps the caption it had
   info.ShowInfo();

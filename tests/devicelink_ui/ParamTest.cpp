@@ -5,6 +5,7 @@
 #include "ParamFixture.h"
 #include "UParam.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -102,6 +103,9 @@ TEST_F(Param, ShowsTheDeviceClockOnceASecondWithOneTryEach) {
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   const QString first = form.StaticTextDateTime->text();
   EXPECT_TRUE(QRegularExpression("^05\\.03\\.24 13:45:[1-5]\\d$").match(first).hasMatch()) << first.toStdString();
+  const QAccessibleInterface *clock = QAccessible::queryAccessibleInterface(form.StaticTextDateTime);
+  EXPECT_EQ(clock->text(QAccessible::Name), first) << "read as shown";
+  EXPECT_EQ(clock->text(QAccessible::Description), "Часы прибора");
   EXPECT_EQ(RequestsOf(0x01).back().payload, (Bytes{0x01, 0x45, 0x23, 0x01, 0x00, 0x00}));
 
   // The clock runs on, and the display with it.

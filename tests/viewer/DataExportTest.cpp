@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace viewer;
 
@@ -53,6 +55,7 @@ protected:
 struct PacketRow {
   QString date;
   double press;
+  bool hasPress; // a ROW without Press holds a field without a value
 };
 struct Packet {
   QStringList fields;     // attrname:fieldtype
@@ -78,10 +81,12 @@ Packet ReadDataPacket(const QByteArray &xml) {
                              reader.attributes().value("fieldtype").toString();
       if (at == "DATAPACKET/ROWDATA") sawRowData = true;
       if (at == "DATAPACKET/ROWDATA/ROW") {
-        bool ok = false;
-        const double press = reader.attributes().value("Press").toDouble(&ok);
-        if (!ok) return {};
-        packet.rows.push_back({reader.attributes().value("Date").toString(), press});
+        // An r8 value is a decimal number: "nan" or "inf" is none.
+        static const QRegularExpression r8(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"));
+        const bool hasPress = reader.attributes().hasAttribute("Press");
+        const QString press = reader.attributes().value("Press").toString();
+        if (hasPress && !r8.match(press).hasMatch()) return {};
+        packet.rows.push_back({reader.attributes().value("Date").toString(), press.toDouble(), hasPress});
       }
     } else if (reader.isEndElement()) {
       path.removeLast();
@@ -153,6 +158,31 @@ TEST_F(DataExport, XmlPacketReadsBackExactly) {
   EXPECT_EQ(packet.rows[2].date, "20020101T23:36:53000");
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(packet.rows[i].press, records[i].second) << i;
   EXPECT_TRUE(xml.contains("Press=\"12.5\"")) << "a decimal point whatever the locale";
+}
+
+// A damaged file can hold loads that are no numbers; no reader takes "nan" or "inf".
+TEST_F(DataExport, LoadsThatAreNoNumbersAreWrittenWithoutAValue) {
+  const double t = PacketTimeStamp(2004, 3, 5, 14, 22, 1, 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  Load({{t, 12.5}, {t + 1000, nan}, {t + 2000, inf}, {t + 3000, -inf}, {HardwareErrorDate, nan}, {t + 4000, 1.0}});
+
+  ASSERT_TRUE(ExportDataSetToText(data, dir.file("out.txt")));
+  EXPECT_EQ(ReadFileBytes(dir.file("out.txt")), QByteArray("05.03.2004 14:22:01\t12,5\r\n"
+                                                           "05.03.2004 14:22:02\t\r\n"
+                                                           "05.03.2004 14:22:03\t\r\n"
+                                                           "05.03.2004 14:22:04\t\r\n"
+                                                           "01.01.2002 23:36:53\t\r\n"
+                                                           "05.03.2004 14:22:05\t1\r\n"));
+
+  ASSERT_TRUE(ExportDataSetToXml(data, dir.file("out.xml")));
+  const QByteArray xml = ReadFileBytes(dir.file("out.xml"));
+  const Packet packet = ReadDataPacket(xml);
+  ASSERT_TRUE(packet.wellFormed) << xml.constData();
+  std::vector<bool> valued;
+  for (const PacketRow &row : packet.rows) valued.push_back(row.hasPress);
+  EXPECT_EQ(valued, (std::vector<bool>{true, false, false, false, false, true}));
+  EXPECT_EQ(packet.rows[1].date, "20040305T14:22:02000");
+  EXPECT_EQ(packet.rows[5].press, 1.0);
 }
 
 TEST_F(DataExport, XmlOfAnEmptyDataSetHasItsFieldsAndNoRows) {

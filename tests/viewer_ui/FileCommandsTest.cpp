@@ -109,6 +109,84 @@ TEST_F(FileCommands, ADataFileThatVanishedIsReportedAndTheShownDataStay) {
   EXPECT_EQ(w.OpenedFilePath, RecordingPath(TenMinutesFile)) << "names the file still shown";
 }
 
+// A recording of 600 records cut after 100 of them and 7 stray bytes, as a copy broken
+// off midway leaves it.
+QByteArray CutRecording(const QByteArray &whole) { return whole.left(53 + 100 * 18 + 7); }
+
+TEST_F(FileCommands, AFileThatIsNoDataFileIsRefusedAndTheShownDataStay) {
+  MakeDataFolder();
+  QByteArray garbage(500, '\0');
+  for (int i = 0; i < garbage.size(); ++i) garbage[i] = char(i * 37 + 11);
+  QByteArray foreignHeader = ReadFileBytes(RecordingPath(TenMinutesFile));
+  foreignHeader[0] = 0x00; // the packet signature spoilt
+  const QByteArray header = ReadFileBytes(RecordingPath(TenMinutesFile)).left(53);
+  struct Case {
+    const char *name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"garbage.dat", garbage},
+      {"foreign.dat", foreignHeader},
+      {"short.dat", header.left(52)},
+      {"nothing.dat", QByteArray()},
+  };
+  for (const Case &c : cases) WriteFileBytes(RecordingPath(c.name), c.bytes);
+  TFMain &w = Start();
+  Select(Node(DeviceFolder, TenMinutesFile));
+  w.TreeView1DblClick();
+
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    Select(Node(DeviceFolder, c.name));
+    w.TreeView1DblClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString("Не удалось открыть файл '%1'!").arg(c.name));
+    EXPECT_EQ(boxes[0].caption, "Просмотр файла");
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_FALSE(w.CurrentDataShown);
+    EXPECT_EQ(w.OpenedFilePath, RecordingPath(TenMinutesFile));
+    EXPECT_EQ(w.LabelData->text(), QString("Файл ") + TenMinutesFile);
+    EXPECT_EQ(w.LabelData1->text(), "№25    с 15.05.07 12:00:00 по 15.05.07 12:10:00");
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 600);
+    EXPECT_EQ(w.ClientDataSetOpenData.RecordCount(), 600);
+  }
+
+  // The same through the open dialog, while the current data are shown.
+  w.MenuFileCloseClick();
+  boxes.clear();
+  ChooseFiles({RecordingPath("garbage.dat")});
+  w.MenuFileOpenClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Не удалось открыть файл 'garbage.dat'!");
+  EXPECT_TRUE(w.CurrentDataShown);
+  EXPECT_EQ(w.LabelData->text(), "Текущие данные");
+  EXPECT_EQ(w.ShownDataSet(), &w.ClientDataSetCurData);
+}
+
+TEST_F(FileCommands, AFileCutShortShowsTheRecordsPresentAndSaysHowManyOfHowMany) {
+  MakeDataFolder();
+  WriteFileBytes(RecordingPath("cut.dat"), CutRecording(ReadFileBytes(RecordingPath(TenMinutesFile))));
+  TFMain &w = Start();
+  Select(Node(DeviceFolder, "cut.dat"));
+  w.TreeView1DblClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Файл 'cut.dat' прочитан не полностью: записей 100 из 600.");
+  EXPECT_EQ(boxes[0].caption, "Просмотр файла");
+  EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_FALSE(w.CurrentDataShown);
+  EXPECT_EQ(w.OpenedFilePath, RecordingPath("cut.dat"));
+  EXPECT_EQ(w.DBGrid1->model()->rowCount(), 100);
+  EXPECT_EQ(w.LabelData->text(), "Файл cut.dat");
+  EXPECT_EQ(w.LabelData1->text(), "№0    с 15.05.07 12:00:00 по 15.05.07 12:01:39") << "its trailer went with the cut";
+
+  // A whole file says nothing.
+  boxes.clear();
+  Select(Node(DeviceFolder, TenMinutesFile));
+  w.TreeView1DblClick();
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileCommands, SaveAsOfTheCurrentDataAddsTheShownDevicesTrailer) {
   MakeDataFolder();
   TFMain &w = Start();

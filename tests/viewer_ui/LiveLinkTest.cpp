@@ -23,6 +23,7 @@
 #include "USelConnect.h"
 #include "USetupCOM.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -276,6 +277,9 @@ TEST_F(LiveLink, ReadingsAreShownStoredAndPlotted) {
   EXPECT_EQ(QFile(w.CurDataPath).size(), 53 + 18 * (count + 1));
   EXPECT_EQ(Points(), count + 1);
   EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
+  const QAccessibleInterface *indicator = QAccessible::queryAccessibleInterface(w.StaticTextCurData);
+  EXPECT_EQ(indicator->text(QAccessible::Name), "05.03.2008  14:07:09    12,3 kH") << "read as shown";
+  EXPECT_EQ(indicator->text(QAccessible::Description), "Текущие значения");
   EXPECT_EQ(w.ClientDataSetCurData.RecordCount(), count + 1);
   // It is the oldest now: first in the table, which is in Date order.
   EXPECT_EQ(w.ClientDataSetCurData.MSecsAt(0), std::llround(PacketTimeStamp(2008, 3, 5, 14, 7, 9, 0)) - PacketEpochMSecs);

@@ -4,6 +4,7 @@
 #include "FileProperty.h"
 #include "UPropFile.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -41,6 +42,16 @@ protected:
                p->StaticText5->text(),  p->StaticText6->text(), p->StaticText7->text(),
                !p->Label5->isHidden() && !p->StaticText7->isHidden()};
       if (created) *created = p->StaticText2->text();
+      // Every value is read as shown, and said to be what its caption says.
+      const std::pair<QLabel *, QLabel *> rows[] = {{p->Label9, p->Label11}, {p->Label10, p->Label8},
+                                                    {p->Label2, p->StaticText1}, {p->Label3, p->StaticText2},
+                                                    {p->Label4, p->StaticText4}, {p->Label5, p->StaticText5},
+                                                    {p->Label6, p->StaticText6}, {p->Label7, p->StaticText7}};
+      for (const auto &[caption, value] : rows) {
+        const QAccessibleInterface *read = QAccessible::queryAccessibleInterface(value);
+        EXPECT_EQ(read->text(QAccessible::Name), value->text()) << caption->text().toStdString();
+        EXPECT_EQ(read->text(QAccessible::Description), caption->text());
+      }
       p->Button1->click();
       return int(QDialog::Accepted);
     });
@@ -122,6 +133,33 @@ TEST_F(PropFile, AnEmptyFileShowsNoDatesAndAVanishedOneIsReported) {
   Select(Node("a.txt"));
   w.ToolButtonPropertyClick();
   EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(PropFile, ADamagedFileIsReportedOrShowsHowManyOfItsRecordsAreThere) {
+  MakeDataFolder();
+  const QByteArray whole = ReadFileBytes(RecordingPath(TenMinutesFile));
+  WriteFileBytes(RecordingPath("cut.dat"), whole.left(53 + 100 * 18 + 7));
+  WriteFileBytes(RecordingPath("garbage.dat"), QByteArray(500, 'x'));
+  TFMain &w = Start();
+
+  const Shown cut = Properties(Node(DeviceFolder, "cut.dat"));
+  EXPECT_EQ(cut.count, "100 из 600");
+  EXPECT_EQ(cut.first, "15.05.07 12:00:00");
+  EXPECT_EQ(cut.last, "15.05.07 12:01:39");
+  EXPECT_EQ(cut.size, QString("%1 байт").arg(53 + 100 * 18 + 7));
+  EXPECT_TRUE(boxes.empty());
+
+  Select(Node(DeviceFolder, "garbage.dat"));
+  SetModalHandler([](QDialog *) {
+    ADD_FAILURE() << "no properties for a file that is no data file";
+    return int(QDialog::Rejected);
+  });
+  w.ToolButtonPropertyClick();
+  SetModalHandler({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Не удалось открыть файл 'garbage.dat'!");
+  EXPECT_EQ(boxes[0].caption, "Свойства файла");
+  EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
 }
 
 TEST_F(PropFile, ALongPlaceShowsItselfAsAHint) {

@@ -6,8 +6,10 @@
 #include "DBNavigator.h"
 #include "DataSource.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
@@ -102,4 +104,45 @@ TEST_F(Table, TheCurrentRowAndTheDataSetsRecordFollowEachOther) {
   w.DBNavigator1->Button(TDBNavigator::nbFirst)->click();
   EXPECT_EQ(w.DBGrid1->currentIndex().row(), 0);
   EXPECT_TRUE(w.DBGrid1->selectionModel()->isRowSelected(0, {}));
+}
+
+// A screen reader reads each cell as it is painted: one decimal, the marker row's
+// texts, an empty cell where the painting leaves one.
+TEST_F(Table, AssistiveToolsReadTheCellsAsTheyArePainted) {
+  MakeDataFolder();
+  TFMain &w = Start();
+  const auto read = [&](int row, int column) {
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(w.DBGrid1);
+    // What the platform's bridge does on each model reset; headless it runs none.
+    QAccessibleTableModelChangeEvent reset(w.DBGrid1, QAccessibleTableModelChangeEvent::ModelReset);
+    table->tableInterface()->modelChange(&reset);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(row, column);
+    return cell ? cell->text(QAccessible::Name) : QString("(no cell)");
+  };
+  struct Case {
+    const char *file;
+    int row;
+    QString date, load;
+  };
+  const Case cases[] = {
+      {TenMinutesFile, 0, "15.05.2007  12:00:00", "10,0"},
+      {MarkerFile, 0, "15.05.2007  14:00:00", "3,5"},
+      {MarkerFile, 1, "Апп.ошибка!", "Uп<20B Дат.дав.отсут. Темп -40 "},
+      {MarkerFile, 2, "15.05.2007  14:00:01", ""},
+      {MarkerFile, 3, "15.05.2007  14:00:02", "-1999,9"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " row " + std::to_string(c.row));
+    if (w.OpenedFilePath != RecordingPath(c.file)) {
+      Select(Node(DeviceFolder, c.file));
+      w.TreeView1DblClick();
+    }
+    EXPECT_EQ(read(c.row, 0), c.date);
+    EXPECT_EQ(read(c.row, 1), c.load);
+    EXPECT_EQ(w.DBGrid1CellText(0, c.row), c.date) << "painted";
+    EXPECT_EQ(w.DBGrid1CellText(1, c.row), c.load) << "painted";
+  }
+  // The labels over the table are read as shown too.
+  for (QLabel *label : {w.LabelData, w.LabelData1})
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <charconv>
+#include <cmath>
 
 namespace viewer {
 
@@ -57,7 +58,7 @@ void AppendTextLine(QString &line, std::int64_t msecs, double press, const QStri
   line += timeSeparator;
   AppendTwoDigits(line, p.second);
   line += u'\t';
-  line += FormatGeneral(press);
+  if (std::isfinite(press)) line += FormatGeneral(press); // no number: an empty field
   line += QStringLiteral("\r\n");
 }
 } // namespace
@@ -98,6 +99,14 @@ QByteArray XmlNumberText(double value) {
   return QByteArray(buffer, qsizetype(result.ptr - buffer));
 }
 
+// A load that is no finite number has no r8 form: the row goes without its Press
+// attribute, which the data packet reads as a field without a value.
+void AppendXmlRow(QByteArray &out, std::int64_t msecs, double press) {
+  out += "<ROW Date=\"" + XmlDateText(msecs) + '"';
+  if (std::isfinite(press)) out += " Press=\"" + XmlNumberText(press) + '"';
+  out += "/>";
+}
+
 } // namespace
 
 bool ExportDataSetToXml(const TClientDataSet &dataSet, const QString &path) {
@@ -116,8 +125,7 @@ bool ExportDataSetToXml(const TClientDataSet &dataSet, const QString &path) {
       return true;
     case Rows:
       for (const int end = std::min(count, row + LinesPerChunk); row < end; ++row)
-        chunk += "<ROW Date=\"" + XmlDateText(dataSet.MSecsAt(row)) + "\" Press=\"" +
-                 XmlNumberText(dataSet.PressAt(row)) + "\"/>";
+        AppendXmlRow(chunk, dataSet.MSecsAt(row), dataSet.PressAt(row));
       if (row >= count) part = Tail;
       return true;
     case Tail:

@@ -151,6 +151,12 @@ std::int32_t ReadDeviceTrailer(const QString &path) {
   return number;
 }
 
+bool IsDataFile(const QString &path) {
+  TRawFile file;
+  std::uint8_t header[DataFileHeaderSize];
+  return file.Open(path, TRawFile::ReadOnly) && ReadHeader(file, header);
+}
+
 bool HasDeviceTrailer(const QString &path) {
   TRawFile file;
   return file.Open(path, TRawFile::ReadOnly) && TrailerAt(file, file.Size());

@@ -110,6 +110,10 @@ bool WriteDeviceTrailer(const QString &path, std::int32_t number);
 // be read. The file is only read.
 std::int32_t ReadDeviceTrailer(const QString &path);
 
+// True when the file can be read and begins with DataFileHeader (whatever its count):
+// a data file, whole or cut short.
+bool IsDataFile(const QString &path);
+
 // True when the 7 bytes that begin 11 bytes before the end are the tag.
 bool HasDeviceTrailer(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "DataFile.h"
+#include "DataSet.h"
 #include "FileSystem.h"
 
 #include <QFileInfo>
@@ -15,6 +16,19 @@ QString RecordingSpanText(int number, TDateTime first, TDateTime last) {
   const QString pattern = QStringLiteral("dd.MM.yy hh:mm:ss");
   return DeviceNumberText(number) + QStringLiteral("    с ") + FormatDateTime(pattern, first, true) +
          QStringLiteral(" по ") + FormatDateTime(pattern, last, true);
+}
+
+QString CannotOpenFileText(const QString &path) {
+  return QStringLiteral("Не удалось открыть файл '%1'!").arg(QFileInfo(path).fileName());
+}
+
+QString IncompleteFileText(const QString &path, const TClientDataSet &dataSet) {
+  const TDataSetLoad result = dataSet.LoadResult();
+  if (result != TDataSetLoad::RecordsMissing && result != TDataSetLoad::TooManyRecords) return {};
+  return QStringLiteral("Файл '%1' прочитан не полностью: записей %2 из %3.")
+      .arg(QFileInfo(path).fileName())
+      .arg(dataSet.RecordCount())
+      .arg(dataSet.HeaderCount());
 }
 
 bool HasDataExtension(const QString &name) {

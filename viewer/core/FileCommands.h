@@ -5,6 +5,9 @@
 #include "DateTime.h"
 
 #include <QString>
+#include <cstdint>
+
+class TClientDataSet;
 
 namespace viewer {
 
@@ -17,6 +20,14 @@ QString DeviceNumberText(int number);
 // "№25    с 15.05.07 12:00:00 по 15.05.07 12:10:00": the device number, the first and
 // the last time stamp.
 QString RecordingSpanText(int number, TDateTime first, TDateTime last);
+
+// "Не удалось открыть файл '%s'!" with the file name: a file that cannot be read or
+// is no data file.
+QString CannotOpenFileText(const QString &path);
+
+// The note on a data file cut short: how many of the records its header counts were
+// read. Empty unless the data set's load found records missing or too many to hold.
+QString IncompleteFileText(const QString &path, const TClientDataSet &dataSet);
 
 // True when the name's extension, lower-cased, is ".dat".
 bool HasDataExtension(const QString &name);

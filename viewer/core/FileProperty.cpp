@@ -28,6 +28,7 @@ void ReadRecords(const QString &path, TClientDataSet &dataSet, INFOFILEPROPERTY 
   dataSet.SetOrder(TDataSetOrder::ByDate);
   dataSet.Open();
   info.RecordCount = dataSet.RecordCount();
+  info.CountedRecords = dataSet.HeaderCount();
   dataSet.First();
   info.FirstDate = dataSet.DateValue();
   dataSet.Last();
@@ -63,6 +64,7 @@ TPropertyResult CollectFileProperty(const TPropertyNode &node, const QString &da
       path = info.Folder + u'/' + info.Name;
     }
     if (!QFileInfo(path).isFile()) return TPropertyResult::FileMissing;
+    if (!IsDataFile(path)) return TPropertyResult::NoDataFile;
     if (HasDeviceTrailer(path)) info.DeviceNumber = ReadDeviceTrailer(path);
     ReadRecords(path, dataSet, info);
     info.Size = SizeLow32(path);
@@ -85,6 +87,8 @@ TPropFileTexts PropFileTexts(const INFOFILEPROPERTY &info) {
     if (info.FirstDate != 0) t.FirstDate = DateText(info.FirstDate);
     if (info.LastDate != 0) t.LastDate = DateText(info.LastDate);
     t.RecordCount = QString::number(info.RecordCount);
+    if (std::uint32_t(info.RecordCount) < info.CountedRecords)
+      t.RecordCount += QStringLiteral(" из ") + QString::number(info.CountedRecords);
     t.DeviceNumber = QString::number(info.DeviceNumber);
     if (info.Size != -1) t.Size = QString::number(info.Size) + QStringLiteral(" байт");
   } else if (info.Kind == 1) {

@@ -22,7 +22,8 @@ struct INFOFILEPROPERTY {
   std::int32_t DeviceNumber = 0;  // from the trailer; of the current data, the connected device's
   TDateTime FirstDate = 0;        // first and last Date in Date order
   TDateTime LastDate = 0;
-  std::int32_t RecordCount = 0;
+  std::int32_t RecordCount = 0;   // records read
+  std::uint32_t CountedRecords = 0; // records the file's header counts; more than read in a file cut short
 };
 
 // The one record the main window fills and the dialog shows.
@@ -43,6 +44,7 @@ enum class TPropertyResult {
   NotADataFile,   // an entry whose extension is not ".dat": nothing to show
   FolderMissing,  // "Папка '%s' не существует!"
   FileMissing,    // "Файл '%s' не существует!"
+  NoDataFile,     // "Не удалось открыть файл '%s'!": unreadable, or no data file
 };
 
 // Fills info from the node (info is cleared first). A data file is read into
@@ -62,7 +64,7 @@ struct TPropFileTexts {
   QString DeviceNumber;
   QString FirstDate;
   QString LastDate;
-  QString RecordCount;
+  QString RecordCount; // "100 из 600" when the file holds fewer records than it counts
   bool DataRowsShown = true; // device number, dates and record count
 };
 

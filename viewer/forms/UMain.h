@@ -135,6 +135,8 @@ public:
 
   // Table.
   void DBGrid1DrawColumnCell(QPainter &painter, const QRect &Rect, int DataCol, int row, bool selected);
+  // The text a cell shows, painted and read alike.
+  QString DBGrid1CellText(int DataCol, int row) const;
 
   // Export.
   void MenuFileExportTxtClick();

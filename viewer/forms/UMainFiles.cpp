@@ -107,10 +107,9 @@ void TFMain::TreeView1DblClick() {
 }
 
 bool TFMain::OpenDataFile(const QString &path) {
-  const QFileInfo file(path);
-  if (!file.isFile() || !file.isReadable()) {
-    ApplicationMessageBox(QStringLiteral("Не удалось открыть файл '%1'!").arg(file.fileName()), "Просмотр файла",
-                          MB_OK | MB_ICONERROR);
+  // A file that is no data file changes nothing shown, as one that cannot be read.
+  if (!QFileInfo(path).isFile() || !IsDataFile(path)) {
+    ApplicationMessageBox(CannotOpenFileText(path), "Просмотр файла", MB_OK | MB_ICONERROR);
     return false;
   }
   CurrentDataShown = false;
@@ -118,7 +117,13 @@ bool TFMain::OpenDataFile(const QString &path) {
 
   ClientDataSetOpenData.Close();
   ClientDataSetOpenData.SetFileName(path);
-  ClientDataSetOpenData.Open();
+  const TDataSetLoad load = ClientDataSetOpenData.Open();
+  if (load == TDataSetLoad::CannotOpen || load == TDataSetLoad::ShortHeader || load == TDataSetLoad::ForeignHeader) {
+    // The file changed since it was looked at: the current data are shown instead.
+    ApplicationMessageBox(CannotOpenFileText(path), "Просмотр файла", MB_OK | MB_ICONERROR);
+    MenuFileCloseClick();
+    return false;
+  }
   DataSource1->SetDataSet(&ClientDataSetOpenData);
 
   LabelData->setText(FileLabelText(path));
@@ -136,6 +141,10 @@ bool TFMain::OpenDataFile(const QString &path) {
   LabelData1->setText(RecordingSpanText(ShownDeviceNumber, first, last));
   DBGrid1->SetDataSource(DataSource1);
   DataSource1->RecordMoved();
+
+  // A file cut short shows the records it holds, and says how many are missing.
+  const QString incomplete = IncompleteFileText(path, ClientDataSetOpenData);
+  if (!incomplete.isEmpty()) ApplicationMessageBox(incomplete, "Просмотр файла", MB_OK | MB_ICONWARNING);
   return true;
 }
 
@@ -245,6 +254,10 @@ void TFMain::ToolButtonPropertyClick() {
     return;
   case TPropertyResult::FileMissing:
     ApplicationMessageBox(QStringLiteral("Файл '%1' не существует!").arg(FileProperty.Name), "Свойства файла",
+                          MB_OK | MB_ICONERROR);
+    return;
+  case TPropertyResult::NoDataFile:
+    ApplicationMessageBox(CannotOpenFileText(FileProperty.Kind == 2 ? CurDataPath : FileProperty.Name), "Свойства файла",
                           MB_OK | MB_ICONERROR);
     return;
   case TPropertyResult::Collected: break;

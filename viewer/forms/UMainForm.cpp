@@ -9,6 +9,7 @@
 #include "DataSource.h"
 #include "LinkState.h"
 #include "StatusBar.h"
+#include "ValueLabel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -226,9 +227,10 @@ void TFMain::CreatePanels() {
   manager->setContentsMargins(8, 1, 8, 1);
   auto *labels = new QVBoxLayout;
   labels->setSpacing(0);
-  LabelData = new QLabel("Текущие данные", PanelManager);
+  LabelData = new TValueLabel(PanelManager);
+  LabelData->setText("Текущие данные");
   LabelData->setObjectName("LabelData");
-  LabelData1 = new QLabel(PanelManager);
+  LabelData1 = new TValueLabel(PanelManager);
   LabelData1->setObjectName("LabelData1");
   QFont bold = LabelData->font();
   bold.setBold(true);
@@ -237,9 +239,9 @@ void TFMain::CreatePanels() {
   labels->addWidget(LabelData1);
   manager->addLayout(labels);
   manager->addStretch(1);
-  StaticTextCurData = new QLabel(PanelManager);
+  StaticTextCurData = new TValueLabel(PanelManager);
   StaticTextCurData->setObjectName("StaticTextCurData");
-  StaticTextCurData->setAccessibleName("Текущие значения");
+  StaticTextCurData->setAccessibleDescription("Текущие значения");
   StaticTextCurData->setAlignment(Qt::AlignCenter);
   StaticTextCurData->setFrameShape(QFrame::Panel);
   StaticTextCurData->setFrameShadow(QFrame::Sunken);
@@ -384,6 +386,7 @@ void TFMain::BindHandlers() {
   DBGrid1->OnDrawColumnCell = [this](QPainter &painter, const QRect &rect, int column, int row, bool selected) {
     DBGrid1DrawColumnCell(painter, rect, column, row, selected);
   };
+  DBGrid1->OnCellText = [this](int column, int row) { return DBGrid1CellText(column, row); };
   StatusBar1->OnDrawPanel = [this](int panel, QPainter &painter, const QRect &rect) {
     StatusBar1DrawPanel(panel, painter, rect);
   };

@@ -1,5 +1,5 @@
 // Painting the table's cells: the texts and colours of one row come from the plain
-// functions of TableCells.h.
+// functions of TableCells.h. The grid hands out the same texts as it paints.
 #include "UMain.h"
 
 #include "Color.h"
@@ -10,11 +10,17 @@
 
 namespace viewer {
 
+QString TFMain::DBGrid1CellText(int DataCol, int row) const {
+  const TClientDataSet *data = DBGrid1->DataSet();
+  if (!data || row < 0 || row >= data->RecordCount()) return {};
+  const std::int64_t date = data->MSecsAt(row);
+  return DataCol == 0 ? DateCellText(date) : PressCellText(date, data->PressAt(row));
+}
+
 void TFMain::DBGrid1DrawColumnCell(QPainter &painter, const QRect &Rect, int DataCol, int row, bool selected) {
   const TClientDataSet *data = DBGrid1->DataSet();
   if (!data || row < 0 || row >= data->RecordCount()) return;
-  const std::int64_t date = data->MSecsAt(row);
-  const QString text = DataCol == 0 ? DateCellText(date) : PressCellText(date, data->PressAt(row));
+  const QString text = DBGrid1CellText(DataCol, row);
   const TCellColors colors = TableCellColors(ProgramSettings, row + 1, selected);
 
   painter.fillRect(Rect, TColorToQColor(colors.Brush));

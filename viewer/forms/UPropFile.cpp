@@ -17,7 +17,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int le
   return NewLabel(parent, name, text, {left, top, width, RowHeight});
 }
 
-QLabel *MakeValue(QWidget *parent, const char *name, const QLabel *caption, int top) {
+QLabel *MakeValue(QWidget *parent, const char *name, QLabel *caption, int top) {
   return NewValueLabel(parent, name, caption, {ValueLeft, top, ValueWidth, RowHeight});
 }
 
@@ -90,7 +90,6 @@ void TFPropFile::FormCreate() {
   const bool cut = Label8->fontMetrics().horizontalAdvance(texts.Place) > Label8->width();
   Label8->setToolTip(cut ? texts.Place : QString());
   Label2->setText(texts.SizeCaption);
-  StaticText1->setAccessibleName(texts.SizeCaption);
   StaticText1->setText(texts.Size);
   StaticText2->setText(texts.Created);
   StaticText4->setText(texts.DeviceNumber);
