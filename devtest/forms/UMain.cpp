@@ -13,6 +13,7 @@
 #include "ThDebugPrint.h"
 #include "UAbout.h"
 #include "UHelp.h"
+#include "ValueLabel.h"
 
 #include <QAction>
 #include <QCheckBox>

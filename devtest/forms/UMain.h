@@ -28,6 +28,7 @@ class DebugPrint;
 class TCommPort;
 class TSpinEdit;
 class TStatusBar;
+class TValueLabel;
 
 namespace devtest {
 
@@ -49,10 +50,12 @@ public:
   QFrame *Panel1;
   QPushButton *ButtonConnect, *ButtonDeconnect;
   QGroupBox *GroupBox1;
-  QLabel *LabelNumber, *StaticTextNumber;
+  QLabel *LabelNumber;
+  TValueLabel *StaticTextNumber;
   TSpinEdit *CSpinEditNumber;
   QPushButton *ButtonWriteNumber;
-  QLabel *LabelDate, *StaticTextDateTime;
+  QLabel *LabelDate;
+  TValueLabel *StaticTextDateTime;
   QCheckBox *CheckBoxCurDate;
   QDateTimeEdit *DateTimePicker1, *DateTimePicker2;
   QPushButton *ButtonWriteDate;
@@ -123,7 +126,6 @@ private:
   void ShowConnected();
   void ShowDisconnected();
   void SetDeviceControlsEnabled(bool enabled);
-  void ShowValue(QLabel *label, const QString &text);
   bool linkCommandRunning_ = false; // a connect or disconnect is under way
 
   std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer

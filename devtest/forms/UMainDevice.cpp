@@ -10,6 +10,7 @@
 #include "TestState.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
+#include "ValueLabel.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -94,8 +95,7 @@ void TFMain::ShowConnected() {
   if (kind != 1 && kind != 2) return;
   GroupBox1->setTitle(DeviceGroupCaption(CurrentDevice));
   LabelNumber->setText(NumberCaption(kind));
-  StaticTextNumber->setAccessibleDescription(LabelNumber->text());
-  ShowValue(StaticTextNumber, DeviceNumberText(CurrentDevice));
+  StaticTextNumber->setText(DeviceNumberText(CurrentDevice));
   if (kind == 1) {
     SetDeviceControlsEnabled(true);
   } else {
@@ -114,7 +114,7 @@ void TFMain::ShowDisconnected() {
   MenuDeviceTestStart->setEnabled(false);
   PanelTest->hide();
   ApplyWidthRule();
-  ShowValue(StaticTextNumber, QString());
+  StaticTextNumber->clear();
 }
 
 // The number and clock controls of a connected ВСК-4М; the pickers only while the PC's
@@ -127,12 +127,6 @@ void TFMain::SetDeviceControlsEnabled(bool enabled) {
   const bool pickers = enabled && !CheckBoxCurDate->isChecked();
   DateTimePicker1->setEnabled(pickers);
   DateTimePicker2->setEnabled(pickers);
-}
-
-// A value field reads out as it shows; empty, it goes by its caption.
-void TFMain::ShowValue(QLabel *label, const QString &text) {
-  label->setText(text);
-  label->setAccessibleName(text.isEmpty() ? label->accessibleDescription() : text);
 }
 
 void TFMain::MenuSetupCOMClick() {
@@ -151,7 +145,7 @@ void TFMain::Timer1Timer() {
     DateTimePicker1->setDateTime(shown);
     DateTimePicker2->setDateTime(shown);
   }
-  if (const std::optional<QString> clock = DeviceClockDisplay()) ShowValue(StaticTextDateTime, *clock);
+  if (const std::optional<QString> clock = DeviceClockDisplay()) StaticTextDateTime->setText(*clock);
   Timer1->start();
 }
 
@@ -180,7 +174,7 @@ void TFMain::ButtonWriteNumberClick() {
   SetStatusText(QStringLiteral("Запись номера..."));
   const int result = WriteDeviceNumber(CSpinEditNumber->Value(), CurrentDevice);
   if (result == lrNoAnswer || result == lrBadChecksum) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
-  ShowValue(StaticTextNumber, QString::number(CurrentDevice.DeviceNumber));
+  StaticTextNumber->setText(QString::number(CurrentDevice.DeviceNumber));
   Timer1->start();
   ClearStatusText();
 }

@@ -47,8 +47,8 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
 }
 
 // A sunken black field with lime bold text: the device's number and clock.
-QLabel *MakeDisplay(QWidget *parent, const char *name, const QLabel *caption, const QRect &bounds) {
-  QLabel *display = NewValueLabel(parent, name, caption, bounds);
+TValueLabel *MakeDisplay(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds) {
+  TValueLabel *display = NewValueLabel(parent, name, caption, bounds);
   display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   display->setAlignment(Qt::AlignCenter);
   display->setAutoFillBackground(true);
@@ -62,7 +62,6 @@ QLabel *MakeDisplay(QWidget *parent, const char *name, const QLabel *caption, co
   font.setPointSize(12);
   font.setBold(true);
   display->setFont(font);
-  display->setAccessibleDescription(caption->text());
   return display;
 }
 

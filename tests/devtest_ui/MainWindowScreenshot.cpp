@@ -2,6 +2,8 @@
 // Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder to write them to.
 #include "DevtestUiSupport.h"
 
+#include "ValueLabel.h"
+
 #include "Screenshots.h"
 
 #include <QDir>

@@ -2,6 +2,8 @@
 // the device clock and number, the refusals, debug mode, the INI file and the menus.
 #include "DevtestUiSupport.h"
 
+#include "ValueLabel.h"
+
 #include "Commands.h"
 #include "IniFile.h"
 #include "StatusBar.h"
@@ -9,6 +11,7 @@
 #include "UHelp.h"
 #include "USelConnect.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include "CommPort.h"
@@ -36,6 +39,12 @@ protected:
     std::vector<Bytes> payloads;
     for (const SimRequest &request : sim.requests()) payloads.push_back(request.payload);
     return payloads;
+  }
+
+  // What assistive tools read as the control's name.
+  static QString SpokenName(QWidget *widget) {
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
   }
 
   // The controls that write to a ВСК-4М.
@@ -112,7 +121,7 @@ TEST_F(DevtestWindow, ConnectsToAnIndicatorInTestMode) {
     EXPECT_EQ(w.GroupBox1->title(), c.caption);
     EXPECT_EQ(w.LabelNumber->text(), "Номер прибора");
     EXPECT_EQ(w.StaticTextNumber->text(), "1234");
-    EXPECT_EQ(w.StaticTextNumber->accessibleName(), "1234"); // read out as shown
+    EXPECT_EQ(SpokenName(w.StaticTextNumber), "1234"); // read out as shown
     EXPECT_FALSE(w.ButtonConnect->isEnabled());
     EXPECT_TRUE(w.ButtonDeconnect->isEnabled());
     EXPECT_TRUE(w.BitBtnStartTestMode->isEnabled());
@@ -140,7 +149,7 @@ TEST_F(DevtestWindow, FollowsTheDeviceClockEverySecond) {
   const QString first = w.StaticTextDateTime->text();
   EXPECT_TRUE(first.startsWith("31.12.2008 23:5")) << first.toStdString();
   ASSERT_TRUE(WaitServing([&] { return w.StaticTextDateTime->text() != first; }, 3000));
-  EXPECT_EQ(w.StaticTextDateTime->accessibleName(), w.StaticTextDateTime->text());
+  EXPECT_EQ(SpokenName(w.StaticTextDateTime), w.StaticTextDateTime->text());
   // One poll a second, with one try each.
   const std::size_t polls = sim.requestCount();
   ASSERT_TRUE(WaitServing([&] { return sim.requestCount() > polls; }, 3000));
