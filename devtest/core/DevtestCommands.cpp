@@ -1,5 +1,6 @@
 #include "DevtestCommands.h"
 
+#include "Commands.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "Search.h"
@@ -35,10 +36,7 @@ int QueryTestMode(TDeviceInfo &Device) {
   return Send(Device);
 }
 
-int WriteLedBits(TDeviceInfo &Device, std::uint8_t Bits) {
-  BuildRequest(LinkRequest, LedCommand, std::uint32_t(Device.DeviceNumber), &Bits, 1);
-  return Send(Device);
-}
+int WriteLedBits(TDeviceInfo &Device, std::uint8_t Bits) { return SendToDevice(Device, LedCommand, &Bits, 1, WaitMs, true); }
 
 int WriteDeviceNumber(int Number, TDeviceInfo &Device) {
   const std::uint8_t data[3] = {std::uint8_t(Number), std::uint8_t(Number >> 8), std::uint8_t(Number >> 16)};
@@ -63,10 +61,6 @@ int WriteDeviceNumber(int Number, TDeviceInfo &Device) {
   return result;
 }
 
-int ShowLinkError(const QString &Caption, int Code) {
-  if (Code != lrNoAnswer && Code != lrBadChecksum) return 0;
-  CurrentDevice.BadPackets += 1;
-  return ::ShowLinkError(Caption, Code);
-}
+int ShowLinkError(const QString &Caption, int Code) { return ::ShowLinkError(Caption, Code, TestLinkErrors); }
 
 } // namespace devtest

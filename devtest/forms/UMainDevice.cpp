@@ -1,9 +1,11 @@
 // Connect and disconnect, the device clock display, and the clock and number writes.
 #include "UMain.h"
 
+#include "CommPort.h"
 #include "Commands.h"
-#include "Connection.h"
+#include "DevtestConnection.h"
 #include "DevtestCommands.h"
+#include "DeviceText.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "MessageBox.h"
@@ -59,14 +61,16 @@ void TFMain::ButtonConnectClick() {
   if (!command.Taken()) return;
   TWaitCursor hourglass;
   CurrentDevice = TDeviceInfo{};
-  TConnectSteps steps;
-  steps.ShowStatus = [this](const QString &text) { SetStatusText(text); };
-  steps.ChooseDevice = [this] {
+  TConnectHooks hooks;
+  hooks.Status = [this](const QString &text) { SetStatusText(text); };
+  hooks.ChooseFoundDevice = [this] {
     TFSelConnect select(this, TSelConnectVariant::DevTest);
     ShowModal(&select);
+    if (PortNameOf(CurrentDevice).isEmpty()) return false; // nothing chosen
     repaint();
+    return true;
   };
-  if (ConnectDevice(steps)) ShowConnected();
+  if (devtest::ConnectDevice(*ComPort1, hooks)) ShowConnected();
   ClearStatusText();
 }
 
@@ -78,7 +82,7 @@ void TFMain::ButtonDeconnectClick() {
   if (DeviceConnected) {
     SetStatusText(QStringLiteral("Разрыв связи с прибором..."));
     if (TestsModeOn) BitBtnStartTestModeClick();
-    DisconnectDevice();
+    devtest::DisconnectDevice(*ComPort1);
     ShowDisconnected();
   }
   ClearStatusText();

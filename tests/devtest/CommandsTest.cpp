@@ -1,44 +1,71 @@
 // The test program's device commands, its identify variant and its link-error box,
-// against a simulated device that knows the test commands.
+// against a device in memory that knows the test commands.
 #include "DevtestCommands.h"
-#include "LinkFixture.h"
 #include "SimTestCommands.h"
+#include "SimulatedPorts.h"
 
 #include "Link.h"
+#include "LinkState.h"
+#include "MessageBox.h"
 #include "Search.h"
 
+#include <cstring>
+#include <gtest/gtest.h>
+
 using namespace devtest;
-using namespace std::chrono_literals;
 
 namespace {
-class DevtestCommands : public LinkFixture {
+using Bytes = std::vector<std::uint8_t>;
+
+struct ShownBox {
+  QString text, caption;
+  int flags;
+};
+
+class DevtestCommands : public ::testing::Test {
 protected:
   void SetUp() override {
-    LinkFixture::SetUp();
-    InstallTestCommandHandlers(*sim);
+    sim.addHandlers(TestCommandHandlers());
+    port.OpenLine(3, 115200);
+    SetMainPort(&port);
+    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
+      boxes.push_back({text, caption, flags});
+      return IDOK;
+    });
+    std::strcpy(device.PortName, "COM3");
+    device.PortBaud = 115200;
     device.DeviceKind = 1;
     device.DeviceNumber = 1234;
   }
-
-  SimDeviceState InitialState() const override {
-    SimDeviceState state;
-    state.number = 1234;
-    state.testMode = true;
-    return state;
+  void TearDown() override {
+    SetMainPort(nullptr);
+    SetMessageBoxHandler({});
+    CurrentDevice = TDeviceInfo{};
   }
 
   // The payloads the device received, in order.
   std::vector<Bytes> Received() const {
     std::vector<Bytes> payloads;
-    for (const SimRequest &request : sim->requests()) payloads.push_back(request.payload);
+    for (const SimRequest &request : sim.requests()) payloads.push_back(request.payload);
     return payloads;
   }
+
+  SimulatedPorts ports;
+  InMemoryDevice &sim = ports.add(3, [] {
+    SimDeviceState state;
+    state.number = 1234;
+    state.testMode = true;
+    return state;
+  }());
+  SimulatedPort port{ports};
+  TDeviceInfo device{};
+  std::vector<ShownBox> boxes;
 };
 } // namespace
 
 TEST_F(DevtestCommands, TestModeQuerySendsItsBareRequest) {
   EXPECT_EQ(QueryTestMode(device), lrOk);
-  sim->updateState([](SimDeviceState &s) { s.testMode = false; });
+  sim.state().testMode = false;
   EXPECT_GT(QueryTestMode(device), 0); // the device error of a device not in test mode
   const std::vector<Bytes> sent = Received();
   ASSERT_GE(sent.size(), 2u);
@@ -51,14 +78,14 @@ TEST_F(DevtestCommands, LedBitsGoToTheDevicesNumber) {
   device.DeviceNumber = 300;
   EXPECT_EQ(WriteLedBits(device, 3), lrOk);
   EXPECT_EQ(Received(), (std::vector<Bytes>{{0x3B, 0x2C, 0x01, 0x00, 0x01, 0x00, 0x03}}));
-  EXPECT_EQ(sim->state().ledBits, 3);
+  EXPECT_EQ(sim.state().ledBits, 3);
 }
 
 TEST_F(DevtestCommands, NumberWriteTakesTheNumberTheDeviceAnswersWith) {
   EXPECT_EQ(WriteDeviceNumber(1000, device), lrOk);
   EXPECT_EQ(Received(), (std::vector<Bytes>{{0x3E, 0, 0, 0, 0x03, 0, 0xE8, 0x03, 0}}));
   EXPECT_EQ(device.DeviceNumber, 1000);
-  EXPECT_EQ(sim->state().number, 1000u);
+  EXPECT_EQ(sim.state().number, 1000u);
 }
 
 // After a failed write the device is asked which number it has: the write may have been
@@ -81,15 +108,15 @@ TEST_F(DevtestCommands, FailedNumberWriteAsksTheDeviceForItsNumber) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    sim->updateState([](SimDeviceState &s) { s.number = 1234; });
-    sim->clearRequests();
+    sim.state().number = 1234;
+    sim.clearRequests();
     device.DeviceNumber = 1234;
     device.BadPackets = 0;
-    sim->queueReply(c.writeFault, 3);
-    if (!c.identifyAnswers) sim->queueReply(SimReply::NoAnswer(), 3);
+    sim.queueReply(c.writeFault, 3);
+    if (!c.identifyAnswers) sim.queueReply(SimReply::NoAnswer(), 3);
 
     EXPECT_EQ(WriteDeviceNumber(1000, device), c.result);
-    EXPECT_EQ(sim->state().number, c.deviceHas);
+    EXPECT_EQ(sim.state().number, c.deviceHas);
     EXPECT_EQ(device.DeviceNumber, c.shown);
     const std::vector<Bytes> sent = Received();
     ASSERT_EQ(sent.size(), c.identifyAnswers ? 4u : 6u);
@@ -100,11 +127,9 @@ TEST_F(DevtestCommands, FailedNumberWriteAsksTheDeviceForItsNumber) {
 }
 
 TEST_F(DevtestCommands, IdentifyKeepsTheCalibrationCodeOfEveryKind) {
-  sim->updateState([](SimDeviceState &s) {
-    s.kind = 2;
-    s.calibCode = 0x3005;
-    s.versionText = "ver 2.0";
-  });
+  sim.state().kind = 2;
+  sim.state().calibCode = 0x3005;
+  sim.state().versionText = "ver 2.0";
   std::uint8_t signature[5] = {};
   EXPECT_EQ(devtest::IdentifyDevice(signature, device), lrOk);
   EXPECT_EQ(device.DeviceKind, 2);

@@ -1,20 +1,30 @@
 // The test program's connect and disconnect and its clock display, without a window,
-// against simulated devices on pseudo-terminals.
-#include "Connection.h"
-#include "LinkFixture.h"
+// on ports in memory with a test clock.
+#include "DevtestConnection.h"
 #include "SimTestCommands.h"
+#include "SimulatedPorts.h"
 
+#include "DateTime.h"
 #include "Link.h"
+#include "LinkState.h"
+#include "MessageBox.h"
 #include "TraceRing.h"
 
-#include <QFile>
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <QStringList>
+#include <chrono>
+#include <gtest/gtest.h>
 
 using namespace devtest;
+using namespace std::chrono;
 
 namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+struct ShownBox {
+  QString text, caption;
+  int flags;
+};
+
 class Connect : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -23,17 +33,20 @@ protected:
       return IDOK;
     });
     SetMainPort(&port);
-    steps.ShowStatus = [this](const QString &text) { statuses << text; };
-    steps.ChooseDevice = [this] {
+    hooks.Status = [this](const QString &text) { statuses << text; };
+    hooks.ChooseFoundDevice = [this] {
       ++choices;
-      if (choose >= 0 && choose < int(FoundDevices.size())) CurrentDevice = *FoundDevices[std::size_t(choose)];
+      if (choose < 0 || choose >= int(FoundDevices.size())) return false;
+      CurrentDevice = *FoundDevices[std::size_t(choose)];
+      return true;
     };
     CurrentDevice = TDeviceInfo{};
     FoundDevices.clear();
     SerialComNumber = 0;
+    std::string stale;
+    TraceRing.Take(stale);
   }
   void TearDown() override {
-    port.ClosePort();
     SetMainPort(nullptr);
     SetMessageBoxHandler({});
     DebugMode = false;
@@ -44,11 +57,10 @@ protected:
     FoundDevices.clear();
   }
 
-  DeviceSimulator &AddDevice(int number, SimDeviceState state) {
-    sims.push_back(std::make_unique<DeviceSimulator>(dir.path(), number, std::move(state)));
-    EXPECT_TRUE(sims.back()->isValid());
-    InstallTestCommandHandlers(*sims.back());
-    return *sims.back();
+  InMemoryDevice &AddDevice(int number, SimDeviceState state) {
+    InMemoryDevice &device = ports.add(number, std::move(state));
+    device.addHandlers(TestCommandHandlers());
+    return device;
   }
 
   static SimDeviceState Indicator(bool testMode, const char *version = "ver 1.0") {
@@ -60,17 +72,21 @@ protected:
     return state;
   }
 
-  static std::vector<std::uint8_t> Commands(const DeviceSimulator &sim) {
+  static std::vector<std::uint8_t> Commands(const InMemoryDevice &sim) {
     std::vector<std::uint8_t> commands;
     for (const SimRequest &request : sim.requests()) commands.push_back(request.command());
     return commands;
   }
 
-  TempDir dir;
-  SerialCommDir comm{dir.path()};
-  std::vector<std::unique_ptr<DeviceSimulator>> sims;
-  TCommPort port;
-  TConnectSteps steps;
+  static std::string Trace() {
+    std::string trace;
+    TraceRing.Take(trace);
+    return trace;
+  }
+
+  SimulatedPorts ports;
+  SimulatedPort port{ports};
+  TConnectHooks hooks;
   QStringList statuses;
   int choose = 0;
   int choices = 0;
@@ -79,13 +95,13 @@ protected:
 } // namespace
 
 TEST_F(Connect, FixedPortIndicatorInTestMode) {
-  DeviceSimulator &sim = AddDevice(3, Indicator(true));
+  InMemoryDevice &sim = AddDevice(3, Indicator(true));
   SerialComNumber = 3;
   DebugMode = true;
-  std::string trace;
-  TraceRing.Take(trace);
 
-  ASSERT_TRUE(ConnectDevice(steps));
+  const auto start = ports.clock.Now();
+  ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
+  EXPECT_GE(ports.clock.Now() - start, milliseconds(ConnectSettleMs)); // the port settles
   EXPECT_TRUE(DeviceConnected);
   EXPECT_TRUE(port.Open());
   EXPECT_EQ(port.ComNumber(), 3);
@@ -102,14 +118,14 @@ TEST_F(Connect, FixedPortIndicatorInTestMode) {
   ASSERT_EQ(FoundDevices.size(), 1u);
   EXPECT_STREQ(FoundDevices[0]->PortName, "COM3");
 
-  TraceRing.Take(trace);
+  const std::string trace = Trace();
   EXPECT_EQ(trace.substr(0, trace.find("\r\n")), std::string("Open \xD1\xCE\xCC" "3")); // Cyrillic СОМ
 }
 
 TEST_F(Connect, IndicatorNotInTestModeIsRefused) {
-  DeviceSimulator &sim = AddDevice(3, Indicator(false));
+  InMemoryDevice &sim = AddDevice(3, Indicator(false));
   SerialComNumber = 3;
-  EXPECT_FALSE(ConnectDevice(steps));
+  EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
   EXPECT_FALSE(DeviceConnected);
   // Its device error is tried three times, as every failed exchange is.
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x32, 0x32, 0x32}));
@@ -126,10 +142,10 @@ TEST_F(Connect, SearchedUnitWithItsAttachedDevices) {
   unit.number = 77;
   unit.calibCode = 0x1111;
   unit.subDevices = {{3, 0x80}, {9, 0x00}};
-  DeviceSimulator &sim = AddDevice(4, unit);
+  InMemoryDevice &sim = AddDevice(4, unit);
   choose = 1;
 
-  ASSERT_TRUE(ConnectDevice(steps));
+  ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
   EXPECT_EQ(choices, 1);
   EXPECT_EQ(statuses, (QStringList{"Поиск оборудования...", "Установка связи с прибором..."}));
   EXPECT_EQ(port.ComNumber(), 4);
@@ -145,14 +161,14 @@ TEST_F(Connect, SearchedUnitWithItsAttachedDevices) {
 TEST_F(Connect, NothingChosenOrFoundEndsQuietly) {
   AddDevice(3, Indicator(true));
   choose = -1;
-  EXPECT_FALSE(ConnectDevice(steps));
+  EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
   EXPECT_EQ(choices, 1);
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(DeviceConnected);
 
-  sims.clear();
+  ports.unplug(3);
   choices = 0;
-  EXPECT_FALSE(ConnectDevice(steps));
+  EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
   EXPECT_EQ(choices, 0);
   ASSERT_EQ(boxes.size(), 1u); // the search's own message
   EXPECT_EQ(boxes[0].text, "Все СОМ-порты заняты");
@@ -163,64 +179,58 @@ TEST_F(Connect, DeviceWithoutTheSignatureIsConnectedWithoutItsList) {
   stranger.kind = 2;
   stranger.signature[0] ^= 0xFF;
   stranger.subDevices = {{3, 0x80}};
-  DeviceSimulator &sim = AddDevice(3, stranger);
+  InMemoryDevice &sim = AddDevice(3, stranger);
   SerialComNumber = 3;
-  ASSERT_TRUE(ConnectDevice(steps));
+  ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
   EXPECT_EQ(CurrentDevice.LinkState, 0);
   EXPECT_EQ(CurrentDevice.SubNumbers[0], 0); // never read
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00}));
 }
 
 TEST_F(Connect, PortInUseIsReported) {
-  DeviceSimulator &sim = AddDevice(3, Indicator(true));
+  AddDevice(3, Indicator(true));
   SerialComNumber = 3;
   DebugMode = true;
-  std::string trace;
-  TraceRing.Take(trace);
-  // Another program holds the port.
-  const int holder = ::open(QFile::encodeName(sim.slavePath()).constData(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  ports.hold(3); // another program holds the port
 
-  EXPECT_FALSE(ConnectDevice(steps));
-  ::close(holder);
+  EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
   EXPECT_FALSE(DeviceConnected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Нет доступа к порту COM3. Возможно порт занят другим приложением или отсутствует.");
   EXPECT_EQ(boxes[0].caption, "Ошибка");
   EXPECT_EQ(boxes[0].flags, MB_ICONERROR);
-  TraceRing.Take(trace);
+  const std::string trace = Trace();
   EXPECT_NE(trace.find("Can't open COM port\r\n"), std::string::npos) << trace;
 }
 
 TEST_F(Connect, DisconnectClosesThePortAndForgetsTheDevice) {
   AddDevice(3, Indicator(true));
   SerialComNumber = 3;
-  ASSERT_TRUE(ConnectDevice(steps));
+  ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
   DebugMode = true;
-  std::string trace;
-  TraceRing.Take(trace);
+  Trace();
 
-  DisconnectDevice();
+  const auto start = ports.clock.Now();
+  devtest::DisconnectDevice(port);
+  EXPECT_GE(ports.clock.Now() - start, milliseconds(DisconnectPauseMs)); // the line settles
   EXPECT_FALSE(DeviceConnected);
   EXPECT_FALSE(port.Open());
   EXPECT_EQ(CurrentDevice.DeviceKind, 0);
   EXPECT_STREQ(CurrentDevice.PortName, "");
-  TraceRing.Take(trace);
-  EXPECT_EQ(trace, std::string("Close \xD1\xCE\xCC" "3\r\n")); // Cyrillic СОМ
+  EXPECT_EQ(Trace(), std::string("Close \xD1\xCE\xCC" "3\r\n")); // Cyrillic СОМ
 }
 
 TEST_F(Connect, ClockDisplayFollowsTheIndicatorOnly) {
-  DeviceSimulator &sim = AddDevice(3, Indicator(true));
+  InMemoryDevice &sim = AddDevice(3, Indicator(true));
   TDateTime clock = 0;
   ASSERT_TRUE(TryEncodeDateTime({2008, 12, 31, 23, 59, 58, 0}, clock));
-  sim.updateState([clock](SimDeviceState &s) { SetSimDeviceClock(s, clock); });
+  SetSimDeviceClock(sim.state(), clock);
 
   EXPECT_EQ(DeviceClockDisplay(), QString()); // not connected: nothing asked
   EXPECT_TRUE(sim.requests().empty());
 
   SerialComNumber = 3;
-  ASSERT_TRUE(ConnectDevice(steps));
+  ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
   const std::optional<QString> shown = DeviceClockDisplay();
   ASSERT_TRUE(shown);
   EXPECT_TRUE(*shown == "31.12.2008 23:59:58" || *shown == "31.12.2008 23:59:59") << shown->toStdString();

@@ -1,5 +1,5 @@
 // What the connection panel shows of a device, the clock it writes, and the INI file.
-#include "Connection.h"
+#include "DevtestConnection.h"
 #include "ConnectionView.h"
 #include "DevtestIni.h"
 #include "LinkState.h"
