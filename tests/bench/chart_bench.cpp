@@ -44,7 +44,7 @@ struct Panel {
     panel->CheckTypeButton(type);
   }
   void Load(const TRecording &r, bool currentData) {
-    panel->CurrentDataShown = currentData;
+    panel->ShowsCurrentData = [currentData] { return currentData; };
     panel->LoadSeries(r.Dates, r.Loads);
     panel->SetAxisRanges();
     panel->UpdateScrollBars();

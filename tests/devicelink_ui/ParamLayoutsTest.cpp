@@ -8,6 +8,7 @@
 #include "UParam.h"
 #include "WaitUntil.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -114,6 +115,10 @@ TEST_F(ParamLayouts, TheCalibrationLayoutEditsAndWritesTheTwoIntervals) {
   EXPECT_EQ(boxes, (std::vector<QString>{
                        "Ошибка: Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего",
                        "Запись: Ошибка при передаче данных"}));
+  // The shared clock group runs here too, and reads as it is painted.
+  ASSERT_TRUE(WaitServing([&] { return !param.StaticTextDateTime->text().isEmpty(); }, 3000));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(param.StaticTextDateTime)->text(QAccessible::Name),
+            param.StaticTextDateTime->text());
 }
 
 TEST_F(ParamLayouts, AFailedReadShowsZerosAndWritesThemWithZeroWords) {

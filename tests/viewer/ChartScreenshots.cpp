@@ -20,7 +20,7 @@ void Shoot(const QString &folder, const QString &name, int type,
   TPanelGraph panel(settings);
   panel.resize(760, 420);
   const TRecording rec = FixtureRecording();
-  panel.CurrentDataShown = false;
+  panel.ShowsCurrentData = [] { return false; };
   panel.LoadSeries(rec.Dates, rec.Loads);
   panel.CheckTypeButton(type);
   panel.SetAxisRanges();

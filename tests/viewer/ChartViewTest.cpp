@@ -31,7 +31,7 @@ protected:
   void Paint() { panel.DBChart1->replot(QCustomPlot::rpImmediateRefresh); }
 
   void LoadFile(const TRecording &r) {
-    panel.CurrentDataShown = false;
+    panel.ShowsCurrentData = [] { return false; };
     panel.LoadSeries(r.Dates, r.Loads);
     panel.SetAxisRanges();
     panel.UpdateScrollBars();
@@ -127,7 +127,7 @@ TEST_F(ChartView, TimeWindowOfAFileStartsAtItsOldestPointAndOfCurrentDataEndsAtT
   EXPECT_EQ(Left().Minimum, 0);
   EXPECT_NEAR(Left().Maximum, panel.Series1->Data().MaxY() + 5, 1e-9);
 
-  panel.CurrentDataShown = true;
+  panel.ShowsCurrentData = [] { return true; };
   panel.SetAxisRanges();
   EXPECT_EQ(ChartKeyToDateTime(Bottom().Maximum), At(2004, 3, 5, 12, 59, 59));
   EXPECT_EQ(ChartKeyToDateTime(Bottom().Minimum), At(2004, 3, 5, 11, 29, 59));
@@ -358,7 +358,7 @@ TEST_F(ChartView, NegativeLoadsWithSmallHeadroomKeepAValidLoadAxis) {
   panel.CheckTypeButton(0);
   const std::vector<TDateTime> dates = {At(2004, 3, 5, 10, 0, 0), At(2004, 3, 5, 10, 0, 1)};
   const std::vector<double> loads = {-20, -18.5};
-  panel.CurrentDataShown = true;
+  panel.ShowsCurrentData = [] { return true; };
   panel.LoadSeries(dates, loads);
   EXPECT_NO_THROW(panel.SetAxisRanges());
   EXPECT_EQ(Left().Minimum, 0);
@@ -388,7 +388,7 @@ TEST_F(ChartView, LoadLabelsTurnToTwoDecimalsOnANarrowAxis) {
 
 TEST_F(ChartView, LivePointsAppendToTheSharedPointsAndTheWindowFollowsTheNewest) {
   panel.CheckTypeButton(0);
-  panel.CurrentDataShown = true;
+  panel.ShowsCurrentData = [] { return true; };
   panel.LoadSeries(std::span<const TDateTime>(), std::span<const double>());
   panel.SetAxisRanges();
   const auto container = panel.Series1->data();

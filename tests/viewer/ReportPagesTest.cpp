@@ -66,7 +66,7 @@ protected:
     panel.show();
     panel.CheckTypeButton(0);
     const TRecording r = FixtureRecording();
-    panel.CurrentDataShown = false;
+    panel.ShowsCurrentData = [] { return false; };
     panel.LoadSeries(r.Dates, r.Loads);
     panel.SetAxisRanges();
     panel.UpdateScrollBars();

@@ -1,11 +1,13 @@
 // The file tree and the File menu's file commands.
 #include "ViewerUiSupport.h"
 
+#include "ChartView.h"
 #include "DBGrid.h"
 #include "DataSource.h"
 
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 QStringList TreeLines(const QTreeWidget *tree) {
@@ -185,6 +187,49 @@ TEST_F(FileCommands, AFileCutShortShowsTheRecordsPresentAndSaysHowManyOfHowMany)
   Select(Node(DeviceFolder, TenMinutesFile));
   w.TreeView1DblClick();
   EXPECT_TRUE(boxes.empty());
+}
+
+// Every way back to the current data ends the time window at their newest reading.
+TEST_F(FileCommands, BackToTheCurrentDataTheTimeWindowEndsAtTheNewestReading) {
+  MakeDataFolder();
+  TFMain &w = Start();
+  // 600 readings from 14:00:00 to 14:09:59, taken in as the live handler takes them.
+  for (int i = 0; i < 600; ++i) ASSERT_TRUE(AppendDataRecord(w.CurDataPath, Stamp(14, 0, 0) + i * 1000.0, 5.0));
+  w.ClientDataSetCurData.Reload();
+  const auto shownWindow = [&] {
+    const TChartAxis &time = w.PanelGraph->DBChart1->BottomAxis();
+    return FormatDateTime("hh:mm:ss", ChartKeyToDateTime(time.Minimum())) + "-" +
+           FormatDateTime("hh:mm:ss", ChartKeyToDateTime(time.Maximum()));
+  };
+  struct Way {
+    const char *name;
+    std::function<void()> back;
+  };
+  const Way ways[] = {
+      {"Закрыть", [&] { w.MenuFileCloseClick(); }},
+      {"текущие данные",
+       [&] {
+         Select(Node("текущие данные"));
+         w.TreeView1DblClick();
+       }},
+      {"deleting the shown file",
+       [&] {
+         answers = {IDYES};
+         Select(Node(DeviceFolder, TenMinutesFile));
+         w.ToolButtonDeleteClick();
+       }},
+  };
+  for (const Way &way : ways) {
+    SCOPED_TRACE(way.name);
+    Select(Node(DeviceFolder, TenMinutesFile));
+    w.TreeView1DblClick();
+    ASSERT_FALSE(w.CurrentDataShown);
+    EXPECT_EQ(shownWindow(), "12:00:00-12:03:00") << "a file's window starts at its oldest reading";
+    way.back();
+    ASSERT_TRUE(w.CurrentDataShown);
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 600);
+    EXPECT_EQ(shownWindow(), "14:06:59-14:09:59");
+  }
 }
 
 TEST_F(FileCommands, SaveAsOfTheCurrentDataAddsTheShownDevicesTrailer) {

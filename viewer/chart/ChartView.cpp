@@ -241,11 +241,12 @@ void TPanelGraph::SetAxisRanges() {
   if (!g.BottomAxisAuto) {
     const double window = TimeWindowSeconds(g.BottomAxis);
     TDataExtent times = ActiveExtent(true);
-    if (CurrentDataShown) {
+    const bool currentData = CurrentDataShown();
+    if (currentData) {
       const TChartData &typeData = SeriesOfType(settings_->TypeGraph)->Data();
       times = {typeData.MinX(), typeData.MaxX()};
     }
-    const TAxisRange r = TimeAxisRange(CurrentDataShown, times, window);
+    const TAxisRange r = TimeAxisRange(currentData, times, window);
     bottom.SetMinMax(r.Minimum, r.Maximum);
   }
   if (!g.LeftAxisAuto) {

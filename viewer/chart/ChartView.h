@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <cstddef>
+#include <functional>
 #include <span>
 
 class QAction;
@@ -37,8 +38,12 @@ public:
   QMenu *PopupMenu2;
   QAction *PopupMenuUndoZoom, *PopupMenuZoomIn, *PopupMenuZoomOut, *PopupMenuSetupGraph, *PopupMenuHelp;
 
-  // The shown data set is the current data: the time window ends at the newest point.
-  bool CurrentDataShown = true;
+  // Asked whenever the axes are set: is the shown data set the current data (the time
+  // window then ends at the newest point) rather than an opened file (it starts at the
+  // oldest)? The main window answers from its own state, which is the only one; a
+  // panel without an answer shows current data.
+  std::function<bool()> ShowsCurrentData;
+  bool CurrentDataShown() const { return !ShowsCurrentData || ShowsCurrentData(); }
   bool ScrollBarsUpdating = false;
   int LastPointCount = 0;
 

@@ -14,6 +14,7 @@ void TFMain::CreateChartPanel() {
   PanelGraph->setFrameShape(QFrame::StyledPanel);
   PanelGraph->setFrameShadow(QFrame::Sunken);
   connect(PanelGraph, &TPanelGraph::SetupGraphRequested, this, &TFMain::MenuSetupChangeClick);
+  PanelGraph->ShowsCurrentData = [this] { return CurrentDataShown; };
 }
 
 void TFMain::CheckTypeGraphButton() { PanelGraph->CheckTypeButton(ProgramSettings.TypeGraph); }
@@ -35,10 +36,7 @@ void TFMain::LoadSeries() {
   }
 }
 
-void TFMain::SetAxisRanges() {
-  PanelGraph->CurrentDataShown = CurrentDataShown;
-  PanelGraph->SetAxisRanges();
-}
+void TFMain::SetAxisRanges() { PanelGraph->SetAxisRanges(); }
 
 void TFMain::UndoZoom() { PanelGraph->UndoZoom(); }
 

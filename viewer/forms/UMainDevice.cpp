@@ -177,7 +177,6 @@ void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
   if (!StoreLiveReading(reading)) return; // "cur.dat" could not be opened
   if (!CurrentDataShown) return;
 
-  PanelGraph->CurrentDataShown = true;
   PanelGraph->AddPoint(reading.DateTime(), reading.Load); // the time window follows it
   LabelData->setText(QStringLiteral("Текущие данные"));
   ShownDeviceNumber = CurrentDevice.DeviceNumber;
