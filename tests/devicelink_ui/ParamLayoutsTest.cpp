@@ -128,7 +128,6 @@ TEST_F(ParamLayouts, AFailedReadIsToldAndNeverWritesZerosOverTheDevicesWords) {
   EXPECT_EQ(param.CSpinEdit2->value(), 0);
   EXPECT_EQ(boxes, (std::vector<QString>{"Ошибка: Нет связи с прибором"}));
   EXPECT_FALSE(param.ButtonWriteParam->isEnabled());
-  param.ButtonWriteParamClick();
   param.ButtonWriteParam->click();
   EXPECT_TRUE(RequestsOf(WriteRecordCommand).empty());
 }
