@@ -60,8 +60,14 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
 }
 
 TFMain::~TFMain() {
+  // Nothing may run against this window from here on: no command is taken, and the
+  // windows that belong to it go before its destruction handler serves the windows
+  // (at exit in debug mode) with this window half gone.
+  exiting_ = true;
   qApp->removeEventFilter(this);
   Timer1->stop();
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (child->windowType() == Qt::Window || child->windowType() == Qt::Dialog) delete child;
   FormDestroy();
   // The controls outlive the data sets and pictures they show.
   TreeView1->clear();
@@ -152,6 +158,12 @@ void TFMain::resizeEvent(QResizeEvent *event) {
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
+  // A link command waiting for its device finishes first; the window closes then.
+  if (linkCommandRunning_) {
+    closeAfterLinkCommand_ = true;
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) emit FormClosed();
 }
@@ -210,7 +222,7 @@ bool TFMain::ShortcutsActive() const {
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {
   const QEvent::Type type = event->type();
-  if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !ShortcutsActive())
+  if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !ShortcutsActive() || !TakesCommands())
     return QMainWindow::eventFilter(watched, event);
   const int key = VirtualKeyOf(*static_cast<QKeyEvent *>(event));
   if (type == QEvent::ShortcutOverride) {

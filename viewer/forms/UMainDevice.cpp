@@ -74,12 +74,43 @@ void ShowConnectCommand(QAction *item, const QString &caption, const QPixmap &pi
 }
 } // namespace
 
+// ---- The rule for link commands ------------------------------------------------
+
+TFMain::TLinkCommand::TLinkCommand(TFMain &window) : window_(window), taken_(window.TakesLinkCommands()) {
+  if (!taken_) return;
+  window_.linkCommandRunning_ = true;
+  window_.ShowLinkCommandsTaken(false);
+}
+
+TFMain::TLinkCommand::~TLinkCommand() {
+  if (!taken_) return;
+  window_.linkCommandRunning_ = false;
+  window_.ShowLinkCommandsTaken(true);
+  // A close that came meanwhile was put off until now.
+  if (window_.closeAfterLinkCommand_) {
+    window_.closeAfterLinkCommand_ = false;
+    QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+// The link commands' items: all disabled while one runs; afterwards as the link state says.
+void TFMain::ShowLinkCommandsTaken(bool taken) {
+  if (taken) {
+    for (QAction *item : {MenuManagerConnect, PopupMenuCurrent, PopupMenuReadMemory}) item->setEnabled(true);
+    ShowLinkControls();
+    return;
+  }
+  for (QAction *item : {MenuManagerConnect, MenuManagerCurrent, MenuManagerReadMemory, MenuManagerInit,
+                        PopupMenuCurrent, PopupMenuReadMemory, PopupMenuInit})
+    item->setEnabled(false);
+  ToolButton7->setEnabled(false);
+}
+
 // ---- Connect and disconnect ----------------------------------------------------
 
 void TFMain::MenuManagerConnectClick() {
-  // The waits below serve the windows: a second click meanwhile is not taken.
-  if (linkCommandRunning_) return;
-  linkCommandRunning_ = true;
+  const TLinkCommand command(*this);
+  if (!command) return;
   Timer1->stop();
   {
     TWaitCursor hourglass;
@@ -90,7 +121,6 @@ void TFMain::MenuManagerConnectClick() {
     SetStatusText({});
   }
   Timer1->start();
-  linkCommandRunning_ = false;
 }
 
 void TFMain::Disconnect() {
@@ -187,6 +217,8 @@ void TFMain::CloseLinkAtExit() {
 // ---- The device menu -----------------------------------------------------------
 
 void TFMain::MenuManagerCurrentClick() {
+  const TLinkCommand command(*this);
+  if (!command) return;
   if (ParamRead) {
     const int result = StopCurrentData(CurrentDevice);
     if (result <= 0) ParamRead = false;
@@ -208,10 +240,14 @@ void TFMain::MenuManagerInfoClick() {
 }
 
 void TFMain::MenuManagerReadMemoryClick() {
+  const TLinkCommand command(*this);
+  if (!command) return;
   ShowReadMemory({ComPort1.get(), DataFolder, [this] { FillFileTree(); }}, this);
 }
 
 void TFMain::MenuManagerInitClick() {
+  const TLinkCommand command(*this);
+  if (!command) return;
   // The receive handler leaves the port to the window's own requests meanwhile.
   ParamWindowOpen = true;
   TFParam param(this);
@@ -234,7 +270,7 @@ void TFMain::ComPort1RxDSignal() { TakeReceivedBytes(true); }
 void TFMain::ComPort1DataReceived() { TakeReceivedBytes(false); }
 
 void TFMain::TakeReceivedBytes(bool tellMissingPort) {
-  if (!DeviceConnected) return;
+  if (!DeviceConnected || !TakesCommands()) return;
   if (RequestBusy) { // the request takes the bytes
     LiveFrame.Length = 0;
     return;
