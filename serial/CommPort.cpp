@@ -49,6 +49,14 @@ void TCommPort::SetOpen(bool Value) {
   else ClosePort();
 }
 
+void TCommPort::OpenLine(int ComNumber, int Baud) {
+  SetComNumber(ComNumber);
+  SetBaud(Baud);
+  SetStopBits(sb2_0);
+  SetDataBits(8);
+  SetOpen(true);
+}
+
 void TCommPort::SetIBuffSize(unsigned long Value) {
   const bool wasOpen = FOpen;
   SetOpen(false);

@@ -9,6 +9,7 @@
 // written through their setter (SetOpen, SetBaud, ...).
 
 #include "Component.h"
+#include "LinkPort.h"
 #include "Threads.h"
 #include "WinComm.h"
 
@@ -47,16 +48,17 @@ class TWriteThread;
 class TReadEventThread;
 class TStatusEventThread;
 
-class TCommPort : public TComponent {
+class TCommPort : public TComponent, public TLinkPort {
 public:
   explicit TCommPort(TComponent *Owner = nullptr);
   ~TCommPort() override;
 
   // Properties, in their order.
-  int ComNumber() const { return FComNumber; }
+  int ComNumber() const override { return FComNumber; }
   void SetComNumber(int Value);
-  bool Open() const { return FOpen; }
-  void SetOpen(bool Value);
+  bool Open() const override { return FOpen; }
+  void SetOpen(bool Value) override;
+  void OpenLine(int ComNumber, int Baud) override;
   bool DTR() const { return FDTR; }
   void SetDTR(bool Value);
   bool RTS() const { return FRTS; }
@@ -70,7 +72,7 @@ public:
   unsigned long OutSize() const { return FOutSize; }
   void SetOBuffSize(unsigned long Value);
   unsigned long InBuffFree() { return GetInBuffFree(); }
-  unsigned long InBuffUsed() const { return GetInBuffUsed(); }
+  unsigned long InBuffUsed() const override { return GetInBuffUsed(); }
   unsigned long OutBuffFree() { return GetOutBuffFree(); }
   unsigned long OutBuffUsed() const { return GetOutBuffUsed(); }
   int OutQueCount() const { return GetOutQueCount(); }
@@ -125,12 +127,12 @@ public:
   int GetOutQueCount() const;
 
   unsigned long PutBlock(const char *Buffer, unsigned long Count);
-  unsigned long PutChar(char Value);
+  unsigned long PutChar(char Value) override;
   void PutString(const char *Text);
   unsigned long GetBlock(char *Buffer, unsigned long Count);
-  char GetChar();
-  void FlushInBuffer();
-  void FlushOutBuffer();
+  char GetChar() override;
+  void FlushInBuffer() override;
+  void FlushOutBuffer() override;
 
   int GetBaud() const;
   void BitsWarning();

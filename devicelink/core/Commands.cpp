@@ -18,12 +18,6 @@ constexpr int SaveIntervalOffset = 94;
 constexpr int OutputIntervalOffset = 96;
 constexpr std::int32_t SlopeScale = 16384;
 
-int SendToDevice(TDeviceInfo &device, std::uint8_t command, const std::uint8_t *data, int count, int ms,
-                 bool retry) {
-  BuildRequest(LinkRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, data, count);
-  return SendRequest(MainPort(), LinkRequest, LinkAnswer, device, ms, retry);
-}
-
 unsigned U16(const std::uint8_t *p) { return p[0] | p[1] << 8; }
 std::int16_t I16(const std::uint8_t *p) { return std::int16_t(U16(p)); }
 std::int32_t I32(const std::uint8_t *p) {
@@ -31,25 +25,15 @@ std::int32_t I32(const std::uint8_t *p) {
                       std::uint32_t(p[3]) << 24);
 }
 
-struct TTableEntry {
-  std::int16_t Code; // converter code
-  std::int32_t K;    // slope, scaled by 16384
-  std::int16_t B;    // offset, tenths of a kilonewton
-};
-
-TTableEntry ReadTableEntry(const std::uint8_t *block, int i) {
-  const std::uint8_t *p = block + TableEntrySize * i;
-  return {I16(p), I32(p + 2), I16(p + 6)};
-}
-
 // The load at relay level L: on the first segment code(i) < L <= code(i + 1) of the
 // entries 0 .. last and one more entry 10 codes past the last.
-int RelayLimit(const std::uint8_t *block, int last, int level) {
+int RelayLimit(const TTableBlock &table, int level) {
+  const int last = table.LastIndex;
   TTableEntry entries[TableEntries + 1];
-  for (int i = 0; i <= last; ++i) entries[i] = ReadTableEntry(block, i);
-  entries[last + 1] = {std::int16_t(entries[last].Code + 10), entries[last].K, entries[last].B};
+  for (int i = 0; i <= last; ++i) entries[i] = table.Entries[std::size_t(i)];
+  entries[last + 1] = {std::int16_t(entries[last].Adc + 10), entries[last].K, entries[last].B};
   for (int i = 0; i <= last; ++i) {
-    if (!(entries[i].Code < level && level <= entries[i + 1].Code)) continue;
+    if (!(entries[i].Adc < level && level <= entries[i + 1].Adc)) continue;
     const TTableEntry &end = entries[i + 1];
     double value = end.K > 0 ? double(level * SlopeScale / end.K + end.B) : 0.0;
     RoundValue(value, 1);
@@ -59,7 +43,7 @@ int RelayLimit(const std::uint8_t *block, int last, int level) {
 }
 } // namespace
 
-int BcdValue(std::uint8_t byte) {
+int ClockBcdValue(std::uint8_t byte) {
   const int tens = byte >> 4, units = byte & 0x0F;
   return tens > 9 || units > 9 ? -1 : tens * 10 + units;
 }
@@ -72,7 +56,7 @@ std::uint8_t BcdByte(int value) {
 
 TDateTime DecodeDeviceClock(const std::uint8_t *bcd) {
   const auto field = [bcd](int k, int low, int high, int fallback) {
-    const int v = BcdValue(bcd[k]);
+    const int v = ClockBcdValue(bcd[k]);
     return v >= low && v <= high ? v : fallback;
   };
   DateTimeParts parts;
@@ -94,13 +78,41 @@ std::array<std::uint8_t, 6> EncodeDeviceClock(TDateTime value) {
   return {BcdByte(year), BcdByte(p.month), BcdByte(p.day), BcdByte(p.hour), BcdByte(p.minute), BcdByte(p.second)};
 }
 
+TTableBlock ReadTableBlock(const std::uint8_t (&block)[ParamBlockSize]) {
+  TTableBlock table;
+  for (int i = 0; i < TableEntries; ++i) {
+    const std::uint8_t *p = block + TableEntrySize * i;
+    table.Entries[std::size_t(i)] = {I16(p), I32(p + 2), I16(p + 6)};
+  }
+  table.LastIndex = std::min(int(U16(block + LastIndexOffset)), TableEntries - 1);
+  table.RelayCode = std::uint16_t(U16(block + RelayCodeOffset));
+  table.SaveInterval = std::uint16_t(U16(block + SaveIntervalOffset));
+  table.OutputInterval = std::uint16_t(U16(block + OutputIntervalOffset));
+  return table;
+}
+
 TDeviceParams ParseDeviceParams(const std::uint8_t (&block)[ParamBlockSize]) {
+  const TTableBlock table = ReadTableBlock(block);
   TDeviceParams params;
-  params.SaveInterval = int(U16(block + SaveIntervalOffset));
-  params.OutputInterval = int(U16(block + OutputIntervalOffset));
-  const int last = std::min(int(U16(block + LastIndexOffset)), TableEntries - 1);
-  params.Limit = RelayLimit(block, last, int(U16(block + RelayCodeOffset)));
+  params.SaveInterval = table.SaveInterval;
+  params.OutputInterval = table.OutputInterval;
+  params.Limit = RelayLimit(table, table.RelayCode);
   return params;
+}
+
+int SendToDevice(TDeviceInfo &Device, std::uint8_t Command, const std::uint8_t *Data, int Count, int Ms, bool Retry) {
+  BuildRequest(LinkRequest, Command, std::uint32_t(Device.DeviceNumber) & 0xFFFFFF, Data, Count);
+  return SendRequest(MainPort(), LinkRequest, LinkAnswer, Device, Ms, Retry);
+}
+
+int ReadMemoryBlock(TDeviceInfo &Device, std::uint16_t Address, int Length, std::uint8_t *Buffer) {
+  Length = std::clamp(Length, 0, MaxBlockLength);
+  const std::uint8_t request[4] = {std::uint8_t(Address), std::uint8_t(Address >> 8), std::uint8_t(Length),
+                                   std::uint8_t(Length >> 8)};
+  const int result = SendToDevice(Device, 0x3F, request, 4, CommandWaitMs, true);
+  if (result != lrOk) return result;
+  for (int k = 0; k < Length; ++k) Buffer[k] = AnswerDataByte(LinkAnswer, k);
+  return lrOk;
 }
 
 void RoundValue(double &Value, int Digits) {
@@ -135,12 +147,9 @@ int StopCurrentData(TDeviceInfo &Device) { return SendToDevice(Device, 0x03, nul
 
 int ReadDeviceParams(TDeviceInfo &Device, int &SaveInterval, int &OutputInterval, int &Limit) {
   SaveInterval = OutputInterval = Limit = 0;
-  const std::uint8_t address[4] = {std::uint8_t(ParamBlockAddress), std::uint8_t(ParamBlockAddress >> 8),
-                                   std::uint8_t(ParamBlockSize), std::uint8_t(ParamBlockSize >> 8)};
-  const int result = SendToDevice(Device, 0x3F, address, 4, CommandWaitMs, true);
+  std::uint8_t block[ParamBlockSize] = {};
+  const int result = ReadMemoryBlock(Device, ParamBlockAddress, ParamBlockSize, block);
   if (result != lrOk) return result;
-  std::uint8_t block[ParamBlockSize] = {}; // bytes the answer lacks read as 0
-  for (int k = 0; k < ParamBlockSize; ++k) block[k] = AnswerDataByte(LinkAnswer, k);
   const TDeviceParams params = ParseDeviceParams(block);
   SaveInterval = params.SaveInterval;
   OutputInterval = params.OutputInterval;

@@ -1,24 +1,24 @@
 #include "Link.h"
 
-#include "CommPort.h"
 #include "DeviceText.h"
+#include "LinkClock.h"
+#include "LinkPort.h"
 #include "LinkState.h"
 #include "MessageBox.h"
 #include "SerialPortList.h"
-#include "Threads.h"
 #include "TraceRing.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using TimePoint = TLinkClock::TimePoint;
 using std::chrono::milliseconds;
 
 constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
 constexpr int Tries = 3;
+constexpr int ReopenSettleMs = 10;
 constexpr std::uint8_t ErrorBit = 0x40;
 // Inside a frame the ring is polled without serving the windows. The port hands on
 // received bytes in portions about 50 ms apart, so while the ring stays empty the
@@ -46,36 +46,36 @@ private:
 };
 
 // One received byte: taking it keeps the line alive for another second.
-std::uint8_t TakeByte(TCommPort *Port, TDeviceInfo &Device, Clock::time_point &deadline) {
+std::uint8_t TakeByte(TLinkPort *Port, TDeviceInfo &Device, TimePoint &deadline) {
   const auto byte = std::uint8_t(Port->GetChar());
-  deadline = Clock::now() + milliseconds(SilenceLimitMs);
+  deadline = LinkClock().Now() + milliseconds(SilenceLimitMs);
   Device.BytesReceived += 1;
   return byte;
 }
 
 // Waits for an opening C0, one byte per pass, serving the windows between passes.
 // Returns false when the deadline passes first.
-bool WaitForFrameStart(TCommPort *Port, TDeviceInfo &Device, int spanMs) {
-  Clock::time_point deadline = Clock::now() + milliseconds(spanMs);
+bool WaitForFrameStart(TLinkPort *Port, TDeviceInfo &Device, int spanMs) {
+  TimePoint deadline = LinkClock().Now() + milliseconds(spanMs);
   for (;;) {
     if (Port->InBuffUsed() > 0 && TakeByte(Port, Device, deadline) == FrameEnd) return true;
-    if (Clock::now() >= deadline) return false;
+    if (LinkClock().Now() >= deadline) return false;
     ProcessMessages();
-    Sleep(1);
+    LinkClock().Pause(milliseconds(1));
   }
 }
 
 // Collects the frame after its opening C0 (already in Raw) up to the closing C0 or
 // 1 s of silence. Raw.Length ends as the count before the closing C0; a frame that
 // fills the buffer without one ends empty at the next byte. Returns false on silence.
-bool CollectFrame(TCommPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
-  Clock::time_point deadline = Clock::now() + milliseconds(SilenceLimitMs);
+bool CollectFrame(TLinkPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
+  TimePoint deadline = LinkClock().Now() + milliseconds(SilenceLimitMs);
   auto pause = FirstInFramePause;
   int count = 1;
   for (;;) {
     if (Port->InBuffUsed() == 0) {
-      if (Clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(pause);
+      if (LinkClock().Now() >= deadline) return false;
+      LinkClock().Pause(pause);
       pause = std::min(2 * pause, LongestInFramePause);
       continue;
     }
@@ -100,7 +100,7 @@ void ClearBuffer(TFrameBuffer &buffer) {
 }
 
 // The single exchange; the caller has claimed the link.
-int TransactOnce(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms) {
+int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms) {
   const std::uint8_t c = Request.Data[0];
   TFrameBuffer frame{};
   EncodeFrame(Request, frame);
@@ -173,13 +173,13 @@ int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answ
   return result;
 }
 
-int Transact(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms) {
+int Transact(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms) {
   TLinkClaim claim;
   if (!claim.Claimed() || Port == nullptr) return lrNoAnswer;
   return TransactOnce(Port, Request, Answer, Device, ms);
 }
 
-int SendRequest(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
+int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
                 bool Retry) {
   TLinkClaim claim;
   if (!claim.Claimed() || Port == nullptr) return lrNoAnswer;
@@ -192,12 +192,8 @@ int SendRequest(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answ
   } else {
     if (ReopenPending) {
       Port->SetOpen(false);
-      Port->SetComNumber(PortNumberOf(PortNameOf(Device)));
-      Port->SetBaud(Device.PortBaud);
-      Port->SetStopBits(sb2_0);
-      Port->SetDataBits(8);
-      Port->SetOpen(true);
-      Sleep(10);
+      Port->OpenLine(PortNumberOf(PortNameOf(Device)), Device.PortBaud);
+      LinkClock().Pause(milliseconds(ReopenSettleMs));
       ReopenPending = false;
     }
     if (Port->Open()) {
@@ -219,10 +215,26 @@ bool PortPresent(const QString &Name) {
   return false;
 }
 
-int ShowLinkError(const QString &Caption, int Code) {
-  switch (Code) {
-  case lrNoAnswer: return ApplicationMessageBox("Нет связи с прибором", Caption, MB_ICONWARNING);
-  case lrBadChecksum: return ApplicationMessageBox("Ошибка при передаче данных", Caption, MB_ICONWARNING);
-  default: return 0;
+namespace {
+constexpr const char *NoLinkText = "Нет связи с прибором";
+constexpr const char *TransferErrorText = "Ошибка при передаче данных";
+} // namespace
+
+const TLinkErrorBox ViewerLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, false};
+const TLinkErrorBox CalibrationLinkErrors{
+    {{lrNoAnswer, NoLinkText},
+     {lrBadChecksum, TransferErrorText},
+     {DeviceErrorResult(7), "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего"}},
+    false};
+const TLinkErrorBox TestLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, true};
+
+int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box) {
+  for (const TLinkErrorBox::Text &text : Box.Texts) {
+    if (text.Code != Code) continue;
+    if (Box.CountsBadPacket) CurrentDevice.BadPackets += 1;
+    return ApplicationMessageBox(QString::fromUtf8(text.Message), Caption, MB_ICONWARNING);
   }
+  return 0;
 }
+
+int ShowLinkError(const QString &Caption, int Code) { return ShowLinkError(Caption, Code, ViewerLinkErrors); }

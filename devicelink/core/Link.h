@@ -7,8 +7,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
-class TCommPort;
+class TLinkPort;
 
 // Link result codes: what every transaction and device command returns.
 enum : int {
@@ -55,19 +56,39 @@ int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answ
 // A request started while another one waits (from a timer or a click served during
 // the wait) is refused with 1 at once; it touches neither the port nor the request
 // in progress.
-int Transact(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms);
+int Transact(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms);
 
 // The entry the device commands use: checks that the port is still listed (33 and a
 // message when it is not), reopens it from Device's PortName and PortBaud once it is
 // back, and runs Transact up to three times with Retry, once without, until one
 // succeeds. RequestBusy is set while it runs. A nested request is refused as above.
-int SendRequest(TCommPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
+int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answer, TDeviceInfo &Device, int ms,
                 bool Retry);
 
 // Name (such as "COM3") is among the system's serial ports; when it is not, the
 // message "Отсутствует <Name>" has been shown.
 bool PortPresent(const QString &Name);
 
-// The viewer's link-error box: texts for codes 1 and 2 with the caller's caption;
-// returns the box's result, or 0 when the code has no text.
+// A program's link-error box: the texts it has for result codes, and whether every
+// box it shows also counts as a bad packet of CurrentDevice.
+struct TLinkErrorBox {
+  struct Text {
+    int Code;
+    const char *Message;
+  };
+  std::vector<Text> Texts;
+  bool CountsBadPacket = false;
+};
+
+// The viewer's: codes 1 and 2.
+extern const TLinkErrorBox ViewerLinkErrors;
+// The calibration program's: also code 9, the device's refusal of a point.
+extern const TLinkErrorBox CalibrationLinkErrors;
+// The test program's: codes 1 and 2, each box counted as a bad packet first.
+extern const TLinkErrorBox TestLinkErrors;
+
+// Shows the box's text for Code with the caller's caption and the warning icon;
+// returns the box's result, or 0 (nothing shown, nothing counted) when the code has no text.
+int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box);
+// The viewer's link-error box; the other programs call theirs under the same name.
 int ShowLinkError(const QString &Caption, int Code);

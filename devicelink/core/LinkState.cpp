@@ -13,8 +13,8 @@ int InfoTop = 0;
 int InfoLeft = 0;
 
 namespace {
-TCommPort *mainPort = nullptr;
+TLinkPort *mainPort = nullptr;
 }
 
-TCommPort *MainPort() { return mainPort; }
-void SetMainPort(TCommPort *port) { mainPort = port; }
+TLinkPort *MainPort() { return mainPort; }
+void SetMainPort(TLinkPort *port) { mainPort = port; }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class TCommPort;
+class TLinkPort;
 
 // The found devices; the list owns its records.
 using TDeviceList = std::vector<std::unique_ptr<TDeviceInfo>>;
@@ -28,5 +28,5 @@ extern int InfoTop;
 extern int InfoLeft;
 
 // The port of the program's main window (its ComPort1), which the device commands use.
-TCommPort *MainPort();
-void SetMainPort(TCommPort *port);
+TLinkPort *MainPort();
+void SetMainPort(TLinkPort *port);

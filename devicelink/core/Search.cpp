@@ -1,12 +1,12 @@
 #include "Search.h"
 
-#include "CommPort.h"
 #include "DeviceText.h"
 #include "Link.h"
+#include "LinkClock.h"
+#include "LinkPort.h"
 #include "MessageBox.h"
 #include "SerialPortList.h"
 #include "Signature.h"
-#include "Threads.h"
 #include "TraceRing.h"
 
 #include <QString>
@@ -48,24 +48,22 @@ void CopyVersionText(const TFrameBuffer &answer, char (&text)[100]) {
   }
 }
 
-void ProgramPort(TCommPort *port, int number, int baud) {
-  port->SetComNumber(number); // closes the port
-  port->SetBaud(baud);
-  port->SetStopBits(sb2_0);
-  port->SetDataBits(8);
-  port->SetOpen(true);
-  Sleep(PortSettleMs);
+void ProgramPort(TLinkPort *port, int number, int baud) {
+  port->OpenLine(number, baud);
+  LinkClock().Pause(std::chrono::milliseconds(PortSettleMs));
 }
 
 // Identifies what answers on the open port; a device with the signature is returned
 // with its attached devices read.
-std::unique_ptr<TDeviceInfo> ProbePort(int number, int baud) {
+std::unique_ptr<TDeviceInfo> ProbePort(int number, int baud, const TSearchOptions &options) {
   auto record = std::make_unique<TDeviceInfo>();
   std::memset(record.get(), 0, sizeof(TDeviceInfo));
   std::snprintf(record->PortName, sizeof record->PortName, "COM%d", number);
   record->PortBaud = baud;
   std::uint8_t signature[5] = {};
-  if (IdentifyDevice(signature, *record) != lrOk || !HasDeviceSignature(signature)) return nullptr;
+  const int identified = options.Identify ? options.Identify(signature, *record) : IdentifyDevice(signature, *record);
+  if (identified != lrOk || !HasDeviceSignature(signature)) return nullptr;
+  if (options.OnlyKind != 0 && record->DeviceKind != options.OnlyKind) return nullptr;
   ReadSubDevices(*record);
   return record;
 }
@@ -127,8 +125,10 @@ int ReadSubDevices(TDeviceInfo &Device) {
   }
 }
 
-int SearchDevices(int Baud, TDeviceList &List) {
-  TCommPort *port = MainPort();
+int SearchDevices(int Baud, TDeviceList &List) { return SearchDevices(Baud, List, {}); }
+
+int SearchDevices(int Baud, TDeviceList &List, const TSearchOptions &Options) {
+  TLinkPort *port = MainPort();
   List.clear();
   QString message = "Все СОМ-порты заняты";
   const std::vector<SerialPortEntry> ports = SystemSerialPorts();
@@ -139,7 +139,7 @@ int SearchDevices(int Baud, TDeviceList &List) {
     ProgramPort(port, number, Baud);
     if (!port->Open()) continue;
     if (DebugMode) TracePrint(("Open СОМ" + std::to_string(number)).c_str());
-    if (auto record = ProbePort(number, Baud)) List.push_back(std::move(record));
+    if (auto record = ProbePort(number, Baud, Options)) List.push_back(std::move(record));
     port->FlushInBuffer();
     port->FlushOutBuffer();
     port->SetOpen(false);

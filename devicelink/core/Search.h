@@ -8,6 +8,17 @@
 #include "LinkState.h"
 
 #include <cstdint>
+#include <functional>
+
+// The identify command a search or a connect uses: fills Device from the answer and
+// Signature with its four signature bytes and a 0; returns the link result.
+using TIdentifyCommand = std::function<int(std::uint8_t *Signature, TDeviceInfo &Device)>;
+
+// What a program asks of its port search beyond the shared one.
+struct TSearchOptions {
+  int OnlyKind = 0;          // keep only devices of this kind (0: every kind)
+  TIdentifyCommand Identify; // empty: IdentifyDevice
+};
 
 // Opens every listed port in turn at Baud with 2 stop bits and 8 data bits,
 // identifies what answers there and keeps in List (emptied first) each device that
@@ -15,6 +26,9 @@
 // when no port is listed, "Оборудование не найдено" when nothing was found. The port
 // is closed at the end. Returns 0 when a device was found, else -1.
 int SearchDevices(int Baud, TDeviceList &List);
+// The same with a program's options: a device of another kind is passed over like a
+// port without a device, and the program's identify command is used.
+int SearchDevices(int Baud, TDeviceList &List, const TSearchOptions &Options);
 
 // Sends identify and fills Device from the answer (number, kind, calibration code,
 // version text) whether or not the signature matches. Signature receives the

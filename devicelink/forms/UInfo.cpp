@@ -35,7 +35,7 @@ QFrame *MakeBevel(QWidget *parent, const char *name, const QRect &bounds) {
 }
 } // namespace
 
-TFInfo::TFInfo(QWidget *parent) : QWidget(parent) {
+TFInfo::TFInfo(QWidget *parent, TInfoKinds kinds) : QWidget(parent), Kinds(kinds) {
   setObjectName("FInfo");
   UseFormFont(this);
   setWindowTitle("Инфо");
@@ -114,7 +114,7 @@ void TFInfo::ShowInfo() {
     StaticText1->setText("ВСК-4М " + VersionTextOf(device));
     Label2->setText("Номер прибора");
     StaticText2->setText(QString::number(device.DeviceNumber));
-  } else if (device.DeviceKind == 2) {
+  } else if (device.DeviceKind == 2 && Kinds == TInfoKinds::Both) {
     StaticText1->setText("ТРМД " + VersionTextOf(device));
     Label2->setText("Номера приборов");
     StaticText2->setText(SubNumbersText(device));

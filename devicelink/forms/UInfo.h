@@ -1,6 +1,7 @@
 #pragma once
 // The device information window: the record of the connected device, refilled
 // within a second whenever any byte of it changes. Created once, closing only hides it.
+// The calibration program, which serves the ВСК-4М alone, shows that kind only.
 
 #include "DeviceInfo.h"
 
@@ -11,11 +12,16 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+enum class TInfoKinds {
+  Both,          // ВСК-4М and ТРМД
+  IndicatorOnly, // ВСК-4М: a record of another kind shows no kind, version or number
+};
+
 class TFInfo : public QWidget {
   Q_OBJECT
 
 public:
-  explicit TFInfo(QWidget *parent = nullptr);
+  explicit TFInfo(QWidget *parent = nullptr, TInfoKinds kinds = TInfoKinds::Both);
   ~TFInfo() override;
 
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
@@ -37,5 +43,6 @@ private:
   void ButtonCancelClick();
   void FormDestroy();
 
+  const TInfoKinds Kinds;
   TDeviceInfo InfoSnapshot{}; // the record as last shown
 };

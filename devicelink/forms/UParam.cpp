@@ -16,10 +16,12 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
-constexpr int ClientWidth = 231, ClientHeight = 375;
+constexpr int ClientWidth = 231;
+constexpr int ViewerClientHeight = 375, CalibrationClientHeight = 354;
 constexpr int Margin = 8, InnerWidth = ClientWidth - 2 * Margin;
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
 constexpr int EditWidth = 73, EditHeight = 21, LabelHeight = 16;
@@ -36,6 +38,17 @@ QLineEdit *MakeValueEdit(QWidget *parent, const char *name, QLabel *caption, int
   edit->setGeometry(Margin, top, EditWidth, EditHeight);
   caption->setBuddy(edit);
   return edit;
+}
+
+// An interval in seconds, 0 .. 65535, named for the screen reader by its caption.
+QSpinBox *MakeSpinEdit(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds) {
+  auto *spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(0, 65535);
+  spin->setAccessibleName(caption->text());
+  spin->setGeometry(bounds);
+  caption->setBuddy(spin);
+  return spin;
 }
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
@@ -75,7 +88,9 @@ private:
 };
 } // namespace
 
-TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
+TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
+    : TModalForm(parent), Layout(layout), Hooks(std::move(hooks)) {
+  const int ClientHeight = layout == TParamLayout::ReadOnlyValues ? ViewerClientHeight : CalibrationClientHeight;
   setObjectName("FParam");
   UseFormFont(this);
   setWindowTitle("Параметры прибора");
@@ -119,16 +134,8 @@ TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
 
   ButtonWrite = MakeButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
 
-  // The longest caption takes two lines in the wider fonts of today's desktops.
-  Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
-  Label1->setWordWrap(true);
-  Edit2 = MakeValueEdit(this, "Edit2", Label1, 192);
-  Label3 = NewLabel(this, "Label3", "сек.", {Margin + EditWidth + 6, 195, 40, LabelHeight});
-  Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {Margin, 226, InnerWidth, LabelHeight});
-  Edit3 = MakeValueEdit(this, "Edit3", Label2, 244);
-  Label4 = NewLabel(this, "Label4", "сек.", {Margin + EditWidth + 6, 247, 40, LabelHeight});
-  Label5 = NewLabel(this, "Label5", "Предельное значение нагрузки", {Margin, 278, InnerWidth, LabelHeight});
-  Edit1 = MakeValueEdit(this, "Edit1", Label5, 296);
+  if (layout == TParamLayout::ReadOnlyValues) CreateValueEdits();
+  else CreateIntervalEditors();
 
   const int buttonTop = ClientHeight - Margin - ButtonHeight;
   ButtonExit = MakeButton(this, "ButtonExit", "Выход",
@@ -144,11 +151,44 @@ TFParam::TFParam(QWidget *parent) : TModalForm(parent) {
   connect(CheckBoxCur, &QCheckBox::toggled, this, &TFParam::CheckBoxCurClick);
   connect(ButtonWrite, &QPushButton::clicked, this, &TFParam::ButtonWriteClick);
   connect(ButtonExit, &QPushButton::clicked, this, &TFParam::ButtonExitClick);
+  if (ButtonWriteParam) connect(ButtonWriteParam, &QPushButton::clicked, this, &TFParam::ButtonWriteParamClick);
   connect(Timer1, &QTimer::timeout, this, &TFParam::Timer1Timer);
 
   FormCreate();
   // Started after the parameter read, so that no tick falls into it.
   Timer1->start();
+}
+
+// The viewer's three read-only values.
+void TFParam::CreateValueEdits() {
+  // The longest caption takes two lines in the wider fonts of today's desktops.
+  Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
+  Label1->setWordWrap(true);
+  Edit2 = MakeValueEdit(this, "Edit2", Label1, 192);
+  Label3 = NewLabel(this, "Label3", "сек.", {Margin + EditWidth + 6, 195, 40, LabelHeight});
+  Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {Margin, 226, InnerWidth, LabelHeight});
+  Edit3 = MakeValueEdit(this, "Edit3", Label2, 244);
+  Label4 = NewLabel(this, "Label4", "сек.", {Margin + EditWidth + 6, 247, 40, LabelHeight});
+  Label5 = NewLabel(this, "Label5", "Предельное значение нагрузки", {Margin, 278, InnerWidth, LabelHeight});
+  Edit1 = MakeValueEdit(this, "Edit1", Label5, 296);
+}
+
+// The calibration program's framed group: the two intervals to edit and their "Запись".
+void TFParam::CreateIntervalEditors() {
+  Bevel2 = new QFrame(this);
+  Bevel2->setObjectName("Bevel2");
+  Bevel2->setFrameShape(QFrame::Box);
+  Bevel2->setFrameShadow(QFrame::Sunken);
+  Bevel2->setGeometry(Margin, 157, InnerWidth, 150);
+  const int inner = Margin + 8, innerWidth = InnerWidth - 16;
+  Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {inner, 163, innerWidth, 2 * LabelHeight});
+  Label1->setWordWrap(true);
+  CSpinEdit1 = MakeSpinEdit(this, "CSpinEdit1", Label1, {inner, 197, EditWidth, EditHeight});
+  Label3 = NewLabel(this, "Label3", "сек.", {inner + EditWidth + 6, 200, 40, LabelHeight});
+  Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {inner, 224, innerWidth, LabelHeight});
+  CSpinEdit2 = MakeSpinEdit(this, "CSpinEdit2", Label2, {inner, 242, EditWidth, EditHeight});
+  Label4 = NewLabel(this, "Label4", "сек.", {inner + EditWidth + 6, 245, 40, LabelHeight});
+  ButtonWriteParam = MakeButton(this, "ButtonWriteParam", "Запись", {inner, 274, ButtonWidth, ButtonHeight});
 }
 
 void TFParam::done(int result) {
@@ -159,12 +199,24 @@ void TFParam::done(int result) {
 void TFParam::FormCreate() {
   CheckBoxCur->setChecked(true);
   SetPickersToNow();
+  if (Layout == TParamLayout::EditableIntervals) {
+    // A failed read leaves all four 0; the spin edits show them as they are.
+    RecordParams = {};
+    if (Hooks.ReadRecordParams && Hooks.ReadRecordParams(CurrentDevice, RecordParams) != lrOk) RecordParams = {};
+    CSpinEdit1->setValue(RecordParams.SaveInterval);
+    CSpinEdit2->setValue(RecordParams.OutputInterval);
+    return;
+  }
   // A failed read leaves 0 in all three, shown as they are.
   int saveInterval = 0, outputInterval = 0, limit = 0;
   ReadDeviceParams(CurrentDevice, saveInterval, outputInterval, limit);
   Edit2->setText(QString::number(saveInterval));
   Edit3->setText(QString::number(outputInterval));
   Edit1->setText(LoadLimitText(limit));
+}
+
+int TFParam::ShowError(const QString &caption, int code) {
+  return Hooks.ShowLinkError ? Hooks.ShowLinkError(caption, code) : ShowLinkError(caption, code);
 }
 
 void TFParam::CheckBoxCurClick() {
@@ -198,6 +250,9 @@ void TFParam::DeviceCallDone() {
   if (WritePending) {
     WritePending = false;
     ButtonWriteClick();
+  } else if (WriteParamPending) {
+    WriteParamPending = false;
+    ButtonWriteParamClick();
   }
 }
 
@@ -226,7 +281,22 @@ void TFParam::ButtonWriteClick() {
   int result = lrOk;
   if (!CallDevice([&] { result = WriteDeviceClock(CurrentDevice, value); })) return;
   cursor.Restore(); // not over the message box
-  if (result > 0) ShowLinkError("Запись", result);
+  if (result > 0) ShowError("Запись", result);
+  DeviceCallDone();
+}
+
+void TFParam::ButtonWriteParamClick() {
+  if (Closed || !Hooks.WriteRecordParams) return;
+  if (InDeviceCall) {
+    WriteParamPending = true; // follows the call under way
+    return;
+  }
+  RecordParams.SaveInterval = CSpinEdit1->value();
+  RecordParams.OutputInterval = CSpinEdit2->value();
+  Timer1->stop();
+  int result = lrOk;
+  if (!CallDevice([&] { result = Hooks.WriteRecordParams(CurrentDevice, RecordParams); })) return;
+  if (result > 0) ShowError("Ошибка", result);
   DeviceCallDone();
 }
 
@@ -236,5 +306,6 @@ void TFParam::ButtonExitClick() { close(); }
 void TFParam::FormClose() {
   Closed = true;
   WritePending = false;
+  WriteParamPending = false;
   Timer1->stop();
 }

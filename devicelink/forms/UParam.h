@@ -1,13 +1,20 @@
 #pragma once
 // The device parameters window: the device clock, read once a second, set from the
-// PC's clock or from two pickers, and the two recording intervals and the relay load
-// limit of the device's stored parameter block, read once at opening.
+// PC's clock or from two pickers; below it, in the viewer's layout, the two recording
+// intervals and the relay load limit of the device's stored parameter block, read once
+// at opening; in the calibration program's, the two intervals in spin edits that
+// "Запись" writes to the device.
 //
 // The device calls serve the windows while they wait for the answer, so a click or a
 // close can come in the middle of one: a clock write asked for meanwhile runs once
 // the call has returned, and a window closed meanwhile starts nothing more.
 
+#include "DeviceInfo.h"
 #include "ModalForm.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -15,14 +22,36 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTimer;
+
+enum class TParamLayout {
+  ReadOnlyValues,    // the viewer's: intervals and load limit shown (client 231 x 375)
+  EditableIntervals, // the calibration program's: intervals edited and written (client 231 x 354)
+};
+
+// The four words of the recording parameters (the calibration program's commands 0x15
+// and 0x16): the two intervals in seconds and two more that are written back as read.
+struct TRecordParams {
+  int SaveInterval = 0, OutputInterval = 0, Word3 = 0, Word4 = 0;
+};
+
+// What the window calls beyond the shared commands; each may be left empty.
+struct TParamHooks {
+  // The editable layout's read (all four 0 after a failure) and write; link result codes.
+  std::function<int(TDeviceInfo &device, TRecordParams &params)> ReadRecordParams;
+  std::function<int(TDeviceInfo &device, const TRecordParams &params)> WriteRecordParams;
+  // The program's link-error box; empty: the viewer's.
+  std::function<int(const QString &caption, int code)> ShowLinkError;
+};
 
 class TFParam : public TModalForm {
   Q_OBJECT
 
 public:
   // Centred on parent (the main window) when shown.
-  explicit TFParam(QWidget *parent = nullptr);
+  explicit TFParam(QWidget *parent = nullptr, TParamLayout layout = TParamLayout::ReadOnlyValues,
+                   TParamHooks hooks = {});
 
   QLabel *StaticTextDateTime;
   QFrame *Bevel1;
@@ -30,12 +59,18 @@ public:
   QDateTimeEdit *DateTimePicker1; // date to write
   QDateTimeEdit *DateTimePicker2; // time to write
   QPushButton *ButtonWrite;
-  QLabel *Label1, *Label3;
-  QLineEdit *Edit2; // storing interval, seconds
-  QLabel *Label2, *Label4;
-  QLineEdit *Edit3; // port-output interval, seconds
-  QLabel *Label5;
-  QLineEdit *Edit1; // relay load limit, kN
+  QLabel *Label1, *Label3; // storing interval and its unit
+  QLabel *Label2, *Label4; // port-output interval and its unit
+  // The viewer's layout (else nullptr).
+  QLineEdit *Edit2 = nullptr; // storing interval, seconds
+  QLineEdit *Edit3 = nullptr; // port-output interval, seconds
+  QLabel *Label5 = nullptr;
+  QLineEdit *Edit1 = nullptr; // relay load limit, kN
+  // The calibration program's layout (else nullptr).
+  QFrame *Bevel2 = nullptr;
+  QSpinBox *CSpinEdit1 = nullptr; // storing interval, seconds
+  QSpinBox *CSpinEdit2 = nullptr; // port-output interval, seconds
+  QPushButton *ButtonWriteParam = nullptr;
   QPushButton *ButtonExit;
   QPushButton *ButtonHelp;
   QTimer *Timer1;
@@ -47,15 +82,23 @@ private:
   void CheckBoxCurClick();
   void Timer1Timer();
   void ButtonWriteClick();
+  void ButtonWriteParamClick();
   void ButtonExitClick();
   void FormClose();
 
+  void CreateValueEdits();
+  void CreateIntervalEditors();
   void SetPickersToNow();
+  int ShowError(const QString &caption, int code);
   template <typename Call>
   bool CallDevice(Call call);
   void DeviceCallDone();
 
+  const TParamLayout Layout;
+  const TParamHooks Hooks;
+  TRecordParams RecordParams; // as read at opening; the two intervals as last written
   bool Closed = false;       // the window has closed: nothing more is started
   bool InDeviceCall = false; // a handler waits for the device
   bool WritePending = false; // "Запись даты и времени" pressed during that wait
+  bool WriteParamPending = false; // "Запись" of the intervals pressed during that wait
 };

@@ -11,7 +11,7 @@
 namespace {
 
 // 1970-01-01 counted in milliseconds from 1899-12-30.
-constexpr std::int64_t kEpochMSecs = 25569 * MSecsPerDay;
+constexpr std::int64_t EpochMSecs = 25569 * MSecsPerDay;
 
 // Labels of a tick vector start at the axis minimum itself, not at a rounded value,
 // and no two ticks lie closer than the axis' increment.
@@ -81,11 +81,11 @@ protected:
 } // namespace
 
 double DateTimeToChartKey(TDateTime value) {
-  return double(DateTimeToMSecs(value) - kEpochMSecs) / 1000.0;
+  return double(DateTimeToMSecs(value) - EpochMSecs) / 1000.0;
 }
 
 TDateTime ChartKeyToDateTime(double key) {
-  return MSecsToDateTime(std::int64_t(std::llround(key * 1000.0)) + kEpochMSecs);
+  return MSecsToDateTime(std::int64_t(std::llround(key * 1000.0)) + EpochMSecs);
 }
 
 // ---------------------------------------------------------------------------------

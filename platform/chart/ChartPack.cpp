@@ -7,7 +7,7 @@
 
 namespace {
 // Smallest drag, in pixels each way, that counts as a zoom rectangle.
-constexpr int kMinZoomPixels = 16;
+constexpr int MinZoomPixels = 16;
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -274,9 +274,9 @@ void TChart::RectAccepted(const QRect &rect, QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) return;
   // The rectangle runs from where the drag began to where it ended.
   const QPoint from = rect.topLeft(), to = rect.bottomRight();
-  if (to.x() < from.x() - kMinZoomPixels || to.y() < from.y() - kMinZoomPixels) {
+  if (to.x() < from.x() - MinZoomPixels || to.y() < from.y() - MinZoomPixels) {
     UndoZoom();
-  } else if (to.x() - from.x() >= kMinZoomPixels && to.y() - from.y() >= kMinZoomPixels) {
+  } else if (to.x() - from.x() >= MinZoomPixels && to.y() - from.y() >= MinZoomPixels) {
     ZoomRect(QRect(from, to));
   }
 }

@@ -60,7 +60,7 @@ public:
   // up and to the right of the axes, joined to them by a floor and a left wall.
   void SetView3D(bool view3D);
   bool View3D() const { return view3D_; }
-  int Depth() const { return view3D_ ? kDepth : 0; }
+  int Depth() const { return view3D_ ? DepthPixels : 0; }
 
   // Space in pixels between the plotting area (with its labels) and the chart's edge.
   void SetChartMargins(const QMargins &margins);
@@ -108,7 +108,7 @@ protected:
 private:
   friend class TChartSeries;
   friend class TChartAxis;
-  static constexpr int kDepth = 15;
+  static constexpr int DepthPixels = 15;
   struct SavedScale {
     double minimum, maximum;
     bool automatic;

@@ -117,10 +117,10 @@ std::pair<int, int> IndexesNear(const QCPGraphDataContainer &data, const QCPAxis
   return {begin, end};
 }
 
-constexpr double kHitPixels = 3;
+constexpr double HitPixels = 3;
 
 // A marker outline that draws nothing (a missing pen would fall back to the line's).
-const QPen kNoOutline(QColor(0, 0, 0, 0), 0);
+const QPen NoOutline(QColor(0, 0, 0, 0), 0);
 } // namespace
 
 TLineSeries::TLineSeries(TChart *chart) : QCPGraph(chart->xAxis, chart->yAxis), TChartSeries(chart) {
@@ -147,7 +147,7 @@ void TLineSeries::SetLineWidth(int width) {
 }
 
 void TLineSeries::SetPointer(bool visible, int size, const QColor &fill) {
-  setScatterStyle(visible ? QCPScatterStyle(QCPScatterStyle::ssSquare, kNoOutline, fill, size)
+  setScatterStyle(visible ? QCPScatterStyle(QCPScatterStyle::ssSquare, NoOutline, fill, size)
                           : QCPScatterStyle(QCPScatterStyle::ssNone));
 }
 
@@ -177,9 +177,9 @@ QRect TLineSeries::clipRect() const { return ClipWithDepth(QCPGraph::clipRect(),
 int TLineSeries::Clicked(const QPoint &pos) const {
   if (!visible() || data_->IsEmpty() || !keyAxis() || !valueAxis()) return -1;
   const QCPGraphDataContainer &data = *data_->Container();
-  const auto [begin, end] = IndexesNear(data, keyAxis(), pos.x(), kHitPixels);
+  const auto [begin, end] = IndexesNear(data, keyAxis(), pos.x(), HitPixels);
   int best = -1;
-  double bestDistance = kHitPixels;
+  double bestDistance = HitPixels;
   QPointF previous;
   for (int i = begin; i < end; ++i) {
     const QCPGraphData &d = *(data.constBegin() + i);
@@ -227,7 +227,7 @@ void TAreaSeries::SetLineWidth(int width) {
 }
 
 void TAreaSeries::SetPointer(bool visible, int size, const QColor &fill) {
-  setScatterStyle(visible ? QCPScatterStyle(QCPScatterStyle::ssSquare, kNoOutline, fill, size)
+  setScatterStyle(visible ? QCPScatterStyle(QCPScatterStyle::ssSquare, NoOutline, fill, size)
                           : QCPScatterStyle(QCPScatterStyle::ssNone));
 }
 
@@ -312,21 +312,21 @@ int TAreaSeries::Clicked(const QPoint &pos) const {
   const QCPAxis *kx = keyAxis();
   const QCPAxis *vy = valueAxis();
   const double base = vy->coordToPixel(vy->range().lower);
-  const auto [begin, end] = IndexesNear(data, kx, pos.x(), kHitPixels);
+  const auto [begin, end] = IndexesNear(data, kx, pos.x(), HitPixels);
   const auto pixel = [&](int i) {
     const QCPGraphData &d = *(data.constBegin() + i);
     return QPointF(kx->coordToPixel(d.key), vy->coordToPixel(d.value));
   };
   for (int i = begin; i < end; ++i) {
     const QPointF a = pixel(i);
-    if (std::fabs(a.x() - pos.x()) <= kHitPixels && std::fabs(a.y() - pos.y()) <= kHitPixels) return i;
+    if (std::fabs(a.x() - pos.x()) <= HitPixels && std::fabs(a.y() - pos.y()) <= HitPixels) return i;
     if (i + 1 >= end) break;
     const QPointF b = pixel(i + 1);
     if (pos.x() < a.x() || pos.x() > b.x()) continue;
     // Inside the area below the segment a-b: the nearer of its two points.
     const double t = b.x() > a.x() ? (pos.x() - a.x()) / (b.x() - a.x()) : 0;
     const double top = a.y() + t * (b.y() - a.y());
-    if (pos.y() >= top - kHitPixels && pos.y() <= base) return t <= 0.5 ? i : i + 1;
+    if (pos.y() >= top - HitPixels && pos.y() <= base) return t <= 0.5 ? i : i + 1;
   }
   return -1;
 }

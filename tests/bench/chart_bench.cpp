@@ -16,11 +16,11 @@ using namespace viewer;
 
 namespace {
 
-constexpr std::size_t kFilePoints = 2'000'001;
-constexpr std::size_t kLivePoints = 1'000'000;
+constexpr std::size_t FilePoints = 2'000'001;
+constexpr std::size_t LivePoints = 1'000'000;
 
 const TRecording &LargeFile() {
-  static const TRecording r = RegularRecording(kFilePoints, At(2004, 3, 5, 0, 0, 0), 1000);
+  static const TRecording r = RegularRecording(FilePoints, At(2004, 3, 5, 0, 0, 0), 1000);
   return r;
 }
 
@@ -136,7 +136,7 @@ BENCHMARK(BM_MouseHint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void BM_AddLivePoint(benchmark::State &state) {
   const bool wholeSeries = state.range(1) != 0;
   Panel p(int(state.range(0)), wholeSeries);
-  const TRecording r = RegularRecording(kLivePoints, At(2004, 3, 5, 0, 0, 0), 1000);
+  const TRecording r = RegularRecording(LivePoints, At(2004, 3, 5, 0, 0, 0), 1000);
   p.Load(r, true);
   p.Paint();
   TDateTime next = IncMilliSeconds(r.Dates.back(), 1000);
@@ -152,7 +152,7 @@ BENCHMARK(BM_AddLivePoint)->Args({0, 0})->Args({0, 1})->Args({1, 1})->Args({2, 1
 // The same without the repaint: what the live handler itself spends.
 void BM_AddLivePointOnly(benchmark::State &state) {
   Panel p(0, false);
-  p.Load(RegularRecording(kLivePoints, At(2004, 3, 5, 0, 0, 0), 1000), true);
+  p.Load(RegularRecording(LivePoints, At(2004, 3, 5, 0, 0, 0), 1000), true);
   TDateTime next = At(2004, 3, 20, 0, 0, 0);
   for (auto _ : state) {
     p.panel->AddPoint(next, 123.4);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
@@ -22,11 +23,11 @@ TDateTime At(int year, int month, int day, int hour, int minute, int second, int
 }
 
 TEST(Bcd, BytesAndNumbers) {
-  EXPECT_EQ(BcdValue(0x00), 0);
-  EXPECT_EQ(BcdValue(0x59), 59);
-  EXPECT_EQ(BcdValue(0x99), 99);
-  EXPECT_EQ(BcdValue(0x1A), -1);
-  EXPECT_EQ(BcdValue(0xA1), -1);
+  EXPECT_EQ(ClockBcdValue(0x00), 0);
+  EXPECT_EQ(ClockBcdValue(0x59), 59);
+  EXPECT_EQ(ClockBcdValue(0x99), 99);
+  EXPECT_EQ(ClockBcdValue(0x1A), -1);
+  EXPECT_EQ(ClockBcdValue(0xA1), -1);
   EXPECT_EQ(BcdByte(8), 0x08);
   EXPECT_EQ(BcdByte(59), 0x59);
   EXPECT_EQ(BcdByte(1999), 0x19); // first two digits
@@ -151,6 +152,24 @@ TEST(ParseDeviceParams, LimitIsTheLoadAtTheRelayLevelOnItsSegment) {
   const TDeviceParams intervals = ParseDeviceParams(ParamBlock(three, 2, 250, 0xFFFE, 7).bytes);
   EXPECT_EQ(intervals.SaveInterval, 0xFFFE);
   EXPECT_EQ(intervals.OutputInterval, 7);
+}
+
+TEST(ReadTableBlock, UnpacksEveryEntryAndTheFieldsAfterThem) {
+  ParamBlock block({{819, 0, 0}, {1200, 50750, -264}, {-5, -1, 32767}}, 2, 1600, 60, 1);
+  const TTableBlock table = ReadTableBlock(block.bytes);
+  EXPECT_EQ(table.LastIndex, 2);
+  EXPECT_EQ(table.RelayCode, 1600);
+  EXPECT_EQ(table.SaveInterval, 60);
+  EXPECT_EQ(table.OutputInterval, 1);
+  const std::pair<int, std::tuple<int, int, int>> expected[] = {
+      {0, {819, 0, 0}}, {1, {1200, 50750, -264}}, {2, {-5, -1, 32767}}, {10, {0, 0, 0}}};
+  for (const auto &[i, entry] : expected) {
+    const TTableEntry &e = table.Entries[std::size_t(i)];
+    EXPECT_EQ(std::make_tuple(int(e.Adc), int(e.K), int(e.B)), entry) << i;
+  }
+  // The block holds eleven entries: a larger last index reads as 10.
+  EXPECT_EQ(ReadTableBlock(ParamBlock({}, 11, 0).bytes).LastIndex, 10);
+  EXPECT_EQ(ReadTableBlock(ParamBlock({}, 0xFFFF, 0).bytes).LastIndex, 10);
 }
 
 struct RoundCase {

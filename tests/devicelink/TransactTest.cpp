@@ -370,35 +370,56 @@ TEST(JudgeAnswerFrame, DecidesByCommandBitsErrorBitAndChecksum) {
 }
 
 struct LinkErrorCase {
+  const char *program;
+  const TLinkErrorBox *box;
   int code;
   const char *text; // nullptr: no box
 };
 
-TEST(ShowLinkError, ShowsTextsForNoAnswerAndTransferErrorsOnly) {
+TEST(ShowLinkError, EachProgramShowsItsTextsAndTheTestProgramCountsItsBoxes) {
   std::vector<ShownBox> boxes;
   SetMessageBoxHandler([&](const QString &text, const QString &caption, int flags) {
     boxes.push_back({text, caption, flags});
     return IDOK;
   });
+  const char *noLink = "Нет связи с прибором", *transfer = "Ошибка при передаче данных";
+  const char *input = "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего";
   const LinkErrorCase cases[] = {
-      {1, "Нет связи с прибором"}, {2, "Ошибка при передаче данных"}, {0, nullptr}, {3, nullptr},
-      {4, nullptr},  {33, nullptr}, {-1, nullptr}, {130, nullptr}, {257, nullptr},
+      {"viewer", &ViewerLinkErrors, 1, noLink},        {"viewer", &ViewerLinkErrors, 2, transfer},
+      {"viewer", &ViewerLinkErrors, 9, nullptr},       {"calibration", &CalibrationLinkErrors, 1, noLink},
+      {"calibration", &CalibrationLinkErrors, 2, transfer}, {"calibration", &CalibrationLinkErrors, 9, input},
+      {"calibration", &CalibrationLinkErrors, 4, nullptr}, {"calibration", &CalibrationLinkErrors, 33, nullptr},
+      {"devtest", &TestLinkErrors, 1, noLink},         {"devtest", &TestLinkErrors, 2, transfer},
+      {"devtest", &TestLinkErrors, 4, nullptr},        {"devtest", &TestLinkErrors, 9, nullptr},
   };
+  const int others[] = {0, 3, 4, 33, -1, 130, 257};
   for (const LinkErrorCase &c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.code));
     boxes.clear();
-    const int result = ShowLinkError("Ошибка связи", c.code);
+    CurrentDevice.BadPackets = 5;
+    const int result = ShowLinkError("Ошибка связи", c.code, *c.box);
     if (c.text == nullptr) {
       EXPECT_EQ(result, 0);
       EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(CurrentDevice.BadPackets, 5);
     } else {
       EXPECT_EQ(result, IDOK);
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, QString(c.text));
       EXPECT_EQ(boxes[0].caption, "Ошибка связи");
       EXPECT_EQ(boxes[0].flags, 0x30);
+      EXPECT_EQ(CurrentDevice.BadPackets, c.box == &TestLinkErrors ? 6 : 5);
     }
   }
+  // The viewer's box under its own name.
+  for (int code : others) {
+    boxes.clear();
+    EXPECT_EQ(ShowLinkError("Ошибка связи", code), 0) << code;
+    EXPECT_TRUE(boxes.empty());
+  }
+  EXPECT_EQ(ShowLinkError("Запись", 1), IDOK);
+  EXPECT_EQ(boxes.back().text, QString(noLink));
+  CurrentDevice = TDeviceInfo{};
   SetMessageBoxHandler({});
 }
 } // namespace

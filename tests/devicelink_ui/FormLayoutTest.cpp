@@ -45,7 +45,9 @@ TEST_F(FormLayout, EveryFixedCaptionFitsItsControl) {
   std::unique_ptr<QWidget> forms[] = {std::make_unique<TFSelConnect>(),
                                       std::make_unique<TFSelConnect>(nullptr, TSelConnectVariant::DevTest),
                                       std::make_unique<TFSetupCOM>(), std::make_unique<TFInfo>(),
-                                      std::make_unique<TFParam>(), std::make_unique<TFAbout>()};
+                                      std::make_unique<TFParam>(),
+                                      std::make_unique<TFParam>(nullptr, TParamLayout::EditableIntervals),
+                                      std::make_unique<TFAbout>()};
   for (const auto &form : forms) {
     form->show();
     ProcessMessages();

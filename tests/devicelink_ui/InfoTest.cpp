@@ -58,6 +58,21 @@ TEST_F(Info, ShowsAKindTwoDeviceWithItsAttachedNumbers) {
   EXPECT_EQ(info.Label2->text(), "Номера приборов");
 }
 
+// The calibration program's window knows the ВСК-4М alone: a ТРМД record shows its
+// port and counters but no kind, version or numbers, and the caption stays.
+TEST_F(Info, LimitedToOneKindItShowsNothingOfAnotherKind) {
+  CurrentDevice = MakeDevice(2, "COM12", 500, {-1, 12, -1, 40}, "ver 3.0");
+  CurrentDevice.CalibCode = 0x1234;
+  TFInfo info(nullptr, TInfoKinds::IndicatorOnly);
+  EXPECT_EQ(info.Label2->text(), "Номер прибора");
+  EXPECT_EQ(Values(info), QStringList({"", "", "1-564", "COM12", "115200 бит/сек", "Нет связи", "0", "0", "0"}));
+
+  CurrentDevice = MakeDevice(1, "COM3", 1234, {1234, -1, -1, -1}, "ver 2.01");
+  info.ShowInfo();
+  EXPECT_EQ(Values(info), QStringList({"ВСК-4М ver 2.01", "1234", "", "COM3", "115200 бит/сек", "Нет связи", "0",
+                                       "0", "0"}));
+}
+
 TEST_F(Info, AnEmptyRecordShowsOnlyTheLinkStateAndTheCounters) {
   TFInfo info;
   EXPECT_EQ(Values(info), QStringList({"", "", "", "", "", "Нет связи", "0", "0", "0"}));

@@ -119,39 +119,3 @@ TEST_F(LiveReadingTest, SeparatorsFollowTheLocale) {
   const TLiveReading r = DecodeLiveReading(Decoded(Reading(0x0A, March5, 0x7B, 0x00)));
   EXPECT_EQ(LiveIndicatorText(r), "05/03/2008  14:07:09    12.3 kH");
 }
-
-TEST(LiveFrameCollection, FramesEndAtAC0ThatIsNotTheFirstByte) {
-  TFrameBuffer frame{};
-  const Bytes wire = {0xC0, 0x00, 0x0A, 0x01, 0xC0};
-  for (std::size_t i = 0; i + 1 < wire.size(); ++i) EXPECT_FALSE(CollectLiveByte(frame, wire[i])) << i;
-  EXPECT_TRUE(CollectLiveByte(frame, wire.back()));
-  EXPECT_EQ(frame.Length, 5);
-  EXPECT_EQ(Bytes(frame.Data, frame.Data + 5), wire);
-
-  // No opening C0 is looked for: the bytes before a C0 make a frame too.
-  TFrameBuffer tail{};
-  EXPECT_FALSE(CollectLiveByte(tail, 0x12));
-  EXPECT_TRUE(CollectLiveByte(tail, 0xC0));
-  EXPECT_EQ(tail.Length, 2);
-
-  // A lone C0 does not end anything.
-  TFrameBuffer lone{};
-  EXPECT_FALSE(CollectLiveByte(lone, 0xC0));
-  EXPECT_EQ(lone.Length, 1);
-}
-
-TEST(LiveFrameCollection, ARunWithoutEndStartsAgainAtTheBufferSize) {
-  TFrameBuffer frame{};
-  for (int i = 0; i < 2047; ++i) ASSERT_FALSE(CollectLiveByte(frame, 0x11));
-  EXPECT_EQ(frame.Length, 2047);
-  EXPECT_FALSE(CollectLiveByte(frame, 0x22)); // the 2048th byte: back to the beginning
-  EXPECT_EQ(frame.Length, 0);
-  EXPECT_FALSE(CollectLiveByte(frame, 0x33));
-  EXPECT_EQ(frame.Length, 1);
-  EXPECT_EQ(frame.Data[0], 0x33);
-
-  // A length that no collection leaves is taken as an empty frame.
-  frame.Length = 5000;
-  EXPECT_FALSE(CollectLiveByte(frame, 0x44));
-  EXPECT_EQ(frame.Length, 1);
-}

@@ -341,10 +341,10 @@ TEST_F(LiveLink, FrameSplitOverTwoReceiveEventsIsAssembled) {
   const Bytes frame = WireFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
   const Bytes first(frame.begin(), frame.begin() + 7), second(frame.begin() + 7, frame.end());
   Deliver(sim, first);
-  EXPECT_EQ(w.LiveFrame.Length, 7);
+  EXPECT_EQ(w.LiveFrames.LiveFrame.Length, 7);
   EXPECT_EQ(StoredRecords(), 0);
   Deliver(sim, second);
-  EXPECT_EQ(w.LiveFrame.Length, 0);
+  EXPECT_EQ(w.LiveFrames.LiveFrame.Length, 0);
   EXPECT_EQ(StoredRecords(), 1);
   EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
 
@@ -377,7 +377,9 @@ TEST_F(LiveLink, DamagedReadingIsNeitherStoredNorShown) {
   EXPECT_EQ(CurrentDevice.BadPackets, 2);
 }
 
-// The watchdog's real span: more than 15 s without a frame.
+// The watchdog as the window applies it, on its own timer: the silence of more than
+// 15 s is made by putting the last frame's time back rather than waited for (the rule
+// itself is tested in ReceivedFramesTest).
 TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   SimDeviceState state = Indicator(1234);
   state.liveEvery = 200ms;
@@ -403,30 +405,30 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
   ASSERT_TRUE(sim.waitForOutputIdle(5s));
   ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
-  const TDateTime lastFrame = w.LastLiveFrameTime;
   ASSERT_FALSE(w.StaticTextCurData->text().isEmpty());
+  const auto silence = [&](std::int64_t ms) {
+    w.LiveFrames.LastLiveFrameTime = LinearMSecsToDateTime(DateTimeToLinearMSecs(Now()) - ms);
+  };
+
+  // 15 s are not yet too long.
+  silence(14'900);
+  w.Timer1Timer();
+  EXPECT_FALSE(w.StaticTextCurData->text().isEmpty());
 
   // During a memory read the silence blanks the indicator but the icon runs on.
   MemoryReading = true;
-  std::set<int> pictures;
-  ASSERT_TRUE(WaitServing(
-      [&] {
-        pictures.insert(w.LinkIconIndex);
-        return w.StaticTextCurData->text().isEmpty();
-      },
-      25000));
-  EXPECT_GT(DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(lastFrame), 15'000);
-  WaitServing([&] {
-    pictures.insert(w.LinkIconIndex);
-    return false;
-  }, 2500);
-  EXPECT_EQ(pictures.count(0), 0u);
+  silence(16'000);
+  ASSERT_TRUE(WaitServing([&] { return w.StaticTextCurData->text().isEmpty(); }, 3000)); // the timer's own tick
+  const int picture = w.LinkIconIndex;
+  w.Timer1Timer();
+  EXPECT_NE(w.LinkIconIndex, 0);
+  EXPECT_NE(w.LinkIconIndex, picture);
   EXPECT_EQ(CurrentDevice.LinkState, 1);
-  EXPECT_TRUE(w.StaticTextCurData->text().isEmpty());
 
   // Once the read is over, the next tick idles the link.
   MemoryReading = false;
-  ASSERT_TRUE(WaitServing([&] { return w.LinkIconIndex == 0; }, 5000));
+  w.Timer1Timer();
+  EXPECT_EQ(w.LinkIconIndex, 0);
   EXPECT_EQ(CurrentDevice.LinkState, 0);
   EXPECT_EQ(ShownLinkPicture(), std::optional<int>(0));
   EXPECT_TRUE(DeviceConnected);

@@ -92,9 +92,11 @@ void MemoryDialogTest::SetUp() {
 void MemoryDialogTest::TearDown() {
   SetModalHandler({});
   SetMessageBoxHandler({});
-  port.ClosePort();
+  ptyPort.ClosePort();
   SetMainPort(nullptr);
-  sim.reset();
+  ptySim.reset();
+  memoryPort.reset();
+  ports.reset();
   SetProgramFolderForTesting({});
   QDir::setCurrent(savedCurrentDir);
   DebugMode = false;
@@ -104,26 +106,41 @@ void MemoryDialogTest::TearDown() {
   CurrentDevice = TDeviceInfo{};
 }
 
-void MemoryDialogTest::Connect(const SimDeviceState &state, int baud) {
-  sim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, state, SimOptions{baud});
-  ASSERT_TRUE(sim->isValid());
-  InstallMemoryHandlers(*sim);
-  port.SetComNumber(PortNumber);
-  port.SetBaud(115200);
-  port.SetStopBits(sb2_0);
-  port.SetDataBits(8);
-  port.SetOpen(true);
-  ASSERT_TRUE(port.Open());
-  SetMainPort(&port);
-
+namespace {
+// Identifies the device on the open main port into CurrentDevice with the real commands.
+void IdentifyOnMainPort() {
   CurrentDevice = TDeviceInfo{};
   std::strcpy(CurrentDevice.PortName, "COM3");
   CurrentDevice.PortBaud = 115200;
   std::uint8_t signature[5] = {};
   ASSERT_EQ(IdentifyDevice(signature, CurrentDevice), 0);
   ASSERT_EQ(ReadSubDevices(CurrentDevice), 0);
-  sim->clearRequests();
   CurrentDevice.BadPackets = 0;
+}
+} // namespace
+
+void MemoryDialogTest::Connect(const SimDeviceState &state) {
+  ports = std::make_unique<SimulatedPorts>();
+  sim = &ports->add(PortNumber, state);
+  sim->addHandlers(MemoryHandlers());
+  memoryPort = std::make_unique<SimulatedPort>(*ports);
+  memoryPort->OpenLine(PortNumber, 115200);
+  ASSERT_TRUE(memoryPort->Open());
+  SetMainPort(memoryPort.get());
+  IdentifyOnMainPort();
+  sim->clearRequests();
+}
+
+void MemoryDialogTest::ConnectOverPty(const SimDeviceState &state, int baud) {
+  ptyList = std::make_unique<SerialCommDir>(dir.path());
+  ptySim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, state, SimOptions{baud});
+  ASSERT_TRUE(ptySim->isValid());
+  InstallMemoryHandlers(*ptySim);
+  ptyPort.OpenLine(PortNumber, 115200);
+  ASSERT_TRUE(ptyPort.Open());
+  SetMainPort(&ptyPort);
+  IdentifyOnMainPort();
+  ptySim->clearRequests();
 }
 
 QStringList MemoryDialogTest::FilesOf(std::int32_t deviceNumber) const {

@@ -1,7 +1,9 @@
 #pragma once
-// A simulated device with a recording memory on a pseudo-terminal published as COM3,
-// the program's port opened to it, a scratch program folder with its "Data" folder,
-// and the boxes and tree refills the memory-reading dialog causes, recorded.
+// A simulated device with a recording memory on COM3 and the program's port opened to
+// it: in memory with the link's clock in the test's hands (a full read of 1026
+// requests takes no real time), or, end to end, on a pseudo-terminal with the port
+// component. Also a scratch program folder with its "Data" folder, and the boxes and
+// tree refills the memory-reading dialog causes, recorded.
 
 #include "CommPort.h"
 #include "DeviceSimulator.h"
@@ -9,6 +11,7 @@
 #include "MessageBox.h"
 #include "SerialCommDir.h"
 #include "SimMemoryImage.h"
+#include "SimulatedPorts.h"
 #include "TempDir.h"
 
 #include <QDateTime>
@@ -70,9 +73,13 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the simulator with this device, opens the port as the viewer does and
+  // Puts this device on COM3 in memory, opens the port as the viewer does and
   // identifies the device into CurrentDevice with the real commands.
-  void Connect(const SimDeviceState &state, int baud = 0);
+  void Connect(const SimDeviceState &state);
+  // The same with the simulator on a pseudo-terminal and the port component.
+  void ConnectOverPty(const SimDeviceState &state, int baud = 0);
+  // The port the dialog is given: the one Connect or ConnectOverPty opened.
+  TLinkPort *Port() { return ptySim ? static_cast<TLinkPort *>(&ptyPort) : memoryPort.get(); }
 
   QString ProgramDir() const { return dir.file("program"); }
   QString DataFolder() const { return ProgramDir() + "/Data"; }
@@ -81,9 +88,14 @@ protected:
   QStringList FilesOf(std::int32_t deviceNumber) const;
 
   TempDir dir;
-  SerialCommDir comm{dir.path()};
-  std::unique_ptr<DeviceSimulator> sim;
-  TCommPort port; // closed before the simulator goes
+  // In memory.
+  std::unique_ptr<SimulatedPorts> ports;
+  std::unique_ptr<SimulatedPort> memoryPort;
+  InMemoryDevice *sim = nullptr;
+  // End to end.
+  std::unique_ptr<SerialCommDir> ptyList;
+  std::unique_ptr<DeviceSimulator> ptySim;
+  TCommPort ptyPort; // closed before the simulator goes
   std::vector<ShownBox> boxes;
   int treeRefills = 0;
   QString savedCurrentDir;

@@ -1,7 +1,8 @@
-// The memory-reading dialog end to end: the real dialogs, the port component and the
-// transaction against a simulated device on a pseudo-terminal. The simulator answers
-// at once; the port hands received bytes on about every 50 ms, so a full read of 1026
-// requests takes close to a minute and each case reads as little as it needs.
+// The memory-reading dialog: the real dialogs and the transaction against a simulated
+// device in memory, the link's clock in the test's hands, so that a full read of 1026
+// requests takes no real time. One case runs end to end over a pseudo-terminal and the
+// port component, which hands received bytes on about every 50 ms: it reads as little
+// as it needs.
 #include "MemoryDialogSupport.h"
 #include "MemoryImage.h"
 #include "MemoryRecordings.h"
@@ -99,7 +100,7 @@ TEST_F(MemoryDialogTest, AFullReadWritesExactlyTheTickedRecordings) {
     if (PageOf(request) == 299 && !faulted.exchange(true)) sim->queueReply(SimReply::WrongChecksum());
   });
 
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   ASSERT_EQ(dialog.ListBox1->count(), 1);
   EXPECT_EQ(dialog.ListBox1->item(0)->text(), "Прибор №102345");
@@ -214,7 +215,7 @@ TEST_F(MemoryDialogTest, ATrmdReadsTheChosenAttachedDevice) {
     EXPECT_FALSE(reading->isVisible());
     return LeftOpen;
   });
-  EXPECT_EQ(ShowReadMemory({&port, DataFolder(), [this] { ++treeRefills; }}, nullptr), 2);
+  EXPECT_EQ(ShowReadMemory({Port(), DataFolder(), [this] { ++treeRefills; }}, nullptr), 2);
 
   EXPECT_EQ(selections, 1);
   EXPECT_EQ(SelectedSubDevice, 1);
@@ -234,11 +235,11 @@ TEST_F(MemoryDialogTest, ATrmdReadsTheChosenAttachedDevice) {
   EXPECT_TRUE(boxes.empty());
 }
 
-// A cancel takes effect after the page being read: the closing request goes out and
-// nothing is kept, not even the debug dump. The close box cancels as the button does
+// End to end over a pseudo-terminal: a cancel takes effect after the page being read:
+// the closing request goes out and nothing is kept, not even the debug dump. The close box cancels as the button does
 // and leaves the window open; a window destroyed under the transfer ends it the same way.
 TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
-  Connect(Vsk(MemoryOf(VskRecordings())));
+  ConnectOverPty(Vsk(MemoryOf(VskRecordings())));
   DebugMode = true;
   SetModalHandler([](QDialog *) {
     ADD_FAILURE() << "no dialog may open after a cancel";
@@ -254,37 +255,37 @@ TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
     EXPECT_TRUE(QDir(DataFolder()).isEmpty());
   };
 
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   AtGauge(dialog, 100, [&] { dialog.close(); });
   dialog.ButtonReadMemory->click();
   std::vector<int> pages = Pages(0, 100);
   pages.push_back(ClosingPageNumber);
-  EXPECT_EQ(MemoryReadLog(sim->requests()).pages, pages);
+  EXPECT_EQ(MemoryReadLog(ptySim->requests()).pages, pages);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.ButtonCancel->text(), "Выход");
   EXPECT_TRUE(dialog.ButtonReadMemory->isEnabled());
   keptNothing();
 
-  sim->clearRequests();
+  ptySim->clearRequests();
   AtGauge(dialog, 10, [&] { dialog.ButtonCancel->click(); });
   dialog.ButtonReadMemory->click();
   pages = Pages(0, 10);
   pages.push_back(ClosingPageNumber);
-  EXPECT_EQ(MemoryReadLog(sim->requests()).pages, pages);
+  EXPECT_EQ(MemoryReadLog(ptySim->requests()).pages, pages);
   keptNothing();
   dialog.ButtonCancel->click(); // "Выход" now closes
   EXPECT_FALSE(dialog.isVisible());
 
-  sim->clearRequests();
-  QPointer<TFReadMemory> doomed = new TFReadMemory({&port, DataFolder(), [this] { ++treeRefills; }});
+  ptySim->clearRequests();
+  QPointer<TFReadMemory> doomed = new TFReadMemory({Port(), DataFolder(), [this] { ++treeRefills; }});
   doomed->show();
   AtGauge(*doomed, 5, [&] { delete doomed.data(); });
   doomed->ButtonReadMemory->click();
   EXPECT_TRUE(doomed.isNull());
   pages = Pages(0, 5);
   pages.push_back(ClosingPageNumber);
-  EXPECT_EQ(MemoryReadLog(sim->requests()).pages, pages);
+  EXPECT_EQ(MemoryReadLog(ptySim->requests()).pages, pages);
   keptNothing();
 }
 
@@ -304,7 +305,7 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
     return LeftOpen;
   });
 
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   dialog.ButtonReadMemory->click();
 
@@ -330,7 +331,7 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
 TEST_F(MemoryDialogTest, NoAnswerToTheUsedSizeEndsTheRead) {
   Connect(Vsk(MemoryOf(VskRecordings())));
   sim->setHandler(SimUsedSizeCommand, {});
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   dialog.ButtonReadMemory->click();
   EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Нет связи с прибором", "Ошибка связи", MB_ICONWARNING}}));
@@ -348,7 +349,7 @@ TEST_F(MemoryDialogTest, NoDeviceChosenAsksForOneAndSendsNothing) {
   state.kind = 2;
   state.number = 7; // a ТРМД with nothing attached lists nothing
   Connect(state);
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   EXPECT_EQ(dialog.ListBox1->count(), 0);
   dialog.ButtonReadMemory->click();
@@ -365,7 +366,7 @@ TEST_F(MemoryDialogTest, UsedMemoryWithoutRecordingsIsReportedEmpty) {
     ADD_FAILURE() << "nothing to select from";
     return LeftOpen;
   });
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   dialog.ButtonReadMemory->click();
   EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Память прибора пуста", "Считывание памяти", MB_ICONINFORMATION}}));
@@ -385,7 +386,7 @@ TEST_F(MemoryDialogTest, NoMemoryInUseEndsSilently) {
     ADD_FAILURE() << "nothing to select from";
     return LeftOpen;
   });
-  TFReadMemory dialog({&port, DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
   dialog.show();
   dialog.ButtonReadMemory->click();
   EXPECT_TRUE(boxes.empty());

@@ -21,67 +21,11 @@ namespace {
 constexpr nanoseconds PacingStep = microseconds(500);
 }
 
-// Assembles request frames from the bytes the program sends: from a C0 to the next C0.
-// A C0 right after an opening C0 opens the frame anew; bytes outside a frame are stray.
-class DeviceSimulator::Collector {
-public:
-  // Returns a complete request, or nothing yet.
-  std::optional<SimRequest> feed(std::uint8_t byte, Clock::time_point now, SimCounters &counters) {
-    if (raw_.empty()) {
-      if (byte == FrameEnd) {
-        raw_.push_back(byte);
-        firstByteAt_ = now;
-      } else {
-        ++counters.strayBytes;
-      }
-      return std::nullopt;
-    }
-    if (byte != FrameEnd) {
-      raw_.push_back(byte);
-      if (raw_.size() == sizeof(TFrameBuffer::Data)) {  // no frame of ours is this long
-        counters.strayBytes += raw_.size();
-        raw_.clear();
-      }
-      return std::nullopt;
-    }
-    if (raw_.size() == 1) return std::nullopt;
-    SimRequest request = decode(now);
-    raw_.clear();
-    return request;
-  }
-
-  void reset() { raw_.clear(); }
-
-private:
-  SimRequest decode(Clock::time_point now) const {
-    TFrameBuffer frame{};
-    frame.Length = int(raw_.size());
-    std::memcpy(frame.Data, raw_.data(), raw_.size());
-    TFrameBuffer decoded{};
-    DecodeFrame(frame, decoded);
-
-    SimRequest request;
-    request.wireBytes = raw_.size() + 1;
-    request.firstByteAt = firstByteAt_;
-    request.completedAt = now;
-    if (decoded.Length > 0) {
-      const int n = decoded.Length - 1;
-      request.payload.assign(decoded.Data, decoded.Data + n);
-      request.checksumOk = decoded.Data[n] == FrameChecksum(decoded.Data, n + 1);
-    }
-    return request;
-  }
-
-  std::vector<std::uint8_t> raw_;
-  Clock::time_point firstByteAt_;
-};
-
-
 DeviceSimulator::DeviceSimulator(const QString &folder, int portNumber, SimDeviceState state, SimOptions options)
     : portName_("COM" + QString::number(portNumber)), linkPath_(QDir(folder).filePath(portName_)),
       packetMode_(options.packetMode), state_(std::move(state)),
       handlers_(StandardHandlers()), baud_(std::max(0, options.baud)), port_(folder, portNumber),
-      collector_(std::make_unique<Collector>()) {
+      collector_(std::make_unique<SimRequestCollector>()) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   enablePacketMode();
   thread_ = std::thread([this] { run(); });
@@ -205,7 +149,7 @@ void DeviceSimulator::readFromPort() {
       std::lock_guard lock(mutex_);
       counters_.bytesReceived += size;
       for (std::size_t i = 0; i < size; ++i)
-        if (auto request = collector_->feed(data[i], now, counters_)) complete.push_back(std::move(*request));
+        if (auto request = collector_->feed(data[i], now, counters_.strayBytes)) complete.push_back(std::move(*request));
     }
     for (SimRequest &request : complete) onRequest(std::move(request));
   }
@@ -233,46 +177,20 @@ void DeviceSimulator::onRequest(SimRequest request) {
 }
 
 void DeviceSimulator::queueReplyLocked(const SimReply &plan, const SimRequest &request) {
-  std::optional<SimAnswer> answer;
-  if (request.hasHeader() && request.checksumOk) {
-    if (plan.mode == SimAnswerMode::DeviceError) {
-      answer = SimAnswer{std::uint8_t(request.command() | 0x40), {plan.errorCode}};
-    } else if (plan.mode != SimAnswerMode::None) {
-      const auto handler = handlers_.find(request.command());
-      if (handler != handlers_.end() && handler->second) answer = handler->second(request, state_);
-    }
-  }
-  std::vector<std::uint8_t> frame;
-  if (answer) frame = WireFrame(AnswerPayload(*answer, state_.number));
-  if (plan.mode == SimAnswerMode::WrongChecksum) frame = WithWrongChecksum(std::move(frame));
-
   // On a real line the device hears the request's last byte a whole frame after its first.
   Clock::time_point anchor = request.completedAt;
   if (baud_ > 0) anchor = std::max(anchor, request.firstByteAt + WireTime(request.wireBytes, baud_));
   anchor += plan.delay;
 
   bool first = true;
-  auto push = [&](std::vector<std::uint8_t> bytes, nanoseconds gap) {
-    if (bytes.empty()) return;
+  for (SimReplyPiece &piece : ReplyPieces(plan, request, state_, handlers_)) {
     OutChunk chunk;
-    chunk.bytes = std::move(bytes);
+    chunk.bytes = std::move(piece.bytes);
     chunk.notBefore = anchor;
     chunk.afterPrevious = !first;
-    chunk.gap = first ? nanoseconds(0) : gap;
+    chunk.gap = first ? nanoseconds(0) : piece.gap;
     output_.push_back(std::move(chunk));
     first = false;
-  };
-  push(plan.before, nanoseconds(0));
-  if (plan.mode == SimAnswerMode::Stall && !frame.empty()) {
-    const std::size_t cut =
-        plan.stallAfter < 0 ? frame.size() / 2 : std::min(frame.size(), std::size_t(plan.stallAfter));
-    std::vector<std::uint8_t> rest(frame.size() - cut);
-    std::copy(frame.begin() + long(cut), frame.end(), rest.begin());
-    frame.resize(cut);
-    push(std::move(frame), plan.gapAfterBefore);
-    if (plan.resumeAfter) push(std::move(rest), *plan.resumeAfter);
-  } else {
-    push(std::move(frame), plan.gapAfterBefore);
   }
   // Called on the simulator's thread, which pumps the output before it waits again.
 }

@@ -15,6 +15,8 @@
 #include "PtyPort.h"
 #include "SimDevice.h"
 #include "SimReply.h"
+#include "SimRequestCollector.h"
+#include "SimResponder.h"
 
 #include <QString>
 #include <atomic>
@@ -118,7 +120,6 @@ private:
     int baud = 0;
     std::size_t sent = 0;
   };
-  class Collector;
 
   void run();
   void runOnThread(const std::function<void()> &task);
@@ -156,7 +157,7 @@ private:
 
   // The simulator's thread only (after construction).
   PtyPort port_;
-  std::unique_ptr<Collector> collector_;
+  std::unique_ptr<SimRequestCollector> collector_;
   bool flushSeen_ = false;
 
   int wakeFd_ = -1;

@@ -5,7 +5,7 @@
 namespace viewer {
 
 namespace {
-constexpr int kPointerSize = 2;
+constexpr int PointerSize = 2;
 
 void RepaintOwner(TChartSeries &series) {
   if (QCustomPlot *plot = series.Plottable()->parentPlot()) plot->replot(QCustomPlot::rpQueuedReplot);
@@ -55,7 +55,7 @@ void ApplyLineSeriesSettings(TLineSeries &series, const TGraphSettings &g) {
   const QColor color = TColorToQColor(g.ColorGraph);
   series.SetSeriesColor(color);
   series.SetLineWidth(g.LineWidth == 0 ? 1 : g.LineWidth);
-  series.SetPointer(g.GraphPointVisible != 0, kPointerSize, color);
+  series.SetPointer(g.GraphPointVisible != 0, PointerSize, color);
   RepaintOwner(series);
 }
 
@@ -71,7 +71,7 @@ void ApplyAreaSeriesSettings(TAreaSeries &series, const TGraphSettings &g) {
   series.SetSeriesColor(color);
   series.SetAreaColor(color);
   series.SetLineWidth(g.LineWidth);
-  series.SetPointer(g.GraphPointVisible != 0, kPointerSize, color);
+  series.SetPointer(g.GraphPointVisible != 0, PointerSize, color);
   series.SetAreaLines(g.SetkaVisible != 0, color);
   RepaintOwner(series);
 }

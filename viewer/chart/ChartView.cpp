@@ -18,9 +18,9 @@ namespace viewer {
 
 namespace {
 
-constexpr int kScrollBarSize = 17;
-constexpr double kTimeIncrement = 5;   // seconds
-constexpr double kLoadIncrement = 0.1; // kN
+constexpr int ScrollBarSize = 17;
+constexpr double TimeIncrement = 5;   // seconds
+constexpr double LoadIncrement = 0.1; // kN
 
 // The 16 × 16 pictures before the type buttons.
 QPixmap TypeIcon(int type) {
@@ -76,11 +76,11 @@ TPanelGraph::TPanelGraph(TProgramSettings &settings, QWidget *parent)
   DBChart1->Foot()->setTextFlags(Qt::AlignRight | Qt::AlignVCenter);
   DBChart1->SetFootVisible(false);
   // Margins bottom 0, left 0, right 10, top 5, beside the room of the scroll bars.
-  DBChart1->SetChartMargins(QMargins(0, 5, 10 + kScrollBarSize, kScrollBarSize));
+  DBChart1->SetChartMargins(QMargins(0, 5, 10 + ScrollBarSize, ScrollBarSize));
   DBChart1->BottomAxis().SetDateTimeFormat("dd.MM.yy hh:mm:ss", true);
-  DBChart1->BottomAxis().SetIncrement(kTimeIncrement);
+  DBChart1->BottomAxis().SetIncrement(TimeIncrement);
   DBChart1->LeftAxis().SetValueFormat("###0.0");
-  DBChart1->LeftAxis().SetIncrement(kLoadIncrement);
+  DBChart1->LeftAxis().SetIncrement(LoadIncrement);
   DBChart1->SetView3D(false);
 
   Series1 = new TLineSeries(DBChart1);
@@ -358,8 +358,8 @@ void TPanelGraph::SetHint(const QString &text, const QPoint &pos) {
 
 void TPanelGraph::PlaceScrollBars() {
   const QRect r = DBChart1->rect();
-  ScrollBar1->setGeometry(0, r.height() - kScrollBarSize, r.width() - kScrollBarSize, kScrollBarSize);
-  ScrollBar2->setGeometry(r.width() - kScrollBarSize, 0, kScrollBarSize, r.height() - kScrollBarSize);
+  ScrollBar1->setGeometry(0, r.height() - ScrollBarSize, r.width() - ScrollBarSize, ScrollBarSize);
+  ScrollBar2->setGeometry(r.width() - ScrollBarSize, 0, ScrollBarSize, r.height() - ScrollBarSize);
 }
 
 bool TPanelGraph::eventFilter(QObject *watched, QEvent *event) {

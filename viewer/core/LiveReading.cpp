@@ -13,23 +13,15 @@ constexpr int DateOffset = 6;
 constexpr int LoadOffset = 12;
 constexpr std::uint8_t NoValue = 0xFC;
 
-// The two hexadecimal digits of a BCD byte read as a decimal number; valid tells
-// whether both were decimal digits.
-int BcdDigits(std::uint8_t byte, bool &valid) {
+// The two hexadecimal digits of a live reading's BCD byte read as a decimal number
+// whatever they are; valid tells whether both were decimal digits.
+int ReadingBcdValue(std::uint8_t byte, bool &valid) {
   const int tens = byte >> 4;
   const int units = byte & 0x0F;
   if (tens > 9 || units > 9) valid = false;
   return tens * 10 + units;
 }
 } // namespace
-
-bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte) {
-  if (Frame.Length < 0 || Frame.Length >= BufferSize) Frame.Length = 0;
-  Frame.Data[Frame.Length++] = byte;
-  if (byte == FrameEnd && Frame.Length > 1) return true;
-  if (Frame.Length >= BufferSize) Frame.Length = 0;
-  return false;
-}
 
 TLiveFrameKind ClassifyLiveFrame(const TFrameBuffer &Payload) {
   if (Payload.Length < 1) return TLiveFrameKind::NoReading;
@@ -51,12 +43,12 @@ TLiveReading DecodeLiveReading(const TFrameBuffer &Payload) {
   r.Alarm = (p[0] & AlarmBit) != 0;
 
   bool bcd = true;
-  r.Year = 2000 + BcdDigits(p[DateOffset], bcd);
-  r.Month = BcdDigits(p[DateOffset + 1], bcd);
-  r.Day = BcdDigits(p[DateOffset + 2], bcd);
-  r.Hour = BcdDigits(p[DateOffset + 3], bcd);
-  r.Minute = BcdDigits(p[DateOffset + 4], bcd);
-  r.Second = BcdDigits(p[DateOffset + 5], bcd);
+  r.Year = 2000 + ReadingBcdValue(p[DateOffset], bcd);
+  r.Month = ReadingBcdValue(p[DateOffset + 1], bcd);
+  r.Day = ReadingBcdValue(p[DateOffset + 2], bcd);
+  r.Hour = ReadingBcdValue(p[DateOffset + 3], bcd);
+  r.Minute = ReadingBcdValue(p[DateOffset + 4], bcd);
+  r.Second = ReadingBcdValue(p[DateOffset + 5], bcd);
   if (r.Month < 1 || r.Month > 12) r.Month = 1;
   if (r.Day < 1 || r.Day > 31) r.Day = 1;
   TDateTime unused;

@@ -1,6 +1,6 @@
 #pragma once
-// The frames a ВСК-4М sends on its own while live data is on: collecting their bytes
-// across receive events, telling a reading from other frames, and what a reading says
+// The frames a ВСК-4М sends on its own while live data is on (collected across receive
+// events by ReceivedFrames.h): telling a reading from other frames, and what a reading says
 // (date and time, load, colours, the indicator's text). The main window's receive
 // handler calls these; they need no window.
 //
@@ -19,13 +19,6 @@ namespace viewer {
 
 // Payload bytes of a reading, without the checksum that follows it.
 constexpr int LiveReadingPayloadSize = 14;
-
-// Takes one received byte into Frame: bytes are stored from whatever arrives first
-// (no opening C0 is looked for), and a C0 that is not the first byte completes the
-// frame. Returns true then, with the frame left in place for the caller, who clears
-// it after handling. Otherwise a frame that has reached the buffer's size without
-// ending starts again at its beginning.
-bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte);
 
 // Command bits of a reading: 0x08 and 0x02 set, 0x01 clear.
 constexpr bool IsLiveReadingCommand(std::uint8_t c) { return (c & 0x0A) == 0x0A && (c & 0x0B) != 0x0B; }

@@ -1,5 +1,7 @@
 #include "MemoryImage.h"
 
+#include "Link.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,29 +11,19 @@ namespace {
 constexpr int HeaderSize = 6;           // command, number, data length
 constexpr int PagePrefix = 2;           // answer data bytes ahead of the page bytes
 
-void PutHeader(TFrameBuffer &buffer, std::uint8_t command, std::int32_t number, std::uint16_t dataLength) {
-  buffer.Data[0] = command;
-  buffer.Data[1] = std::uint8_t(number);
-  buffer.Data[2] = std::uint8_t(number >> 8);
-  buffer.Data[3] = std::uint8_t(number >> 16);
-  buffer.Data[4] = std::uint8_t(dataLength);
-  buffer.Data[5] = std::uint8_t(dataLength >> 8);
-}
+// The number field carries the number's three low bytes.
+std::uint32_t NumberField(std::int32_t number) { return std::uint32_t(number) & 0xFFFFFF; }
 } // namespace
 
 std::vector<std::uint8_t> ErasedMemoryImage() { return std::vector<std::uint8_t>(MemoryImageSize, ErasedByte); }
 
 void BuildPageRequest(TFrameBuffer &buffer, std::uint8_t command, std::int32_t number, std::uint16_t value) {
-  PutHeader(buffer, command, number, 2);
-  buffer.Data[6] = std::uint8_t(value);
-  buffer.Data[7] = std::uint8_t(value >> 8);
-  buffer.Length = 8;
+  const std::uint8_t data[2] = {std::uint8_t(value), std::uint8_t(value >> 8)};
+  BuildRequest(buffer, command, NumberField(number), data, 2);
 }
 
 void BuildUsedSizeRequest(TFrameBuffer &buffer, std::int32_t number, std::uint8_t subDevice) {
-  PutHeader(buffer, UsedSizeCommand, number, 1);
-  buffer.Data[6] = subDevice;
-  buffer.Length = 7;
+  BuildRequest(buffer, UsedSizeCommand, NumberField(number), &subDevice, 1);
 }
 
 std::uint8_t UsedSizeSelector(const TDeviceInfo &device, int selectedSubDevice) {

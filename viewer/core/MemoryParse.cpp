@@ -9,8 +9,9 @@ constexpr std::uint8_t HeaderMarkByte = 0xFE;
 constexpr std::uint8_t HardwareErrorByte = 0xFB;
 constexpr int HeaderSize = 10;
 
-// A BCD byte as two decimal digits; -1 when the high digit is no digit.
-int BcdValue(std::uint8_t byte) {
+// A recording header's BCD byte as two decimal digits; -1 when the high digit is no
+// digit, the high digit alone when the low one is none.
+int HeaderBcdValue(std::uint8_t byte) {
   const int high = byte >> 4;
   const int low = byte & 0x0F;
   if (high > 9) return -1;
@@ -136,7 +137,7 @@ void TMemoryParser::AppendRecording() {
 bool DecodeBcdDateTime(const std::array<std::uint8_t, 6> &bytes, TDateTime &out) {
   int part[6];
   for (int k = 0; k < 6; ++k) {
-    part[k] = BcdValue(bytes[std::size_t(k)]);
+    part[k] = HeaderBcdValue(bytes[std::size_t(k)]);
     if (part[k] < 0) return false;
   }
   DateTimeParts p;

@@ -9,7 +9,7 @@ namespace {
 // A result code above 0 is a failure; the transfer takes 0 and below as success.
 bool Failed(int result) { return result > 0; }
 
-int Send(TCommPort *port, TDeviceInfo &device, const TFrameBuffer &request, TFrameBuffer &answer, int ms) {
+int Send(TLinkPort *port, TDeviceInfo &device, const TFrameBuffer &request, TFrameBuffer &answer, int ms) {
   const int result = SendRequest(port, request, answer, device, ms, true);
   if (Failed(result)) ShowLinkError(MemoryLinkErrorCaption, result);
   return result;
@@ -20,7 +20,7 @@ void Call(const std::function<void()> &hook) {
 }
 } // namespace
 
-TMemoryReadEnd ReadMemoryImage(TCommPort *port, TDeviceInfo &device, int selectedSubDevice,
+TMemoryReadEnd ReadMemoryImage(TLinkPort *port, TDeviceInfo &device, int selectedSubDevice,
                                std::span<std::uint8_t> image, std::int32_t &memoryUsed, TFrameBuffer &request,
                                TFrameBuffer &answer, const TMemoryReadHooks &hooks) {
   memoryUsed = 0;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <span>
 
-class TCommPort;
+class TLinkPort;
 
 namespace viewer {
 
@@ -40,7 +40,7 @@ inline constexpr const char *MemoryLinkErrorCaption = "Ошибка связи";
 //   0x1F for page 1024 after the last page and after a cancel, never after a failure.
 // A failing request shows one link-error box (ShowLinkError) and ends the transfer.
 // memoryUsed is 0 after a cancel or a failure, the closing request's included.
-TMemoryReadEnd ReadMemoryImage(TCommPort *port, TDeviceInfo &device, int selectedSubDevice,
+TMemoryReadEnd ReadMemoryImage(TLinkPort *port, TDeviceInfo &device, int selectedSubDevice,
                                std::span<std::uint8_t> image, std::int32_t &memoryUsed, TFrameBuffer &request,
                                TFrameBuffer &answer, const TMemoryReadHooks &hooks);
 

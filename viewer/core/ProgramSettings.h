@@ -119,14 +119,6 @@ static_assert(offsetof(TProgramSettings, MargRight) == 388);
 static_assert(offsetof(TProgramSettings, ConfigPage) == 392);
 static_assert(offsetof(TProgramSettings, ReportColor) == 396);
 
-// The bounds of a window as the INI file keeps them; applying them is the window's job.
-struct TFormBounds {
-  int Top = 0;
-  int Left = 0;
-  int Width = 0;
-  int Height = 0;
-};
-
 // The one live settings block (its address goes to plug-ins) and the values kept
 // beside it. SerialComNumber, InfoTop and InfoLeft live with the link state.
 extern TProgramSettings ProgramSettings;

@@ -22,9 +22,7 @@ const std::array<TShortcutRow, 14> ShortcutTable = {{
 }};
 
 const TShortcutRow *FindShortcut(int key, TShiftState held) {
-  for (const TShortcutRow &row : ShortcutTable)
-    if (row.Key == key && held.Contains(row.Modifier)) return &row;
-  return nullptr;
+  return FindShortcutRow(ShortcutTable, key, held, false); // every row names its modifier
 }
 
 } // namespace viewer

@@ -4,7 +4,7 @@
 // is taken. Its command runs always, or only while its menu item is enabled, and the
 // key is consumed either way.
 
-#include "ShiftStateSet.h"
+#include "ShortcutTable.h"
 
 #include <array>
 
@@ -27,12 +27,7 @@ enum class TShortcutCommand {
   HelpAbout,
 };
 
-struct TShortcutRow {
-  int Key; // Qt::Key
-  TShiftStateMember Modifier;
-  TShortcutCommand Command;
-  bool OnlyWhenEnabled;
-};
+using TShortcutRow = TShortcutRowOf<TShortcutCommand>;
 
 extern const std::array<TShortcutRow, 14> ShortcutTable;
 

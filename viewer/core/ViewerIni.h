@@ -4,6 +4,7 @@
 // Graph1, Graph2, Graph3 and Report.
 
 #include "ProgramSettings.h"
+#include "WindowFit.h"
 
 #include <QSize>
 #include <QString>

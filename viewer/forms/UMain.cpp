@@ -4,6 +4,7 @@
 
 #include "CommPort.h"
 #include "CommandLine.h"
+#include "Connection.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataFile.h"
@@ -14,6 +15,7 @@
 #include "ModalForm.h"
 #include "ProgramFolder.h"
 #include "ShiftState.h"
+#include "ShortcutFilter.h"
 #include "StatusBar.h"
 #include "ThDebugPrint.h"
 #include "UAbout.h"
@@ -79,7 +81,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   startListing_ = std::async(std::launch::async, ListDataFolder, ProgramFolder() + "/Data");
   CreateControls();
   BindHandlers();
-  qApp->installEventFilter(this);
+  shortcutFilter_ = std::make_unique<TShortcutFilter>(
+      this, [](int key, bool) { return FindShortcut(key, GetShiftState()) != nullptr; },
+      [this](int key, bool, bool &handled) { ApplicationEvents1ShortCut(key, handled); });
   FormCreate();
   Timer1->start();
 }
@@ -89,7 +93,7 @@ TFMain::~TFMain() {
   // windows that belong to it go before its destruction handler serves the windows
   // (at exit in debug mode) with this window half gone.
   exiting_ = true;
-  qApp->removeEventFilter(this);
+  shortcutFilter_.reset();
   Timer1->stop();
   for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
     if (child->windowType() == Qt::Window || child->windowType() == Qt::Dialog) delete child;
@@ -171,7 +175,7 @@ void TFMain::FormCreate() {
 
 void TFMain::FormDestroy() {
   WriteViewerIni(ViewerIniPath(), ProgramSettings, CurrentBounds(), ParamRead);
-  CloseLinkAtExit();
+  CloseLinkAtExit(*ComPort1);
   if (ClientDataSetCurData.Active()) ClientDataSetCurData.Close();
   FoundDevices.clear();
   if (DebugMode) StopTraceLog();
@@ -260,29 +264,8 @@ void TFMain::MenuHelpAboutClick() {
 
 // Shortcuts act only while this window is the active one, and not while one of its
 // menus is open.
-bool TFMain::ShortcutsActive() const {
-  return QApplication::activeWindow() == this && !QApplication::activePopupWidget();
-}
-
-bool TFMain::eventFilter(QObject *watched, QEvent *event) {
-  const QEvent::Type type = event->type();
-  if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !ShortcutsActive() || !TakesCommands())
-    return QMainWindow::eventFilter(watched, event);
-  const int key = VirtualKeyOf(*static_cast<QKeyEvent *>(event));
-  if (type == QEvent::ShortcutOverride) {
-    // Claim the key, so that neither a focused control nor Qt's own shortcuts take it;
-    // it comes back as a key press.
-    if (!FindShortcut(key, GetShiftState())) return false;
-    event->accept();
-    return true;
-  }
-  bool handled = false;
-  ApplicationEvents1ShortCut(key, handled);
-  return handled;
-}
-
 void TFMain::ApplicationEvents1ShortCut(int key, bool &Handled) {
-  if (!ShortcutsActive()) return;
+  if (!shortcutFilter_->Active()) return;
   const TShortcutRow *row = FindShortcut(key, GetShiftState());
   if (!row) return;
   Handled = true;

@@ -21,7 +21,9 @@
 #include "ImageLists.h"
 #include "KeyState.h"
 #include "ProgramSettings.h"
+#include "ReceivedFrames.h"
 #include "Shortcuts.h"
+#include "WindowFit.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -45,6 +47,7 @@ class TDataSource;
 class TDBGrid;
 class TDBNavigator;
 class TFInfo;
+class TShortcutFilter;
 class TStatusBar;
 
 namespace viewer {
@@ -106,10 +109,9 @@ public:
   bool ParamWindowOpen = false;   // the device-parameters window is open
 
   // The live readings.
-  TDateTime LastLiveFrameTime = 0; // when the receive handler last completed a frame
+  TLiveFrameCollector LiveFrames; // the frames of the receive handler, and when the last one came
   int LinkIconIndex = 1;           // picture of ImageList2 in status panel 1: 0 idle, 1..5 animation
   QRect LinkIconRect;              // status panel 1 as last painted
-  TFrameBuffer LiveFrame{};        // the bytes of the frame being assembled
   TFrameBuffer LivePayload{};      // the last frame, decoded
 
   // Window menu, File menu's exit, About, settings.
@@ -174,7 +176,7 @@ public:
   void DrawLinkIcon();
   // One byte of a live frame, as the receive handler takes it from the port; a byte
   // that completes a frame has the frame handled.
-  void TakeLiveByte(std::uint8_t byte);
+  void TakeLiveByte(std::uint8_t byte) { LiveFrames.TakeByte(byte); }
 
   // The rule for commands against this window. A command that uses the device link
   // (connect and disconnect, live data on and off, the memory read, the device
@@ -198,7 +200,6 @@ signals:
   void FormClosed();
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
 
@@ -223,7 +224,6 @@ private:
   bool frameWatched_ = false; // the bounds are applied again once the window is framed
   void RunShortcut(TShortcutCommand command);
   QAction *ShortcutItem(TShortcutCommand command) const;
-  bool ShortcutsActive() const;
 
   // UMainFiles.cpp
   QTreeWidgetItem *SelectedNode() const;
@@ -241,12 +241,10 @@ private:
   void ResetScrollBars();
 
   // UMainDevice.cpp
-  void CloseLinkAtExit();
   bool Connect();
   void Disconnect();
   void ShowLinkControls();
-  void TakeReceivedBytes(bool tellMissingPort);
-  void LiveFrameComplete();
+  void LiveFrameComplete(TFrameBuffer &frame);
   void ShowLiveReading(const TLiveReading &reading);
   bool StoreLiveReading(const TLiveReading &reading);
   void PaintLinkIcon(QPainter &painter);
@@ -268,13 +266,13 @@ private:
   bool linkCommandRunning_ = false;    // a link command is under way
   bool closeAfterLinkCommand_ = false; // the window was closed meanwhile
   bool exiting_ = false;               // being destroyed: nothing is taken any more
-  bool portMissingBoxUp_ = false;      // the receive handler's "Отсутствует" box is open
 
   // UMainTrace.cpp
   void StartTraceLog();
   void StopTraceLog();
 
   std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer
+  std::unique_ptr<TShortcutFilter> shortcutFilter_; // ApplicationEvents1: the shortcuts' key filter
 
   // The data folder as listed while the window was being built: the first filling of
   // the tree takes it instead of waiting for the file system.

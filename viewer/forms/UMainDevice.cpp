@@ -6,27 +6,24 @@
 #include "Color.h"
 #include "CommPort.h"
 #include "Commands.h"
+#include "Connection.h"
 #include "DataFile.h"
 #include "DataSource.h"
-#include "DeviceText.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "LiveReading.h"
 #include "MessageBox.h"
 #include "ProgramSettings.h"
-#include "Search.h"
-#include "SerialPortList.h"
 #include "StatusBar.h"
-#include "TraceRing.h"
 #include "UInfo.h"
 #include "UParam.h"
 #include "UReadMemory.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
 #include "WaitCursor.h"
+#include "Watchdog.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -36,10 +33,6 @@
 namespace viewer {
 
 namespace {
-constexpr int PortSettleMs = 500;      // after opening the port for a connection
-constexpr int DisconnectPauseMs = 1000;
-constexpr int ExitTracePauseMs = 500;  // the log writer takes the last line meanwhile
-constexpr std::int64_t LiveSilenceMs = 15'000; // the watchdog's limit
 constexpr int LinkIconPictures = 5;    // the animation runs 1 .. 5
 constexpr int ConnectPicture = 8;      // ImageList1
 constexpr int DisconnectPicture = 9;
@@ -47,23 +40,6 @@ constexpr int DisconnectPicture = 9;
 const QString ConnectCaption = QStringLiteral("Установка связи с прибором");
 const QString DisconnectCaption = QStringLiteral("Разрыв связи с прибором");
 const QString ConnectItemShortcut = QStringLiteral("Shift+F2");
-
-// Waits while the windows go on being served.
-void WaitResponsive(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) {
-    ProcessMessages();
-    Sleep(1);
-  }
-}
-
-QString PortNameOfPort(const TCommPort &port) { return QStringLiteral("COM%1").arg(port.ComNumber()); }
-
-// "Close COM" and the port number (Latin letters) into the trace.
-void TracePortClosed(const TCommPort &port) {
-  TracePrint(("Close COM" + std::to_string(port.ComNumber())).c_str());
-}
 
 // The connect command's caption, picture and hint.
 void ShowConnectCommand(QAction *item, const QString &caption, const QPixmap &picture) {
@@ -126,56 +102,21 @@ void TFMain::MenuManagerConnectClick() {
 void TFMain::Disconnect() {
   SetStatusText(QStringLiteral("Разрыв связи с прибором..."));
   // Live data stays on in the device: the next connection finds it sending.
-  if (PortPresent(PortNameOfPort(*ComPort1)) && ComPort1->Open()) ComPort1->SetOpen(false);
-  if (DebugMode) TracePortClosed(*ComPort1);
-  WaitResponsive(DisconnectPauseMs);
-  DeviceConnected = false;
+  DisconnectDevice(*ComPort1);
 }
 
 // Finds or takes the device, opens its port and identifies it; true when connected
 // (DeviceConnected set).
 bool TFMain::Connect() {
-  DeviceConnected = false;
-  if (SerialComNumber != 0) {
-    auto record = std::make_unique<TDeviceInfo>();
-    std::memset(record.get(), 0, sizeof(TDeviceInfo));
-    std::snprintf(record->PortName, sizeof record->PortName, "COM%d", SerialComNumber);
-    record->PortBaud = 115200;
-    CurrentDevice = *record;
-    FoundDevices.push_back(std::move(record));
-  } else {
-    SetStatusText(QStringLiteral("Поиск оборудования..."));
-    if (SearchDevices(115200, FoundDevices) < 0) return false;
+  TConnectHooks hooks;
+  hooks.Status = [this](const QString &text) { SetStatusText(text); };
+  hooks.ChooseFoundDevice = [this] {
     TFSelConnect select(this);
     const int chosen = ShowModal(&select);
     repaint();
-    if (chosen == mrCancel) return false;
-  }
-
-  SetStatusText(QStringLiteral("Установка связи с прибором..."));
-  if (!PortPresent(PortNameOf(CurrentDevice))) return false;
-
-  const int number = PortNumberOf(PortNameOf(CurrentDevice));
-  ComPort1->SetComNumber(number);
-  ComPort1->SetBaud(CurrentDevice.PortBaud);
-  ComPort1->SetStopBits(sb2_0);
-  ComPort1->SetDataBits(8);
-  ComPort1->SetOpen(true);
-  WaitResponsive(PortSettleMs);
-  if (!ComPort1->Open()) {
-    ApplicationMessageBox(QStringLiteral("Нет доступа к порту COM%1. Возможно порт занят другим приложением "
-                                         "или отсутствует.")
-                              .arg(number),
-                          QStringLiteral("Ошибка"), MB_ICONERROR);
-    return false;
-  }
-
-  std::uint8_t signature[5] = {};
-  if (IdentifyDevice(signature, CurrentDevice) != lrOk) return false; // the port stays open
-  if (HasDeviceSignature(signature)) {
-    CurrentDevice.LinkState = 1;
-    ReadSubDevices(CurrentDevice);
-  }
+    return chosen != mrCancel;
+  };
+  if (ConnectDevice(*ComPort1, hooks) != TConnectEnd::Identified) return false;
 
   DeviceConnected = true;
   CreateEmptyDataFile(CurDataPath);
@@ -202,16 +143,6 @@ void TFMain::ShowLinkControls() {
   MenuManagerReadMemory->setEnabled(connected);
   ToolButton7->setEnabled(connected);
   StaticTextCurData->setEnabled(connected);
-}
-
-// A port still open at exit is closed while it is listed.
-void TFMain::CloseLinkAtExit() {
-  if (!DeviceConnected) return;
-  if (PortPresent(PortNameOfPort(*ComPort1)) && ComPort1->Open()) ComPort1->SetOpen(false);
-  if (DebugMode) {
-    TracePortClosed(*ComPort1);
-    WaitResponsive(ExitTracePauseMs);
-  }
 }
 
 // ---- The device menu -----------------------------------------------------------
@@ -262,49 +193,17 @@ void TFMain::MenuSetupCOMClick() {
 
 // ---- Live readings -------------------------------------------------------------
 
-void TFMain::ComPort1RxDSignal() { TakeReceivedBytes(true); }
-
-// The port raises its receive event when characters have come, at times before its
-// reader has stored them; the bytes stored after the handler looked would otherwise
-// wait for the next frame. This event comes once they are stored.
-void TFMain::ComPort1DataReceived() { TakeReceivedBytes(false); }
-
-void TFMain::TakeReceivedBytes(bool tellMissingPort) {
-  if (!DeviceConnected || !TakesCommands()) return;
-  if (RequestBusy) { // the request takes the bytes
-    LiveFrame.Length = 0;
-    return;
-  }
-  if (ParamWindowOpen) return;
-  const QString port = PortNameOfPort(*ComPort1);
-  if (!tellMissingPort) {
-    // The receive event tells of a port that has gone; this one only looks.
-    if (SerialPortDevice(port).isEmpty()) return;
-  } else {
-    // While the box of a vanished port is up, the events it lets through are not
-    // answered with more boxes.
-    if (portMissingBoxUp_) return;
-    portMissingBoxUp_ = true;
-    const bool present = PortPresent(port);
-    portMissingBoxUp_ = false;
-    if (!present) return;
-  }
-  while (ComPort1->InBuffUsed() > 0) TakeLiveByte(std::uint8_t(ComPort1->GetChar()));
+void TFMain::ComPort1RxDSignal() {
+  if (TakesCommands()) LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported);
 }
 
-void TFMain::TakeLiveByte(std::uint8_t byte) {
-  CurrentDevice.BytesReceived += 1;
-  if (!CollectLiveByte(LiveFrame, byte)) return;
-  LiveFrameComplete();
-  std::memset(&LiveFrame, 0, sizeof LiveFrame);
+void TFMain::ComPort1DataReceived() {
+  if (TakesCommands()) LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored);
 }
 
-void TFMain::LiveFrameComplete() {
-  LastLiveFrameTime = Now();
-  CurrentDevice.LinkState = 1;
-  if (DebugMode) TracePrint("Read  ", LiveFrame);
-  LiveFrame.Length -= 1; // the decoder takes the frame without its closing C0
-  DecodeFrame(LiveFrame, LivePayload);
+void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
+  frame.Length -= 1; // the decoder takes the frame without its closing C0
+  DecodeFrame(frame, LivePayload);
   switch (ClassifyLiveFrame(LivePayload)) {
   case TLiveFrameKind::NoReading: return;
   case TLiveFrameKind::Damaged:
@@ -354,13 +253,12 @@ void TFMain::Timer1Timer() {
   if (!DeviceConnected) LinkIconIndex = 0;
   else LinkIconIndex = LinkIconIndex >= LinkIconPictures ? 1 : LinkIconIndex + 1;
 
-  const std::int64_t silence = DateTimeToLinearMSecs(Now()) - DateTimeToLinearMSecs(LastLiveFrameTime);
-  if (silence > LiveSilenceMs) {
-    StaticTextCurData->clear();
-    if (CurrentDevice.DeviceKind == 1 && ParamRead && !RequestBusy && !MemoryReading) {
-      CurrentDevice.LinkState = 0;
-      LinkIconIndex = 0;
-    }
+  const TWatchdogVerdict watchdog = LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, CurrentDevice.DeviceKind,
+                                                  ParamRead, RequestBusy, MemoryReading);
+  if (watchdog.BlankLiveValues) StaticTextCurData->clear();
+  if (watchdog.LinkIdle) {
+    CurrentDevice.LinkState = 0;
+    LinkIconIndex = 0;
   }
   DrawLinkIcon();
   Timer1->start();

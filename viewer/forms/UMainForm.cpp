@@ -393,6 +393,9 @@ void TFMain::BindHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
   ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
   ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
+  // The parameter window's own requests have the port meanwhile.
+  LiveFrames.Paused = [this] { return ParamWindowOpen; };
+  LiveFrames.FrameComplete = [this](TFrameBuffer &frame) { LiveFrameComplete(frame); };
 }
 
 } // namespace viewer

@@ -17,7 +17,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class TCommPort;
+class TLinkPort;
 
 namespace viewer {
 
@@ -35,7 +35,7 @@ extern TFrameBuffer MemoryAnswer;
 
 // What the dialog takes from the main window.
 struct TReadMemoryHost {
-  TCommPort *Port = nullptr;          // the main window's ComPort1
+  TLinkPort *Port = nullptr;          // the main window's ComPort1
   QString DataFolder;                 // program folder + "Data"
   std::function<void()> FillFileTree; // refills the main window's tree
 };

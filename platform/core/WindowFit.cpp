@@ -1,7 +1,5 @@
 #include "WindowFit.h"
 
-namespace viewer {
-
 void FitFormToScreen(TFormBounds &form, int &infoTop, int &infoLeft, QSize screen) {
   if (screen.width() < form.Width || screen.height() < form.Height) {
     form.Width = screen.width();
@@ -14,5 +12,3 @@ void FitFormToScreen(TFormBounds &form, int &infoTop, int &infoLeft, QSize scree
   if (infoTop < 0 || infoTop > screen.height()) infoTop = form.Top + form.Height / 2;
   if (infoLeft < 0 || infoLeft > screen.width()) infoLeft = form.Left + form.Width / 2;
 }
-
-} // namespace viewer

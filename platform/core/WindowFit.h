@@ -1,15 +1,18 @@
 #pragma once
-// Where the main window and the information window open on the screen at start-up.
-
-#include "ProgramSettings.h"
+// Where a main window and the information window open on the screen at start-up, as
+// the viewer and the calibration program place them.
 
 #include <QSize>
 
-namespace viewer {
+// The bounds of a window as the INI file keeps them; applying them is the window's job.
+struct TFormBounds {
+  int Top = 0;
+  int Left = 0;
+  int Width = 0;
+  int Height = 0;
+};
 
 // A window larger than the screen in either direction takes the screen's width and
 // its height less 30 at (0, 0); a top or left off the screen becomes 0; an
 // information-window corner off the screen moves to the main window's centre.
 void FitFormToScreen(TFormBounds &form, int &infoTop, int &infoLeft, QSize screen);
-
-} // namespace viewer

@@ -1,0 +1,87 @@
+#include "Connection.h"
+
+#include "DeviceText.h"
+#include "Link.h"
+#include "LinkClock.h"
+#include "LinkPort.h"
+#include "MessageBox.h"
+#include "TraceRing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int LineBaud = 115200;
+
+void Tell(const TConnectHooks &hooks, const QString &text) {
+  if (hooks.Status) hooks.Status(text);
+}
+
+// "Close COM" and the port number (Latin letters) into the trace.
+void TracePortClosed(const TLinkPort &port) {
+  TracePrint(("Close COM" + std::to_string(port.ComNumber())).c_str());
+}
+
+// Closes the port when the system still lists it and it is open.
+void ClosePortIfListed(TLinkPort &port) {
+  if (PortPresent(QStringLiteral("COM%1").arg(port.ComNumber())) && port.Open()) port.SetOpen(false);
+}
+} // namespace
+
+TConnectEnd ConnectDevice(TLinkPort &Port, const TConnectHooks &Hooks) {
+  DeviceConnected = false;
+  if (SerialComNumber != 0) {
+    auto record = std::make_unique<TDeviceInfo>();
+    std::memset(record.get(), 0, sizeof(TDeviceInfo));
+    std::snprintf(record->PortName, sizeof record->PortName, "COM%d", SerialComNumber);
+    record->PortBaud = LineBaud;
+    CurrentDevice = *record;
+    FoundDevices.push_back(std::move(record));
+  } else {
+    Tell(Hooks, QStringLiteral("Поиск оборудования..."));
+    if (SearchDevices(LineBaud, FoundDevices, Hooks.Search) < 0) return TConnectEnd::NothingFound;
+    if (!Hooks.ChooseFoundDevice || !Hooks.ChooseFoundDevice()) return TConnectEnd::NothingChosen;
+  }
+
+  Tell(Hooks, QStringLiteral("Установка связи с прибором..."));
+  if (!PortPresent(PortNameOf(CurrentDevice))) return TConnectEnd::PortMissing;
+
+  const int number = PortNumberOf(PortNameOf(CurrentDevice));
+  Port.OpenLine(number, CurrentDevice.PortBaud);
+  WaitServingWindows(ConnectSettleMs);
+  if (!Port.Open()) {
+    ApplicationMessageBox(QStringLiteral("Нет доступа к порту COM%1. Возможно порт занят другим приложением "
+                                         "или отсутствует.")
+                              .arg(number),
+                          QStringLiteral("Ошибка"), MB_ICONERROR);
+    return TConnectEnd::PortBusy;
+  }
+
+  std::uint8_t signature[5] = {};
+  const TIdentifyCommand &identify = Hooks.Search.Identify;
+  const int identified = identify ? identify(signature, CurrentDevice) : IdentifyDevice(signature, CurrentDevice);
+  if (identified != lrOk) return TConnectEnd::NoAnswer;
+  if (HasDeviceSignature(signature)) {
+    CurrentDevice.LinkState = 1;
+    ReadSubDevices(CurrentDevice);
+  }
+  return TConnectEnd::Identified;
+}
+
+void DisconnectDevice(TLinkPort &Port) {
+  ClosePortIfListed(Port);
+  if (DebugMode) TracePortClosed(Port);
+  WaitServingWindows(DisconnectPauseMs);
+  DeviceConnected = false;
+}
+
+void CloseLinkAtExit(TLinkPort &Port) {
+  if (!DeviceConnected) return;
+  ClosePortIfListed(Port);
+  if (DebugMode) {
+    TracePortClosed(Port);
+    WaitServingWindows(ExitTracePauseMs);
+  }
+}

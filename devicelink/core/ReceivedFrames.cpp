@@ -1,0 +1,53 @@
+#include "ReceivedFrames.h"
+
+#include "Link.h"
+#include "LinkPort.h"
+#include "LinkState.h"
+#include "SerialPortList.h"
+#include "TraceRing.h"
+
+#include <cstring>
+
+namespace {
+constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
+} // namespace
+
+bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte) {
+  if (Frame.Length < 0 || Frame.Length >= BufferSize) Frame.Length = 0;
+  Frame.Data[Frame.Length++] = byte;
+  if (byte == FrameEnd && Frame.Length > 1) return true;
+  if (Frame.Length >= BufferSize) Frame.Length = 0;
+  return false;
+}
+
+void TLiveFrameCollector::TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event) {
+  if (!DeviceConnected) return;
+  if (RequestBusy) { // the request takes the bytes
+    LiveFrame.Length = 0;
+    return;
+  }
+  if (Paused && Paused()) return;
+  const QString port = QStringLiteral("COM%1").arg(Port.ComNumber());
+  if (Event == TReceiveEvent::BytesStored) {
+    if (SerialPortDevice(port).isEmpty()) return;
+  } else {
+    // While the box of a vanished port is up, the events it lets through are not
+    // answered with more boxes.
+    if (portMissingBoxUp_) return;
+    portMissingBoxUp_ = true;
+    const bool present = PortPresent(port);
+    portMissingBoxUp_ = false;
+    if (!present) return;
+  }
+  while (Port.InBuffUsed() > 0) TakeByte(std::uint8_t(Port.GetChar()));
+}
+
+void TLiveFrameCollector::TakeByte(std::uint8_t byte) {
+  CurrentDevice.BytesReceived += 1;
+  if (!CollectLiveByte(LiveFrame, byte)) return;
+  LastLiveFrameTime = Now();
+  CurrentDevice.LinkState = 1;
+  if (DebugMode) TracePrint("Read  ", LiveFrame);
+  if (FrameComplete) FrameComplete(LiveFrame);
+  std::memset(&LiveFrame, 0, sizeof LiveFrame);
+}

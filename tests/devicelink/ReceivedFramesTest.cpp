@@ -1,0 +1,175 @@
+// The receive handlers' shared rules without a window: collecting frames across the
+// port's two receive events, when the bytes are left alone, the one box for a port
+// that has gone, and the watchdog's rule.
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "ReceivedFrames.h"
+#include "SimulatedPorts.h"
+#include "TraceRing.h"
+#include "Watchdog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(LiveFrameCollection, FramesEndAtAC0ThatIsNotTheFirstByte) {
+  TFrameBuffer frame{};
+  const Bytes wire = {0xC0, 0x00, 0x0A, 0x01, 0xC0};
+  for (std::size_t i = 0; i + 1 < wire.size(); ++i) EXPECT_FALSE(CollectLiveByte(frame, wire[i])) << i;
+  EXPECT_TRUE(CollectLiveByte(frame, wire.back()));
+  EXPECT_EQ(frame.Length, 5);
+  EXPECT_EQ(Bytes(frame.Data, frame.Data + 5), wire);
+
+  // No opening C0 is looked for: the bytes before a C0 make a frame too.
+  TFrameBuffer tail{};
+  EXPECT_FALSE(CollectLiveByte(tail, 0x12));
+  EXPECT_TRUE(CollectLiveByte(tail, 0xC0));
+  EXPECT_EQ(tail.Length, 2);
+
+  // A lone C0 does not end anything.
+  TFrameBuffer lone{};
+  EXPECT_FALSE(CollectLiveByte(lone, 0xC0));
+  EXPECT_EQ(lone.Length, 1);
+}
+
+TEST(LiveFrameCollection, ARunWithoutEndStartsAgainAtTheBufferSize) {
+  TFrameBuffer frame{};
+  for (int i = 0; i < 2047; ++i) ASSERT_FALSE(CollectLiveByte(frame, 0x11));
+  EXPECT_EQ(frame.Length, 2047);
+  EXPECT_FALSE(CollectLiveByte(frame, 0x22)); // the 2048th byte: back to the beginning
+  EXPECT_EQ(frame.Length, 0);
+  EXPECT_FALSE(CollectLiveByte(frame, 0x33));
+  EXPECT_EQ(frame.Length, 1);
+  EXPECT_EQ(frame.Data[0], 0x33);
+
+  // A length that no collection leaves is taken as an empty frame.
+  frame.Length = 5000;
+  EXPECT_FALSE(CollectLiveByte(frame, 0x44));
+  EXPECT_EQ(frame.Length, 1);
+}
+class ReceivedFrames : public ::testing::Test {
+protected:
+  void SetUp() override {
+    port.OpenLine(3, 115200);
+    DeviceConnected = true;
+    frames.FrameComplete = [this](TFrameBuffer &frame) { completed.emplace_back(frame.Data, frame.Data + frame.Length); };
+    SetMessageBoxHandler([this](const QString &text, const QString &, int) {
+      boxes.push_back(text);
+      // Events the box lets through while it is up.
+      frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+      frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHandler({});
+    CurrentDevice = TDeviceInfo{};
+    DeviceConnected = false;
+    RequestBusy = false;
+    DebugMode = false;
+  }
+
+  // Bytes that have reached the port by now.
+  void Arrive(const Bytes &bytes) { sim.sendRaw(bytes, ports.clock.Now()); }
+
+  SimulatedPorts ports;
+  InMemoryDevice &sim = ports.add(3);
+  SimulatedPort port{ports};
+  TLiveFrameCollector frames;
+  std::vector<Bytes> completed;
+  std::vector<QString> boxes;
+};
+
+TEST_F(ReceivedFrames, FramesAreAssembledAcrossBothReceiveEvents) {
+  const Bytes frame = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
+  const Bytes head(frame.begin(), frame.begin() + 7), tail(frame.begin() + 7, frame.end());
+  DebugMode = true;
+  std::string trace;
+  TraceRing.Take(trace);
+
+  Arrive(head);
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  EXPECT_EQ(frames.LiveFrame.Length, 7);
+  EXPECT_TRUE(completed.empty());
+  Arrive(tail);
+  frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+  ASSERT_EQ(completed.size(), 1u);
+  EXPECT_EQ(completed[0], frame);
+  EXPECT_EQ(frames.LiveFrame.Length, 0); // emptied after the handler
+  EXPECT_EQ(CurrentDevice.BytesReceived, double(frame.size()));
+  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_GT(frames.LastLiveFrameTime, 0);
+  TraceRing.Take(trace);
+  EXPECT_EQ(trace.rfind("Read  C0 ", 0), 0u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReceivedFrames, BytesAreLeftWhileNotConnectedPausedOrARequestRuns) {
+  bool paused = false;
+  frames.Paused = [&paused] { return paused; };
+  Arrive({0xC0, 0x01});
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  ASSERT_EQ(frames.LiveFrame.Length, 2);
+
+  DeviceConnected = false;
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  DeviceConnected = true;
+  paused = true;
+  Arrive({0x02});
+  frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+  EXPECT_EQ(port.InBuffUsed(), 1u);
+  EXPECT_EQ(frames.LiveFrame.Length, 2);
+
+  // A request owns the bytes: the frame under way is dropped.
+  RequestBusy = true;
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  EXPECT_EQ(frames.LiveFrame.Length, 0);
+  EXPECT_EQ(port.InBuffUsed(), 1u);
+  EXPECT_EQ(CurrentDevice.BytesReceived, 2.0);
+}
+
+TEST_F(ReceivedFrames, APortThatHasGoneIsToldInOneBoxAtATime) {
+  ports.unplug(3);
+  Arrive({0xC0, 0x01, 0xC0});
+  frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+  EXPECT_TRUE(boxes.empty()); // this event only looks
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  EXPECT_EQ(boxes, std::vector<QString>{"Отсутствует COM3"});
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  EXPECT_EQ(boxes.size(), 2u); // the next event tells again, once
+  EXPECT_EQ(port.InBuffUsed(), 3u);
+  ports.plug(3);
+  frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  EXPECT_EQ(completed.size(), 1u);
+}
+
+struct WatchdogCase {
+  const char *name;
+  std::int64_t silenceMs;
+  int kind;
+  bool liveOn, requestBusy, memoryReading;
+  bool blank, idle;
+};
+
+TEST(LiveWatchdog, BlanksAfterFifteenSecondsAndIdlesOnlyAnIndicatorThatShouldBeSending) {
+  const WatchdogCase cases[] = {
+      {"15 s exactly", 15'000, 1, true, false, false, false, false},
+      {"15.001 s", 15'001, 1, true, false, false, true, true},
+      {"a ТРМД", 16'000, 2, true, false, false, true, false},
+      {"live data off", 16'000, 1, false, false, false, true, false},
+      {"a request under way", 16'000, 1, true, true, false, true, false},
+      {"a memory read under way", 16'000, 1, true, false, true, true, false},
+      {"an hour", 3'600'000, 1, true, false, false, true, true},
+  };
+  TDateTime last = 0;
+  ASSERT_TRUE(TryEncodeDateTime({2008, 3, 5, 14, 7, 9, 0}, last));
+  for (const WatchdogCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const TDateTime now = LinearMSecsToDateTime(DateTimeToLinearMSecs(last) + c.silenceMs);
+    const TWatchdogVerdict verdict = LiveWatchdog(now, last, c.kind, c.liveOn, c.requestBusy, c.memoryReading);
+    EXPECT_EQ(verdict.BlankLiveValues, c.blank);
+    EXPECT_EQ(verdict.LinkIdle, c.idle);
+  }
+}
+} // namespace

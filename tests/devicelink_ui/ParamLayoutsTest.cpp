@@ -1,0 +1,148 @@
+// The parameter window's calibration layout against a device in memory: the two
+// intervals read through the program's command and written back with the two further
+// words as read, the program's link-error box, and what the two layouts share.
+#include "Commands.h"
+#include "DialogTestSupport.h"
+#include "Link.h"
+#include "SimulatedPorts.h"
+#include "UParam.h"
+#include "WaitUntil.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+constexpr std::uint8_t ReadRecordCommand = 0x15, WriteRecordCommand = 0x16;
+
+// The calibration program's commands as the window's hooks call them.
+TParamHooks CalibrationHooks(std::vector<std::pair<QString, int>> &errors) {
+  TParamHooks hooks;
+  hooks.ReadRecordParams = [](TDeviceInfo &device, TRecordParams &params) -> int {
+    const int result = SendToDevice(device, ReadRecordCommand, nullptr, 0, 500, true);
+    if (result != lrOk) return result;
+    const auto word = [](int k) { return AnswerDataByte(LinkAnswer, k) | AnswerDataByte(LinkAnswer, k + 1) << 8; };
+    params = {word(0), word(2), word(4), word(6)};
+    return lrOk;
+  };
+  hooks.WriteRecordParams = [](TDeviceInfo &device, const TRecordParams &params) {
+    std::uint8_t data[8];
+    const int words[] = {params.SaveInterval, params.OutputInterval, params.Word3, params.Word4};
+    for (int i = 0; i < 4; ++i) {
+      data[2 * i] = std::uint8_t(words[i]);
+      data[2 * i + 1] = std::uint8_t(words[i] >> 8);
+    }
+    return SendToDevice(device, WriteRecordCommand, data, 8, 500, true);
+  };
+  hooks.ShowLinkError = [&errors](const QString &caption, int code) {
+    errors.push_back({caption, code});
+    return ShowLinkError(caption, code, CalibrationLinkErrors);
+  };
+  return hooks;
+}
+
+class ParamLayouts : public DialogTest {
+protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    sim.setEcho(ReadRecordCommand, {0x3C, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x80});
+    sim.setEcho(WriteRecordCommand, {});
+    port.OpenLine(3, 115200);
+    SetMainPort(&port);
+    CurrentDevice = MakeDevice(1, "COM3", 1234);
+    DeviceConnected = true;
+    SetMessageBoxHandler([this](const QString &text, const QString &caption, int) {
+      boxes.push_back(caption + ": " + text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHandler({});
+    SetMainPort(nullptr);
+    DeviceConnected = false;
+    DialogTest::TearDown();
+  }
+
+  std::vector<SimRequest> RequestsOf(std::uint8_t command) const {
+    std::vector<SimRequest> found;
+    for (const SimRequest &r : sim.requests())
+      if (r.command() == command) found.push_back(r);
+    return found;
+  }
+
+  SimulatedPorts ports;
+  InMemoryDevice &sim = ports.add(3);
+  SimulatedPort port{ports};
+  std::vector<QString> boxes;
+  std::vector<std::pair<QString, int>> errors;
+};
+
+TEST_F(ParamLayouts, TheCalibrationLayoutEditsAndWritesTheTwoIntervals) {
+  TFParam param(nullptr, TParamLayout::EditableIntervals, CalibrationHooks(errors));
+  EXPECT_EQ(param.size(), QSize(231, 354));
+  ASSERT_NE(param.CSpinEdit1, nullptr);
+  EXPECT_EQ(param.Edit1, nullptr);
+  EXPECT_EQ(param.Edit2, nullptr);
+  EXPECT_EQ(param.Edit3, nullptr);
+  EXPECT_EQ(param.CSpinEdit1->value(), 60);
+  EXPECT_EQ(param.CSpinEdit2->value(), 1);
+  EXPECT_EQ(param.CSpinEdit1->maximum(), 65535);
+  EXPECT_EQ(param.CSpinEdit1->accessibleName(), "Интервал сохранения данных в памяти");
+  EXPECT_EQ(param.CSpinEdit2->accessibleName(), "Интервал выдачи данных  в порт");
+  EXPECT_EQ(param.ButtonWriteParam->text(), "Запись");
+  EXPECT_TRUE(param.Bevel2->geometry().contains(param.ButtonWriteParam->geometry()));
+  EXPECT_TRUE(param.Bevel2->geometry().contains(param.CSpinEdit2->geometry()));
+  EXPECT_TRUE(RequestsOf(0x3F).empty()); // the viewer's parameter block is not read
+
+  param.CSpinEdit1->setValue(120);
+  param.ButtonWriteParam->click();
+  const auto writes = RequestsOf(WriteRecordCommand);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data(), (std::vector<std::uint8_t>{0x78, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x80}));
+  EXPECT_TRUE(boxes.empty());
+
+  // A failed write: the program's box under "Ошибка"; a failed clock write too, under "Запись".
+  sim.queueReply(SimReply::DeviceError(7), 3);
+  param.ButtonWriteParam->click();
+  param.CheckBoxCur->setChecked(true);
+  sim.queueReply(SimReply::WrongChecksum(), 3);
+  param.ButtonWrite->click();
+  EXPECT_EQ(errors, (std::vector<std::pair<QString, int>>{{"Ошибка", 9}, {"Запись", 2}}));
+  EXPECT_EQ(boxes, (std::vector<QString>{
+                       "Ошибка: Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего",
+                       "Запись: Ошибка при передаче данных"}));
+  // The shared clock group runs here too, and reads as it is painted.
+  ASSERT_TRUE(WaitServing([&] { return !param.StaticTextDateTime->text().isEmpty(); }, 3000));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(param.StaticTextDateTime)->text(QAccessible::Name),
+            param.StaticTextDateTime->text());
+}
+
+TEST_F(ParamLayouts, AFailedReadShowsZerosAndWritesThemWithZeroWords) {
+  sim.queueReply(SimReply::NoAnswer(), 3);
+  TFParam param(nullptr, TParamLayout::EditableIntervals, CalibrationHooks(errors));
+  EXPECT_EQ(param.CSpinEdit1->value(), 0);
+  EXPECT_EQ(param.CSpinEdit2->value(), 0);
+  EXPECT_TRUE(boxes.empty()); // no message for the read
+  param.ButtonWriteParam->click();
+  const auto writes = RequestsOf(WriteRecordCommand);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data(), std::vector<std::uint8_t>(8, 0));
+}
+
+TEST_F(ParamLayouts, TheViewersLayoutKeepsItsReadOnlyValues) {
+  TFParam param;
+  EXPECT_EQ(param.size(), QSize(231, 375));
+  EXPECT_EQ(param.CSpinEdit1, nullptr);
+  EXPECT_EQ(param.ButtonWriteParam, nullptr);
+  ASSERT_NE(param.Edit2, nullptr);
+  EXPECT_EQ(param.Edit2->text(), "60"); // the simulated device's stored block
+  EXPECT_EQ(RequestsOf(0x3F).size(), 1u);
+  EXPECT_TRUE(RequestsOf(ReadRecordCommand).empty());
+  // Both show the device clock.
+  ASSERT_TRUE(WaitServing([&] { return !param.StaticTextDateTime->text().isEmpty(); }, 3000));
+}
+} // namespace
