@@ -38,8 +38,15 @@ public:
   }
 
 protected:
+  // With an increment the step is the increment times 1, 2 or 5 times a power of ten,
+  // so that every label is a whole number of increments (0,3 never stands for 0,25).
   double getTickStep(const QCPRange &range) override {
-    return std::max(QCPAxisTicker::getTickStep(range), increment);
+    const double wanted = QCPAxisTicker::getTickStep(range);
+    if (!(increment > 0) || !std::isfinite(wanted)) return std::max(wanted, increment);
+    for (double decade = increment; decade < 1e300; decade *= 10)
+      for (double factor : {1.0, 2.0, 5.0})
+        if (decade * factor >= wanted * (1 - 1e-9)) return decade * factor;
+    return wanted;
   }
   QVector<double> createTickVector(double step, const QCPRange &range) override {
     return TicksFromMinimum(step, range);

@@ -75,7 +75,7 @@ private:
 // ---------------------------------------------------------------------------------
 // Chart
 
-TChart::TChart(QWidget *parent) : QCustomPlot(parent) {
+TChart::TChart(QWidget *parent, TKeyAxisKind keys) : QCustomPlot(parent) {
   setMouseTracking(true);
   setInteractions(QCP::Interactions());
   setSelectionRectMode(QCP::srmCustom);
@@ -84,7 +84,7 @@ TChart::TChart(QWidget *parent) : QCustomPlot(parent) {
   setNotAntialiasedElements(QCP::aePlottables | QCP::aeGrid | QCP::aeAxes | QCP::aeFills |
                             QCP::aeScatters | QCP::aeZeroLine | QCP::aeOther);
 
-  bottomAxis_ = std::make_unique<TChartAxis>(this, xAxis, true);
+  bottomAxis_ = std::make_unique<TChartAxis>(this, xAxis, keys == TKeyAxisKind::DateTime);
   leftAxis_ = std::make_unique<TChartAxis>(this, yAxis, false);
   for (QCPAxis *axis : {xAxis, yAxis}) {
     axis->grid()->setVisible(false);

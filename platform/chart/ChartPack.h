@@ -1,6 +1,6 @@
 #pragma once
-// The chart component the viewer draws with: a chart with a time axis and a value
-// axis (ChartAxis.h), series that share one set of points (ChartSeries.h), rectangle
+// The chart component the programs draw with: a chart with a time axis (or a second
+// value axis) along the bottom and a value axis (ChartAxis.h), series that share one set of points (ChartSeries.h), rectangle
 // and percentage zoom with undo, the zoom, undo-zoom and scroll events, the point
 // under the mouse, background gradients, a simple 3D depth and copying the chart into
 // another painter. Drawing is done by QCustomPlot; this layer only adds what the
@@ -27,10 +27,14 @@ struct TChartGradient {
 
 class TChartWalls;
 
+// What the bottom axis shows: date and time (keys from DateTimeToChartKey), or plain
+// values such as a current.
+enum class TKeyAxisKind { DateTime, Value };
+
 class TChart : public QCustomPlot {
   Q_OBJECT
 public:
-  explicit TChart(QWidget *parent = nullptr);
+  explicit TChart(QWidget *parent = nullptr, TKeyAxisKind keys = TKeyAxisKind::DateTime);
   ~TChart() override;
 
   TChartAxis &BottomAxis() { return *bottomAxis_; }

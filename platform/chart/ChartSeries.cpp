@@ -2,6 +2,8 @@
 
 #include "ChartPack.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -151,9 +153,88 @@ void TLineSeries::SetPointer(bool visible, int size, const QColor &fill) {
                           : QCPScatterStyle(QCPScatterStyle::ssNone));
 }
 
+QString FormatValuePattern(double value, const QString &format) {
+  const qsizetype point = format.indexOf('.');
+  const QString fraction = point < 0 ? QString() : format.mid(point + 1);
+  const int least = int(fraction.count('0'));
+  const int most = least + int(fraction.count('#'));
+  QLocale locale;
+  locale.setNumberOptions(format.left(point < 0 ? format.size() : point).contains(',')
+                              ? QLocale::DefaultNumberOptions
+                              : QLocale::OmitGroupSeparator);
+  if (std::fabs(value) < 0.5 * std::pow(10.0, -most)) value = 0; // no "-0"
+  QString text = locale.toString(value, 'f', most);
+  // Optional decimals that are zero are left out, with the separator when none is left.
+  const QString separator = locale.decimalPoint();
+  const qsizetype sep = text.lastIndexOf(separator);
+  if (sep >= 0) {
+    qsizetype keep = text.size();
+    while (keep > sep + separator.size() + least && text.at(keep - 1) == u'0') --keep;
+    if (keep == sep + separator.size()) keep = sep;
+    text.truncate(keep);
+  }
+  return text;
+}
+
+void TLineSeries::SetMarksVisible(bool visible) {
+  marksVisible_ = visible;
+  chart_->Repaint();
+}
+
+void TLineSeries::SetMarksFormat(const QString &format) {
+  marksFormat_ = format;
+  chart_->Repaint();
+}
+
+QString TLineSeries::MarkText(int index) const {
+  if (index < 0 || index >= data_->Count()) return {};
+  return FormatValuePattern(data_->At(index).value, marksFormat_);
+}
+
+namespace {
+constexpr double kMarkGap = 8;     // pixels from the point to the mark's lower edge
+constexpr double kMarkPadding = 2; // pixels around the text inside its frame
+} // namespace
+
+QRectF TLineSeries::MarkRect(int index) const {
+  if (!marksVisible_ || index < 0 || index >= data_->Count()) return {};
+  const QCPGraphData &d = data_->At(index);
+  const QPointF point(keyAxis()->coordToPixel(d.key), valueAxis()->coordToPixel(d.value));
+  const QFontMetricsF metrics(chart_->font());
+  const QSizeF size(metrics.horizontalAdvance(MarkText(index)) + 2 * kMarkPadding,
+                    metrics.height() + 2 * kMarkPadding);
+  return QRectF(QPointF(point.x() - size.width() / 2, point.y() - kMarkGap - size.height()), size);
+}
+
+// Drawn over the whole chart, so that the mark of the highest point shows above the
+// plotting area.
+void TLineSeries::DrawMarks(QCPPainter *painter) const {
+  const QCPRange keys = keyAxis()->range();
+  painter->save();
+  painter->setClipRect(chart_->viewport());
+  painter->setFont(chart_->font());
+  for (int i = 0; i < data_->Count(); ++i) {
+    const QCPGraphData &d = data_->At(i);
+    if (!keys.contains(d.key) || !valueAxis()->range().contains(d.value)) continue;
+    const QRectF frame = MarkRect(i);
+    const QPointF point(keyAxis()->coordToPixel(d.key), valueAxis()->coordToPixel(d.value));
+    painter->setPen(QPen(Qt::gray, 0));
+    painter->drawLine(point, QPointF(point.x(), frame.bottom()));
+    painter->setPen(QPen(Qt::black, 0));
+    painter->setBrush(QColor(0xFF, 0xFF, 0xE1)); // the light yellow of a hint
+    painter->drawRect(frame);
+    painter->drawText(frame, Qt::AlignCenter, MarkText(i));
+  }
+  painter->restore();
+}
+
 void TLineSeries::Assign(const TChartSeries &source) {
   TChartSeries::Assign(source);
-  if (const auto *line = dynamic_cast<const TLineSeries *>(&source)) setScatterStyle(line->scatterStyle());
+  if (const auto *line = dynamic_cast<const TLineSeries *>(&source)) {
+    setScatterStyle(line->scatterStyle());
+    marksVisible_ = line->marksVisible_;
+    marksFormat_ = line->marksFormat_;
+  }
 }
 
 void TLineSeries::draw(QCPPainter *painter) {
@@ -170,6 +251,7 @@ void TLineSeries::draw(QCPPainter *painter) {
   };
   const auto front = [&] { QCPGraph::draw(painter); };
   DrawWithDepth(painter, this, chart_->Depth(), copy, front);
+  if (marksVisible_) DrawMarks(painter);
 }
 
 QRect TLineSeries::clipRect() const { return ClipWithDepth(QCPGraph::clipRect(), chart_->Depth()); }

@@ -87,11 +87,33 @@ public:
   int Clicked(const QPoint &pos) const override;
   void Assign(const TChartSeries &source) override;
 
+  // Value marks: every point's value in a framed label above it, joined to the point
+  // by a short line. The format is in the "#,##0.###" style: the digits after the
+  // point give the decimals, '0' always shown and '#' only when not zero; a comma
+  // turns on digit grouping. The locale's separators are used.
+  void SetMarksVisible(bool visible);
+  bool MarksVisible() const { return marksVisible_; }
+  void SetMarksFormat(const QString &format);
+  QString MarksFormat() const { return marksFormat_; }
+  // The text of the mark of point index, and where it is drawn in the chart's pixels
+  // (an empty rectangle while the marks are hidden or the index is out of range).
+  QString MarkText(int index) const;
+  QRectF MarkRect(int index) const;
+
 protected:
   void draw(QCPPainter *painter) override;
   QRect clipRect() const override;
   void DataReplaced() override;
+
+private:
+  void DrawMarks(QCPPainter *painter) const;
+  bool marksVisible_ = false;
+  QString marksFormat_ = QStringLiteral("#,##0.###");
 };
+
+// A value in the "#,##0.###" style of a number format (see TLineSeries marks), with
+// the locale's separators.
+QString FormatValuePattern(double value, const QString &format);
 
 // The area under the points down to the bottom of the value axis.
 class TAreaSeries : public QCPGraph, public TChartSeries {

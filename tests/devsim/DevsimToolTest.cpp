@@ -147,6 +147,33 @@ TEST(DevsimTool, LiveReadingsTakeTheirCommandByteAndSpoiltChecksumsFromOptions) 
   ASSERT_TRUE(devsim.waitForFinished(5000));
 }
 
+TEST(DevsimTool, AnIndicatorTakesCalibrationPointsAtTheReadingItIsGiven) {
+  TempDir dir;
+  QProcess devsim;
+  devsim.start(DEVSIM_PROGRAM, {"--folder", dir.path(), "--baud", "0", "--port", "6", "--number", "258",
+                                "--reading", "1200"});
+  QByteArray output;
+  ASSERT_TRUE(WaitForOutput(devsim, "ready\n", output)) << output.toStdString();
+  SlaveLine line(dir.file("COM6"));
+  ASSERT_TRUE(line.write(RequestFrame(0x14, 258)));
+  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x14, {}}, 258));
+  ASSERT_TRUE(line.write(RequestFrame(0x17, 258, {0x7B, 0x00})));
+  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x17, {}}, 258));
+
+  // Not above the point's 1200: refused with error 7.
+  Command(devsim, "reading 1100\n");
+  ASSERT_TRUE(WaitForOutput(devsim, "COM6 reading: done", output));
+  ASSERT_TRUE(line.write(RequestFrame(0x17, 258, {0xFA, 0x00})));
+  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x57, {0x07}}, 258));
+
+  ASSERT_TRUE(line.write(RequestFrame(0x3F, 258, {0x00, 0x02, 0x08, 0x01})));
+  const Bytes work = ReadPayload(line);
+  ASSERT_EQ(work.size(), 6u + 264u);
+  EXPECT_EQ(Bytes(work.begin() + 14, work.begin() + 22), (Bytes{0xB0, 0x04, 0x3E, 0xC6, 0x00, 0x00, 0xF8, 0xFE}));
+  devsim.terminate();
+  ASSERT_TRUE(devsim.waitForFinished(5000));
+}
+
 TEST(DevsimTool, EndsWithItsParentAndCleansUp) {
   TempDir dir;
   // A shell in between: when it is killed, devsim loses its parent.

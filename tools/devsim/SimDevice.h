@@ -31,6 +31,21 @@ struct SimTableEntry {
 // A table of 0.1 kN per 10 converter codes from code 100 on, up to 20.0 kN at 2100.
 std::array<SimTableEntry, 11> DefaultSimTable();
 
+// Calibration mode (SimCalibration.h): the run in progress and the working table it
+// builds, which a store makes the stored one.
+struct SimCalibrationState {
+  bool on = false;                        // 0x14 .. 0x19 or 0x1A
+  std::int16_t reading = 1000;            // the converter code the device measures now
+  std::array<SimTableEntry, 11> table{};  // the working table
+  std::array<std::int16_t, 11> loads{};   // each point's load, tenths
+  std::uint16_t lastIndex = 0;
+  std::uint16_t relayCode = 0;
+  std::uint16_t saveInterval = 0;
+  std::uint16_t outputInterval = 0;
+  std::uint16_t word3 = 0, word4 = 0;     // the two further words of 0x15 and 0x16
+  std::uint64_t framesSent = 0;
+};
+
 // The device as the programs see it. Handlers read and change it on the simulator's
 // thread; tests change it through DeviceSimulator::updateState.
 struct SimDeviceState {
@@ -51,6 +66,7 @@ struct SimDeviceState {
   std::uint16_t relayCode = 1600;     // blocking-relay level, a converter code
   std::uint16_t saveInterval = 60;    // seconds between values kept in memory
   std::uint16_t outputInterval = 1;   // seconds between live readings
+  SimCalibrationState calibration;    // calibration mode (SimCalibration.h)
 
   // Live readings (0x04 on, 0x03 off): frames of command 0x0A at the output interval.
   bool liveOn = false;

@@ -3,6 +3,7 @@
 // then removes its COMn entries. See the README for options and commands.
 
 #include "DeviceSimulator.h"
+#include "SimCalibration.h"
 #include "SimMemory.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ const char Usage[] =
     "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
     "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
     "                       [--live-command HEX] [--live-split MS] [--live-bad-checksum N]\n"
-    "                       [--fault FAULT] [--port N ...]\n"
+    "                       [--reading CODE] [--fault FAULT] [--port N ...]\n"
     "  --folder DIR   where COMn entries go (default: $SERIALCOMM_DIR)\n"
     "  --baud N       pace answers as on an 8N2 line at N baud (default 115200, 0: no pacing)\n"
     "  --verbose      print every request received\n"
@@ -55,11 +56,13 @@ const char Usage[] =
     "  --live-command HEX   command byte of the live readings (default 0A)\n"
     "  --live-split MS      each live reading in two halves, MS apart\n"
     "  --live-bad-checksum N  every N-th live reading with a wrong checksum\n"
+    "  --reading CODE converter code a ВСК-4М measures in calibration mode (default 1000)\n"
     "  --fault FAULT  answer every request with this fault\n"
     "FAULT: answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |\n"
     "       device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH]\n"
     "Commands on standard input (COMn may be left out with one port):\n"
-    "  [COMn] unplug | plug | hangup | reopen | fault FAULT [COUNT] | always FAULT | clear\n";
+    "  [COMn] unplug | plug | hangup | reopen | fault FAULT [COUNT] | always FAULT | clear |\n"
+    "         reading CODE\n";
 
 struct DeviceOptions {
   int port = 0;
@@ -214,6 +217,9 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     } else if (name == "--live-bad-checksum" && ToLong(value, number) && number >= 0 && number <= 1'000'000) {
       if (!needDevice()) return false;
       options.devices.back().state.liveBadChecksumEvery = int(number);
+    } else if (name == "--reading" && ToLong(value, number) && number >= 0 && number <= 32767) {
+      if (!needDevice()) return false;
+      options.devices.back().state.calibration.reading = std::int16_t(number);
     } else if (name == "--fault") {
       if (!needDevice()) return false;
       options.devices.back().fault = ParseSimReply(value);
@@ -279,6 +285,9 @@ void RunCommand(const std::string &line, Simulators &simulators) {
     target->reopen();
   } else if (command == "clear") {
     target->clearReplies();
+  } else if (command == "reading" && words.size() == 2 && ToLong(words[1].c_str(), count) && count >= 0 &&
+             count <= 32767) {
+    target->updateState([code = std::int16_t(count)](SimDeviceState &state) { state.calibration.reading = code; });
   } else if ((command == "fault" || command == "always") && words.size() >= 2 && ParseSimReply(words[1]) &&
              (words.size() == 2 || (command == "fault" && ToLong(words[2].c_str(), count) && count > 0))) {
     const SimReply reply = *ParseSimReply(words[1]);
@@ -323,6 +332,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     InstallMemoryHandlers(*sim);
+    if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
     if (options.verbose) {
       const std::string port = sim->portName().toStdString();

@@ -1,5 +1,7 @@
 #include "ImageLists.h"
 
+#include "LinkPictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -18,19 +20,9 @@ const QColor Green(0x2E, 0x9B, 0x4A);
 const QColor Red(0xC6, 0x30, 0x2C);
 const QColor Grey(0x9A, 0xA0, 0xA6);
 
-QPixmap Draw(int size, const std::function<void(QPainter &)> &paint) {
-  QPixmap picture(size, size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 24.0, size / 24.0); // every picture is drawn on a 24-unit square
-  paint(p);
-  return picture;
-}
-
-QPen Line(const QColor &colour, double width = 1.4) {
-  return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
+// Every picture is drawn on a 24-unit square (the shared pictures' hand).
+QPixmap Draw(int size, const std::function<void(QPainter &)> &paint) { return DrawPicture(size, paint); }
+QPen Line(const QColor &colour, double width = 1.4) { return PictureLine(colour, width); }
 
 void Page(QPainter &p, const QRectF &r) {
   QPainterPath page;
@@ -94,20 +86,6 @@ void Magnifier(QPainter &p, const QPointF &centre, double radius) {
   p.drawLine(centre + QPointF(d, d), centre + QPointF(d + radius * 0.9, d + radius * 0.9));
 }
 
-void Plug(QPainter &p, const QColor &body) {
-  p.setPen(Line(Ink, 1.2));
-  p.setBrush(body);
-  p.drawRoundedRect(QRectF(6, 8, 10, 9), 2, 2);
-  p.setPen(Line(Ink, 1.8));
-  p.drawLine(QPointF(9, 8), QPointF(9, 3.5));
-  p.drawLine(QPointF(13, 8), QPointF(13, 3.5));
-  p.setPen(Line(Ink, 1.6));
-  QPainterPath cable;
-  cable.moveTo(11, 17);
-  cable.cubicTo(11, 21, 16, 21, 19, 19);
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(cable);
-}
 
 // Two arrows between a computer and a device; lit marks the moving dot (0 none).
 QPixmap LinkPicture(int lit) {
@@ -178,30 +156,8 @@ TImageList MainToolImages() {
     Magnifier(p, QPointF(14.5, 14.5), 4.2);
   });
   list << Draw(24, Printer);
-  list << Draw(24, [](QPainter &p) { // information
-    p.setPen(Line(Blue.darker(120), 1.2));
-    p.setBrush(Blue);
-    p.drawEllipse(QRectF(3, 3, 18, 18));
-    p.setPen(Line(Qt::white, 2.4));
-    p.drawLine(QPointF(12, 10.5), QPointF(12, 16.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(12, 7.3), 1.4, 1.4);
-  });
-  list << Draw(24, [](QPainter &p) { // device: an indicator with its display
-    p.setPen(Line(Ink, 1.2));
-    p.setBrush(QColor(0xD9, 0xDD, 0xE2));
-    p.drawRoundedRect(QRectF(3, 4.5, 18, 15), 2, 2);
-    p.setBrush(QColor(0x1E, 0x3A, 0x2A));
-    p.drawRect(QRectF(5.5, 7, 13, 6));
-    p.setPen(Line(QColor(0x6B, 0xF0, 0x8C), 1.1));
-    p.drawLine(QPointF(7.5, 10), QPointF(16.5, 10));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Red);
-    p.drawEllipse(QPointF(7.5, 16.5), 1.3, 1.3);
-    p.setBrush(Green);
-    p.drawEllipse(QPointF(11, 16.5), 1.3, 1.3);
-  });
+  list << InformationPicture();
+  list << DevicePicture();
   list << Draw(24, [](QPainter &p) { // settings: three sliders
     p.setPen(Line(Ink, 1.4));
     for (double y : {6.0, 12.0, 18.0}) p.drawLine(QPointF(4, y), QPointF(20, y));
@@ -211,28 +167,9 @@ TImageList MainToolImages() {
     p.drawRoundedRect(QRectF(7, 9.5, 3.5, 5), 1, 1);
     p.drawRoundedRect(QRectF(15, 15.5, 3.5, 5), 1, 1);
   });
-  list << Draw(24, [](QPainter &p) { // about
-    p.setPen(Line(Green.darker(120), 1.2));
-    p.setBrush(Green);
-    p.drawEllipse(QRectF(3, 3, 18, 18));
-    p.setPen(Line(Qt::white, 2.2));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath mark;
-    mark.moveTo(9.2, 9.5);
-    mark.cubicTo(9.2, 6.2, 14.8, 6.2, 14.8, 9.5);
-    mark.cubicTo(14.8, 11.5, 12, 11.8, 12, 14);
-    p.drawPath(mark);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(12, 17), 1.4, 1.4);
-  });
-  list << Draw(24, [](QPainter &p) { Plug(p, Green); }); // connect
-  list << Draw(24, [](QPainter &p) {                     // disconnect
-    Plug(p, QColor(0xB8, 0xBE, 0xC6));
-    p.setPen(Line(Red, 2.4));
-    p.drawLine(QPointF(15, 13), QPointF(21, 19));
-    p.drawLine(QPointF(21, 13), QPointF(15, 19));
-  });
+  list << AboutPicture();
+  list << ConnectPicture();
+  list << DisconnectPicture();
   return list;
 }
 

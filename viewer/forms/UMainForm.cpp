@@ -8,6 +8,7 @@
 #include "DBNavigator.h"
 #include "DataSource.h"
 #include "LinkState.h"
+#include "MainWindowParts.h"
 #include "StatusBar.h"
 #include "ValueLabel.h"
 
@@ -38,35 +39,10 @@ protected:
   bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
 };
 
-// A menu item. The shortcut is only the text shown beside the caption: the keys
-// themselves are carried out by the window's shortcut handler.
-QAction *Item(QMenu *menu, const char *name, const QString &caption, const QString &shortcut = {}) {
-  QAction *item = menu->addAction(shortcut.isEmpty() ? caption : caption + u'\t' + shortcut);
-  item->setObjectName(name);
-  item->setIconText(caption);
-  item->setToolTip(caption);
-  return item;
-}
-
-QMenu *TopMenu(QMenuBar *bar, const char *name, const QString &caption) {
-  QMenu *menu = bar->addMenu(caption);
-  menu->setObjectName(name);
-  menu->menuAction()->setObjectName(name);
-  return menu;
-}
-
 QFrame *Panel(QWidget *parent, const char *name) {
   auto *panel = new QFrame(parent);
   panel->setObjectName(name);
   return panel;
-}
-
-template <typename Layout>
-Layout *Tight(QWidget *owner) {
-  auto *layout = new Layout(owner);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  return layout;
 }
 } // namespace
 
@@ -97,49 +73,49 @@ void TFMain::CreateMenus() {
   MainMenu1->setObjectName("MainMenu1");
   MainMenu1->setNativeMenuBar(false);
 
-  MenuFile = TopMenu(MainMenu1, "MenuFile", "Файл");
-  MenuFileOpen = Item(MenuFile, "MenuFileOpen", "Открыть...", "Ctrl+O");
-  MenuFileSaveAs = Item(MenuFile, "MenuFileSaveAs", "Сохранить как...", "Ctrl+S");
-  MenuFileClose = Item(MenuFile, "MenuFileClose", "Закрыть");
+  MenuFile = NewTopMenu(MainMenu1, "MenuFile", "Файл");
+  MenuFileOpen = NewMenuItem(MenuFile, "MenuFileOpen", "Открыть...", "Ctrl+O");
+  MenuFileSaveAs = NewMenuItem(MenuFile, "MenuFileSaveAs", "Сохранить как...", "Ctrl+S");
+  MenuFileClose = NewMenuItem(MenuFile, "MenuFileClose", "Закрыть");
   MenuFile->addSeparator();
   MenuFileExport = MenuFile->addMenu("Экспорт");
   MenuFileExport->setObjectName("MenuFileExport");
   MenuFileExport->menuAction()->setObjectName("MenuFileExport");
-  MenuFileExportTxt = Item(MenuFileExport, "MenuFileExportTxt", "в текстовый файл");
-  MenuFileExportXML = Item(MenuFileExport, "MenuFileExportXML", "в XML-формат");
+  MenuFileExportTxt = NewMenuItem(MenuFileExport, "MenuFileExportTxt", "в текстовый файл");
+  MenuFileExportXML = NewMenuItem(MenuFileExport, "MenuFileExportXML", "в XML-формат");
   MenuFileExportXML->setVisible(false);
   MenuFile->addSeparator();
-  MenuFileSetupPage = Item(MenuFile, "MenuFileSetupPage", "Параметры страницы...");
-  MenuFilePreview = Item(MenuFile, "MenuFilePreview", "Предварительный просмотр");
-  MenuFilePrint = Item(MenuFile, "MenuFilePrint", "Печать", "Ctrl+P");
+  MenuFileSetupPage = NewMenuItem(MenuFile, "MenuFileSetupPage", "Параметры страницы...");
+  MenuFilePreview = NewMenuItem(MenuFile, "MenuFilePreview", "Предварительный просмотр");
+  MenuFilePrint = NewMenuItem(MenuFile, "MenuFilePrint", "Печать", "Ctrl+P");
   MenuFile->addSeparator();
-  MenuFileExit = Item(MenuFile, "MenuFileExit", "Выход из программы", "Alt+F4");
+  MenuFileExit = NewMenuItem(MenuFile, "MenuFileExit", "Выход из программы", "Alt+F4");
 
-  MenuManager = TopMenu(MainMenu1, "MenuManager", "Прибор");
-  MenuManagerConnect = Item(MenuManager, "MenuManagerConnect", "Установка связи с прибором", "Shift+F2");
-  MenuManagerInfo = Item(MenuManager, "MenuManagerInfo", "Информация", "Shift+F3");
+  MenuManager = NewTopMenu(MainMenu1, "MenuManager", "Прибор");
+  MenuManagerConnect = NewMenuItem(MenuManager, "MenuManagerConnect", "Установка связи с прибором", "Shift+F2");
+  MenuManagerInfo = NewMenuItem(MenuManager, "MenuManagerInfo", "Информация", "Shift+F3");
   MenuManager->addSeparator();
-  MenuManagerCurrent = Item(MenuManager, "MenuManagerCurrent", "Текущие значения", "Shift+F4");
+  MenuManagerCurrent = NewMenuItem(MenuManager, "MenuManagerCurrent", "Текущие значения", "Shift+F4");
   MenuManagerCurrent->setCheckable(true);
-  MenuManagerReadMemory = Item(MenuManager, "MenuManagerReadMemory", "Считать накопленные значения...", "Shift+F5");
-  MenuManagerInit = Item(MenuManager, "MenuManagerInit", "Параметры прибора...", "Shift+F6");
+  MenuManagerReadMemory = NewMenuItem(MenuManager, "MenuManagerReadMemory", "Считать накопленные значения...", "Shift+F5");
+  MenuManagerInit = NewMenuItem(MenuManager, "MenuManagerInit", "Параметры прибора...", "Shift+F6");
 
-  MenuSetup = TopMenu(MainMenu1, "MenuSetup", "Настройка");
-  MenuSetupChange = Item(MenuSetup, "MenuSetupChange", "Настройка программы...", "Shift+F7");
-  MenuSetupCOM = Item(MenuSetup, "MenuSetupCOM", "Настройка СОМ-порта..."); // Cyrillic "СОМ"
+  MenuSetup = NewTopMenu(MainMenu1, "MenuSetup", "Настройка");
+  MenuSetupChange = NewMenuItem(MenuSetup, "MenuSetupChange", "Настройка программы...", "Shift+F7");
+  MenuSetupCOM = NewMenuItem(MenuSetup, "MenuSetupCOM", "Настройка СОМ-порта..."); // Cyrillic "СОМ"
 
-  MenuWindow = TopMenu(MainMenu1, "MenuWindow", "Окна");
-  MenuWindowPanelFiles = Item(MenuWindow, "MenuWindowPanelFiles", "Панель навигатора файлов", "Alt+1");
-  MenuWindowIndication = Item(MenuWindow, "MenuWindowIndication", "Окно индикации", "Alt+2");
-  MenuWindowTable = Item(MenuWindow, "MenuWindowTable", "Таблица", "Alt+3");
+  MenuWindow = NewTopMenu(MainMenu1, "MenuWindow", "Окна");
+  MenuWindowPanelFiles = NewMenuItem(MenuWindow, "MenuWindowPanelFiles", "Панель навигатора файлов", "Alt+1");
+  MenuWindowIndication = NewMenuItem(MenuWindow, "MenuWindowIndication", "Окно индикации", "Alt+2");
+  MenuWindowTable = NewMenuItem(MenuWindow, "MenuWindowTable", "Таблица", "Alt+3");
   for (QAction *item : {MenuWindowPanelFiles, MenuWindowIndication, MenuWindowTable}) item->setCheckable(true);
 
-  MenuHelp = TopMenu(MainMenu1, "MenuHelp", "Справка");
-  MenuHelpContents = Item(MenuHelp, "MenuHelpContents", "Разделы справки", "F1");
-  MenuHelpKey = Item(MenuHelp, "MenuHelpKey", "Действующие клавиши", "Ctrl+F1");
+  MenuHelp = NewTopMenu(MainMenu1, "MenuHelp", "Справка");
+  MenuHelpContents = NewMenuItem(MenuHelp, "MenuHelpContents", "Разделы справки", "F1");
+  MenuHelpKey = NewMenuItem(MenuHelp, "MenuHelpKey", "Действующие клавиши", "Ctrl+F1");
   MenuHelpSeparator = MenuHelp->addSeparator();
   for (QAction *item : {MenuHelpContents, MenuHelpKey, MenuHelpSeparator}) item->setVisible(false);
-  MenuHelpAbout = Item(MenuHelp, "MenuHelpAbout", "О программе...", "Shift+F1");
+  MenuHelpAbout = NewMenuItem(MenuHelp, "MenuHelpAbout", "О программе...", "Shift+F1");
 
   MenuFileOpen->setIcon(ImageList1[0]);
   MenuFileSaveAs->setIcon(ImageList1[1]);
@@ -152,40 +128,23 @@ void TFMain::CreateMenus() {
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
-  PopupMenuCurrent = Item(PopupMenu1, "PopupMenuCurrent", "Текущие измерения");
+  PopupMenuCurrent = NewMenuItem(PopupMenu1, "PopupMenuCurrent", "Текущие измерения");
   PopupMenuCurrent->setCheckable(true);
-  PopupMenuReadMemory = Item(PopupMenu1, "PopupMenuReadMemory", "Считать накопленные данные...");
-  PopupMenuInit = Item(PopupMenu1, "PopupMenuInit", "Параметры прибора...");
+  PopupMenuReadMemory = NewMenuItem(PopupMenu1, "PopupMenuReadMemory", "Считать накопленные данные...");
+  PopupMenuInit = NewMenuItem(PopupMenu1, "PopupMenuInit", "Параметры прибора...");
 }
 
 void TFMain::CreateToolBar() {
-  CoolBar1 = new QWidget;
-  CoolBar1->setObjectName("CoolBar1");
-  QVBoxLayout *bands = Tight<QVBoxLayout>(CoolBar1);
-
-  ToolBarMenu = new QToolBar(CoolBar1);
-  ToolBarMenu->setObjectName("ToolBarMenu");
-  ToolBarMenu->setMovable(false);
-  ToolBarMenu->addWidget(MainMenu1);
-  bands->addWidget(ToolBarMenu);
-
-  ToolBar = new QToolBar(CoolBar1);
-  ToolBar->setObjectName("ToolBar");
-  ToolBar->setMovable(false);
-  ToolBar->setIconSize(QSize(24, 24));
-  bands->addWidget(ToolBar);
+  const TCoolBar bar = NewCoolBar(MainMenu1);
+  CoolBar1 = bar.CoolBar;
+  ToolBarMenu = bar.MenuBand;
+  ToolBar = bar.ToolBand;
 
   auto *hintHidden = new THintHidden(this);
   const auto button = [&](const char *name, QAction *item, bool hintShown) {
-    auto *b = new QToolButton(ToolBar);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setFixedSize(31, 30);
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QToolButton *b = NewToolButton(ToolBar, name);
     if (item) b->setDefaultAction(item);
     if (!hintShown) b->installEventFilter(hintHidden);
-    ToolBar->addWidget(b);
     return b;
   };
   ToolButton1 = button("ToolButton1", MenuFileOpen, false);
@@ -212,18 +171,18 @@ void TFMain::CreateToolBar() {
 void TFMain::CreatePanels() {
   auto *client = new QWidget(this);
   client->setObjectName("ClientArea");
-  QVBoxLayout *rows = Tight<QVBoxLayout>(client);
+  QVBoxLayout *rows = TightLayout<QVBoxLayout>(client);
   auto *body = new QWidget(client);
-  QHBoxLayout *columns = Tight<QHBoxLayout>(body);
+  QHBoxLayout *columns = TightLayout<QHBoxLayout>(body);
   rows->addWidget(body, 1);
 
   PanelMain = Panel(body, "PanelMain");
   columns->addWidget(PanelMain, 1);
-  QVBoxLayout *mainRows = Tight<QVBoxLayout>(PanelMain);
+  QVBoxLayout *mainRows = TightLayout<QVBoxLayout>(PanelMain);
 
   PanelManager = Panel(PanelMain, "PanelManager");
   PanelManager->setFixedHeight(36);
-  QHBoxLayout *manager = Tight<QHBoxLayout>(PanelManager);
+  QHBoxLayout *manager = TightLayout<QHBoxLayout>(PanelManager);
   manager->setContentsMargins(8, 1, 8, 1);
   auto *labels = new QVBoxLayout;
   labels->setSpacing(0);
@@ -259,7 +218,7 @@ void TFMain::CreatePanels() {
   mainRows->addWidget(PanelManager);
 
   PanelView = Panel(PanelMain, "PanelView");
-  QHBoxLayout *view = Tight<QHBoxLayout>(PanelView);
+  QHBoxLayout *view = TightLayout<QHBoxLayout>(PanelView);
   mainRows->addWidget(PanelView, 1);
 
   CreateChartPanel();
@@ -285,7 +244,7 @@ void TFMain::CreatePanels() {
 }
 
 void TFMain::CreateTable() {
-  QVBoxLayout *table = Tight<QVBoxLayout>(PanelTable);
+  QVBoxLayout *table = TightLayout<QVBoxLayout>(PanelTable);
   DBNavigator1 = new TDBNavigator(PanelTable);
   DBNavigator1->setObjectName("DBNavigator1");
   DBNavigator1->SetHint(TDBNavigator::nbFirst, "Первая запись");
@@ -312,7 +271,7 @@ void TFMain::CreateTable() {
 }
 
 void TFMain::CreateFilePanel() {
-  QVBoxLayout *files = Tight<QVBoxLayout>(PanelFiles);
+  QVBoxLayout *files = TightLayout<QVBoxLayout>(PanelFiles);
   ToolBar1 = new QToolBar(PanelFiles);
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setIconSize(QSize(16, 16));

@@ -1,0 +1,258 @@
+// The main window's start-up and shutdown with the close question, the windows opened
+// from its menus, the pressure-limit edit, the watchdog and the keyboard shortcuts.
+#include "UMain.h"
+
+#include "CalibCommands.h"
+#include "CalibLink.h"
+#include "CalibShortcuts.h"
+#include "CommPort.h"
+#include "CommandLine.h"
+#include "Connection.h"
+#include "DebugArgument.h"
+#include "LinkState.h"
+#include "LocaleFormat.h"
+#include "MessageBox.h"
+#include "ModalForm.h"
+#include "NumberEntry.h"
+#include "ShiftState.h"
+#include "ShortcutFilter.h"
+#include "StatusBar.h"
+#include "ValueLabel.h"
+#include "ThDebugPrint.h"
+#include "UAbout.h"
+#include "UHelp.h"
+#include "UInfo.h"
+#include "UParam.h"
+#include "USetupCOM.h"
+#include "Watchdog.h"
+#include "WindowFit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+
+namespace calibration {
+
+TFMain *FMain = nullptr;
+TFInfo *FInfo = nullptr;
+
+const QString ProgramCaption = QStringLiteral("Тарировка");
+
+namespace {
+QSize ScreenSize() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().size() : QSize(800, 600);
+}
+
+} // namespace
+
+TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
+  setObjectName("FMain");
+  UseFormFont(this);
+  setWindowTitle(ProgramCaption);
+  setMinimumSize(MainMinWidth, MainMinHeight);
+  resize(MainMinWidth, MainMinHeight);
+  move(194, 114);
+  CreateControls();
+  BindHandlers();
+  Edit1->installEventFilter(this);
+  shortcutFilter_ = std::make_unique<TShortcutFilter>(
+      this, [](int key, bool inText) { return FindShortcut(key, GetShiftState(), inText) != nullptr; },
+      [this](int key, bool, bool &handled) { ApplicationEvents1ShortCut(key, handled); });
+  FormCreate();
+  Timer1->start();
+}
+
+TFMain::~TFMain() {
+  shortcutFilter_.reset();
+  Timer1->stop();
+  FormDestroy();
+  if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
+}
+
+void TFMain::FormCreate() {
+  // 1. The settings; the window takes its bounds before the information window's
+  // corner is read.
+  ReadCalibrationIni(CalibrationIniPath(), Settings, [this](const TFormBounds &read) {
+    ApplyBounds(read);
+    return CurrentBounds();
+  });
+
+  // 2.
+  FoundDevices.clear();
+
+  // 3. Debug mode; the log is the viewer's.
+  DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
+  if (DebugMode) {
+    traceLog_ = std::make_unique<DebugPrint>(false, ViewerLogName);
+    setWindowTitle(windowTitle() + "(debug)");
+  }
+
+  // 4. Fit the window to the screen.
+  TFormBounds bounds = CurrentBounds();
+  FitFormToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
+  ApplyBounds(bounds);
+
+  // 5. The grid's headings and row numbers.
+  StringGrid1->setHorizontalHeaderLabels({QString(), "Вых.ток, мА", "Нагрузка"});
+  for (int p = 1; p <= MaxPoints; ++p) {
+    auto *number = new QTableWidgetItem(QString::number(p));
+    number->setFlags(Qt::ItemIsEnabled);
+    number->setBackground(palette().button());
+    StringGrid1->setItem(p - 1, 0, number);
+    for (int column : {1, 2}) StringGrid1->setItem(p - 1, column, new QTableWidgetItem);
+  }
+
+  // 6 and 9. The run.
+  Run = NewCalibRun();
+
+  // 7. Nothing to do with a device before connecting.
+  DeviceConnected = false;
+  CurrentDevice = TDeviceInfo{};
+  for (QAction *item : {MenuManagerInit, MenuManagerAddPoint, MenuManagerDelPoint, MenuManagerLimit,
+                        MenuManagerReadCalibr})
+    item->setEnabled(false);
+  ShowLinkControls();
+
+  // 8. The pressure limit in the general form of 15 digits with the locale's separator.
+  Edit1->setText(FormatGeneral(Settings.LimitPress));
+}
+
+void TFMain::FormDestroy() {
+  WriteCalibrationIni(CalibrationIniPath(), Settings, CurrentBounds());
+  CloseLinkAtExit(*ComPort1);
+  FoundDevices.clear();
+  traceLog_.reset(); // the writer puts what is queued into the log before it ends
+}
+
+void TFMain::ApplyBounds(const TFormBounds &bounds) {
+  move(bounds.Left, bounds.Top);
+  resize(bounds.Width, bounds.Height);
+}
+
+TFormBounds TFMain::CurrentBounds() const { return {y(), x(), width(), height()}; }
+
+void TFMain::resizeEvent(QResizeEvent *event) {
+  QMainWindow::resizeEvent(event);
+  StatusBar1->SetPanelWidth(0, width());
+}
+
+void TFMain::closeEvent(QCloseEvent *event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) emit FormClosed();
+}
+
+void TFMain::SetStatusText(const QString &text) {
+  StatusBar1->SetPanelText(0, text);
+  StatusBar1->repaint();
+}
+
+// ---- Windows of the menus ------------------------------------------------------
+
+void TFMain::MenuFileExitClick() { close(); }
+
+void TFMain::MenuManagerInfoClick() {
+  if (!FInfo) return;
+  if (FInfo->isMinimized()) FInfo->showNormal();
+  else if (!FInfo->isVisible()) FInfo->show();
+}
+
+void TFMain::MenuManagerInitClick() {
+  TParamHooks hooks;
+  hooks.ReadRecordParams = [](TDeviceInfo &device, TRecordParams &p) {
+    return ReadRecordParams(device, p.SaveInterval, p.OutputInterval, p.Word3, p.Word4);
+  };
+  hooks.WriteRecordParams = [](TDeviceInfo &device, const TRecordParams &p) {
+    return WriteRecordParams(device, std::uint16_t(p.SaveInterval), std::uint16_t(p.OutputInterval),
+                             std::uint16_t(p.Word3), std::uint16_t(p.Word4));
+  };
+  hooks.ShowLinkError = [](const QString &caption, int code) { return calibration::ShowLinkError(caption, code); };
+  TFParam param(this, TParamLayout::EditableIntervals, std::move(hooks));
+  ShowModal(&param);
+}
+
+void TFMain::MenuSetupCOMClick() {
+  TFSetupCOM setup(this);
+  ShowModal(&setup);
+}
+
+void TFMain::MenuHelpContentsClick() {
+  TFHelp help(this);
+  ShowModal(&help);
+}
+
+void TFMain::MenuHelpAboutClick() {
+  TFAbout about(this);
+  ShowModal(&about);
+}
+
+// ---- The pressure sensor's limit ----------------------------------------------
+
+void TFMain::Edit1KeyPress(QChar &Key) {
+  if (!NumberKeyPasses(Key, LocaleDecimalSeparator())) Key = QChar();
+}
+
+void TFMain::Edit1Change() { Settings.LimitPress = LimitPressFromText(Edit1->text(), LocaleDecimalSeparator()); }
+
+// ---- The watchdog --------------------------------------------------------------
+
+void TFMain::Timer1Timer() {
+  if (!DeviceConnected) return;
+  Timer1->stop();
+  // Only the values are blanked: this program never takes the link for idle.
+  if (LiveWatchdog(Now(), LastLiveFrameTime, CurrentDevice.DeviceKind, false, RequestBusy, false).BlankLiveValues)
+    for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) value->clear();
+  Timer1->start();
+}
+
+// ---- Keyboard ------------------------------------------------------------------
+
+bool TFMain::eventFilter(QObject *watched, QEvent *event) {
+  const QEvent::Type type = event->type();
+  // Edit1KeyPress: a typed character the field does not take is dropped; keys that type
+  // nothing (arrows, Delete, the clipboard's) go on.
+  if (watched == Edit1 && type == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (text.size() == 1 && (text.at(0).isPrint() || text.at(0) == u'\b') &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      QChar typed = text.at(0);
+      Edit1KeyPress(typed);
+      if (typed.isNull()) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::ApplicationEvents1ShortCut(int key, bool &Handled) {
+  if (!shortcutFilter_ || !shortcutFilter_->Active()) return;
+  const TShortcutRow *row = FindShortcut(key, GetShiftState(), FocusInTextField());
+  if (!row) return;
+  Handled = true;
+  const auto run = [&](QAction *item, void (TFMain::*handler)()) {
+    if (!row->OnlyWhenEnabled || item->isEnabled()) (this->*handler)();
+  };
+  switch (row->Command) {
+  case TShortcutCommand::FileExit: run(MenuFileExit, &TFMain::MenuFileExitClick); break;
+  case TShortcutCommand::ManagerConnect: run(MenuManagerConnect, &TFMain::MenuManagerConnectClick); break;
+  case TShortcutCommand::ManagerInfo: run(MenuManagerInfo, &TFMain::MenuManagerInfoClick); break;
+  case TShortcutCommand::ManagerInit: run(MenuManagerInit, &TFMain::MenuManagerInitClick); break;
+  case TShortcutCommand::ManagerAddPoint: run(MenuManagerAddPoint, &TFMain::MenuManagerAddPointClick); break;
+  case TShortcutCommand::ManagerDelPoint: run(MenuManagerDelPoint, &TFMain::MenuManagerDelPointClick); break;
+  case TShortcutCommand::ManagerLimit: run(MenuManagerLimit, &TFMain::MenuManagerLimitClick); break;
+  case TShortcutCommand::HelpAbout: run(MenuHelpAbout, &TFMain::MenuHelpAboutClick); break;
+  }
+}
+
+} // namespace calibration

@@ -1,0 +1,124 @@
+#include "UPoint.h"
+
+#include "FormControls.h"
+#include "LocaleFormat.h"
+#include "MessageBox.h"
+#include "NumberEntry.h"
+#include "NumberText.h"
+#include "PointValue.h"
+#include "UpDown.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace calibration {
+
+int PointDialogMode = 0;
+double EnteredValue = -1.0;
+
+namespace {
+const QString ErrorCaption = QStringLiteral("Ошибка");
+
+// Why the edit's text cannot be taken, or nothing when it can (value then holds it).
+QString Refusal(const QString &text, double &value) {
+  if (text.trimmed().isEmpty()) return QStringLiteral("Введите значение.");
+  if (!TextToFloat(text, LocaleDecimalSeparator(), value)) return QStringLiteral("«%1» не является числом.").arg(text);
+  if (!LoadFitsField(value))
+    return QStringLiteral("Значение %1 не умещается в пределы от %2 до %3.")
+        .arg(text, FormatFixed(MinLoadTenths / 10.0, 1), FormatFixed(MaxLoadTenths / 10.0, 1));
+  return {};
+}
+} // namespace
+
+TFPoint::TFPoint(QWidget *parent) : TModalForm(parent) {
+  setObjectName("FPoint");
+  UseFormFont(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(201, 105);
+
+  Edit1 = new QLineEdit("0", this);
+  Edit1->setObjectName("Edit1");
+  Edit1->setGeometry(16, 36, 153, 21);
+  UpDown1 = new TUpDown(this);
+  UpDown1->setObjectName("UpDown1");
+  UpDown1->setGeometry(169, 36, 17, 21);
+  UpDown1->SetMin(0);
+  UpDown1->SetMax(MaxLoadTenths);
+  UpDown1->SetPosition(0);
+  BitBtn1 = NewButton(this, "BitBtn1", "OK", {75, 25});
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  BitBtn1->setDefault(true);
+  BitBtn1->move(16, 72);
+  BitBtn2 = NewButton(this, "BitBtn2", "Отмена", {75, 25});
+  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  BitBtn2->move(111, 72);
+  StaticText1 = NewLabel(this, "StaticText1", QString(), {12, 6, 177, 25});
+  StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StaticText1->setBuddy(Edit1);
+  setTabOrder(Edit1, UpDown1);
+  setTabOrder(UpDown1, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
+
+  connect(Edit1, &QLineEdit::textChanged, this, &TFPoint::Edit1Change);
+  Edit1->installEventFilter(this); // Edit1KeyPress
+  connect(UpDown1, &TUpDown::Click, this, &TFPoint::UpDown1Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &TFPoint::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &TFPoint::BitBtn2Click);
+  FormCreate();
+  CentreOnDesktop(this);
+}
+
+void TFPoint::FormCreate() {
+  EnteredValue = -1.0;
+  switch (PointDialogMode) {
+  case 0: StaticText1->setText("Введите значение нагрузки"); break;
+  case 1: StaticText1->setText("Введите уровень срабатывания реле блокировки"); break;
+  default: break;
+  }
+  Edit1->setAccessibleName(StaticText1->text());
+  UpDown1->setAccessibleName(StaticText1->text());
+}
+
+// Edit1KeyPress: a typed character the field does not take is dropped; keys that type
+// nothing (arrows, Delete, the clipboard's) go on.
+bool TFPoint::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (text.size() == 1 && (text.at(0).isPrint() || text.at(0) == u'\b') &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !NumberKeyPasses(text.at(0), LocaleDecimalSeparator()))
+      return true;
+  }
+  return TModalForm::eventFilter(watched, event);
+}
+
+void TFPoint::Edit1Change() {
+  UpDown1->SetPosition(PositionForText(Edit1->text(), LocaleDecimalSeparator(), UpDown1->Position()));
+}
+
+void TFPoint::UpDown1Click() { Edit1->setText(TextForPosition(UpDown1->Position())); }
+
+void TFPoint::BitBtn1Click() {
+  double value = 0;
+  const QString refusal = Refusal(Edit1->text(), value);
+  if (!refusal.isEmpty()) {
+    ApplicationMessageBox(refusal, ErrorCaption, MB_ICONWARNING);
+    Edit1->setFocus();
+    Edit1->selectAll();
+    return;
+  }
+  EnteredValue = value;
+  done(mrOk);
+}
+
+void TFPoint::BitBtn2Click() {
+  EnteredValue = -1.0;
+  done(mrCancel);
+}
+
+} // namespace calibration

@@ -1,0 +1,127 @@
+#pragma once
+// What the calibration window's tests share: a scratch program folder, a clean link
+// state per test, the main window started and ended as the program does it, simulated
+// devices on pseudo-terminals, and message boxes recorded and answered in turn.
+
+#include "CommandLine.h"
+#include "DeviceSimulator.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "ProgramFolder.h"
+#include "SerialCommDir.h"
+#include "SimCalibration.h"
+#include "TempDir.h"
+#include "UInfo.h"
+#include "UMain.h"
+#include "WaitUntil.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace calibration;
+
+struct ShownBox {
+  QString text, caption;
+  int flags;
+};
+
+class CalibWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    SetProgramFolderForTesting(folder.path());
+    SetCommandLineForTesting({"calibration"});
+    CurrentDevice = TDeviceInfo{};
+    FoundDevices.clear();
+    DeviceConnected = false;
+    DebugMode = false;
+    SerialComNumber = 0;
+    InfoTop = InfoLeft = 0;
+    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) -> int {
+      boxes.push_back({text, caption, flags});
+      if (answers.empty()) return (flags & 0x0F) == MB_YESNO || (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;
+      const int answer = answers.front();
+      answers.erase(answers.begin());
+      return answer;
+    });
+  }
+
+  void TearDown() override {
+    Stop();
+    sims.clear();
+    SetModalHandler({});
+    SetMessageBoxHandler({});
+    SetCommandLineForTesting({});
+    SetProgramFolderForTesting({});
+    QLocale::setDefault(QLocale::c());
+  }
+
+  // The main window and the information window, created as the program creates them.
+  TFMain &Start() {
+    main = std::make_unique<TFMain>();
+    FMain = main.get();
+    info = std::make_unique<TFInfo>(nullptr, TInfoKinds::IndicatorOnly);
+    FInfo = info.get();
+    return *main;
+  }
+
+  // Ends both as the program does (the INI file is written).
+  void Stop() {
+    info.reset();
+    FInfo = nullptr;
+    main.reset();
+    FMain = nullptr;
+  }
+
+  // Shows the window and makes it the active one.
+  void Activate(QWidget &window) {
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(WaitServing([&] { return QApplication::activeWindow() == &window; }));
+  }
+
+  // A ВСК-4М that answers the calibration commands.
+  DeviceSimulator &AddIndicator(int port, std::uint32_t number) {
+    SimDeviceState state;
+    state.kind = 1;
+    state.number = number;
+    return AddDevice(port, state);
+  }
+
+  DeviceSimulator &AddDevice(int port, SimDeviceState state) {
+    sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), port, std::move(state)));
+    EXPECT_TRUE(sims.back()->isValid());
+    if (sims.back()->state().kind == 1) InstallCalibrationHandlers(*sims.back());
+    return *sims.back();
+  }
+
+  // Connects through a fixed port, as the menu command does.
+  void ConnectThrough(TFMain &w, int port) {
+    SerialComNumber = port;
+    w.MenuManagerConnectClick();
+    ASSERT_TRUE(DeviceConnected);
+  }
+
+  static std::vector<std::uint8_t> Commands(const DeviceSimulator &sim) {
+    std::vector<std::uint8_t> commands;
+    for (const SimRequest &r : sim.requests()) commands.push_back(r.command());
+    return commands;
+  }
+
+  int BoxesSaying(const QString &text) const {
+    return int(std::count_if(boxes.begin(), boxes.end(), [&](const ShownBox &b) { return b.text == text; }));
+  }
+
+  TempDir folder;
+  TempDir comDir;
+  SerialCommDir comm{comDir.path()};
+  std::vector<std::unique_ptr<DeviceSimulator>> sims; // outlive the window, which closes its port first
+  std::unique_ptr<TFMain> main;
+  std::unique_ptr<TFInfo> info;
+  std::vector<ShownBox> boxes;
+  std::vector<int> answers; // the boxes' answers in turn; then OK, or No to a question
+};
