@@ -88,6 +88,10 @@ struct SimDeviceState {
   // frames at the present reading, say); when set it takes the place of streamPayload.
   std::function<std::vector<std::uint8_t>(SimDeviceState &)> streamFrame;
   std::uint64_t streamSent = 0;             // stream frames sent so far
+
+  // The test program's commands (SimTestCommands.h).
+  bool testMode = false;              // a ВСК-4М switched into test mode on its keys
+  std::uint8_t ledBits = 0;           // the LEDs of a ТРМД: bit 0 red, bit 1 green
 };
 
 // The device clock now.
