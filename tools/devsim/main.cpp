@@ -4,6 +4,7 @@
 
 #include "DeviceSimulator.h"
 #include "SimMemory.h"
+#include "SimDeviceTests.h"
 #include "SimTestCommands.h"
 
 #include <QDateTime>
@@ -332,6 +333,7 @@ int main(int argc, char **argv) {
     }
     InstallMemoryHandlers(*sim);
     InstallTestCommandHandlers(*sim);
+    InstallDeviceTestHandlers(*sim);
     if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
     if (options.verbose) {
       const std::string port = sim->portName().toStdString();
