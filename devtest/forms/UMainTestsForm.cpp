@@ -109,15 +109,13 @@ void TFMain::CreateTestPanel() {
   for (QTabWidget **pages : {&PageControl2, &PageControl1}) {
     *pages = new QTabWidget(PanelTest);
     (*pages)->setGeometry(Margin, Margin, PanelTestWidth - 2 * Margin, pagesHeight);
-    (*pages)->setUsesScrollButtons(false);
+    (*pages)->setUsesScrollButtons(true); // Qt's tabs take one row: the rest scroll into view
     (*pages)->setDocumentMode(false);
     (*pages)->hide();
   }
   PageControl2->setObjectName("PageControl2");
   PageControl1->setObjectName("PageControl1");
-  // Multi-line tabs: the seven of a ВСК-4М wrap instead of scrolling.
   PageControl2->tabBar()->setExpanding(false);
-  PageControl2->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
 
   TabSheet2 = AddSheet(PageControl2, "TabSheet2", "Тест индикаторов");
   TabSheet3 = AddSheet(PageControl2, "TabSheet3", "Тест часов RTC");
@@ -138,11 +136,11 @@ void TFMain::CreateTestPanel() {
   Panel3 = new QFrame(PanelTest);
   Panel3->setObjectName("Panel3");
   Panel3->setGeometry(0, PanelTestHeight - Panel3Height - Margin, PanelTestWidth, Panel3Height);
-  const int width = (PanelTestWidth - 5 * Margin) / 4;
-  ButtonClear = MakeButton(Panel3, "ButtonClear", "Сброс", {Margin, 8, width, ButtonHeight});
-  ButtonNewProt = MakeButton(Panel3, "ButtonNewProt", "Создать протокол", {2 * Margin + width, 8, width, ButtonHeight});
-  ButtonViewProt = MakeButton(Panel3, "ButtonViewProt", "Просмотр", {3 * Margin + 2 * width, 8, width, ButtonHeight});
-  ButtonPrintProt = MakeButton(Panel3, "ButtonPrintProt", "Печать", {4 * Margin + 3 * width, 8, width, ButtonHeight});
+  // "Создать протокол" needs the widest button.
+  ButtonClear = MakeButton(Panel3, "ButtonClear", "Сброс", {Margin, 8, 72, ButtonHeight});
+  ButtonNewProt = MakeButton(Panel3, "ButtonNewProt", "Создать протокол", {Margin + 78, 8, 128, ButtonHeight});
+  ButtonViewProt = MakeButton(Panel3, "ButtonViewProt", "Просмотр", {Margin + 212, 8, 84, ButtonHeight});
+  ButtonPrintProt = MakeButton(Panel3, "ButtonPrintProt", "Печать", {Margin + 302, 8, 81, ButtonHeight});
 
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
@@ -154,7 +152,11 @@ void TFMain::CreateTestPanel() {
 void TFMain::CreateIndicatorTab() {
   ButtonStartInd = MakeButton(TabSheet2, "ButtonStartInd", "Пуск", {Margin, Margin, 75, ButtonHeight});
   CheckBoxIndOk = MakeCheckBox(TabSheet2, "CheckBoxIndOk", "Индикация исправна", {100, Margin + 2, 250, 20});
-  Memo1 = MakeMemo(TabSheet2, "Memo1", "Указания к тесту индикаторов", {Margin, 42, SheetWidth, 76}, true);
+  Memo1 = MakeMemo(TabSheet2, "Memo1", "Указания к тесту индикаторов", {Margin, 40, SheetWidth, 84}, true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont small = Memo1->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  Memo1->setFont(small);
   Memo1->setPlainText(QStringLiteral("У индикаторов должны поджигаться сегменты, которые Вы кликните \n"
                                      "мышью. Если они загораютсят, то индикация исправна. Отметьте \n"
                                      "галочкой результат теста. \n"));
@@ -215,7 +217,11 @@ void TFMain::CreateRtcRamTab() {
 
 void TFMain::CreateRelayTab() {
   ButtonReleStart = MakeButton(TabSheet4, "ButtonReleStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
-  Memo2 = MakeMemo(TabSheet4, "Memo2", "Указания к тесту реле", {Margin, 42, SheetWidth, 80}, true);
+  Memo2 = MakeMemo(TabSheet4, "Memo2", "Указания к тесту реле", {Margin, 40, SheetWidth, 84}, true);
+  Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont small = Memo2->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  Memo2->setFont(small);
   Memo2->setPlainText(QStringLiteral("Подключите индикатор к реле. \n"
                                      "Нажмите кнопку 'Включить реле'. Индикатор должен зажечься. \n"
                                      "Нажмите кнопку  'Отключить реле'. Индикатор должен погаснуть.\n"
