@@ -309,3 +309,14 @@ TEST_F(TestsMode, ErrorFrameCountsABadPacket) {
   EXPECT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= 2 * 12; }, 3000));
   EXPECT_EQ(CurrentDevice.BadPackets, 1);
 }
+
+// The one run on wall time: the test timer itself polls a running clock each second.
+TEST_F(TestsMode, TimerJudgesARunningClockOnItsOwn) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.PageControl2->setCurrentWidget(w.TabSheet3);
+  w.ButtonTimeStart->click();
+  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextTestTimeRes->text().isEmpty(); }, 5000));
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+  EXPECT_TRUE(w.StaticTextTestTime->isVisibleTo(w.TabSheet3));
+}
