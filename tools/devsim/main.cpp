@@ -5,6 +5,7 @@
 #include "DeviceSimulator.h"
 #include "SimCalibration.h"
 #include "SimMemory.h"
+#include "SimDeviceTests.h"
 #include "SimTestCommands.h"
 
 #include <QDateTime>
@@ -341,6 +342,7 @@ int main(int argc, char **argv) {
     }
     InstallMemoryHandlers(*sim);
     InstallTestCommandHandlers(*sim);
+    InstallDeviceTestHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
     if (options.verbose) {
