@@ -78,6 +78,10 @@ struct SimDeviceState {
   std::chrono::milliseconds liveSplitGap{0};
   int liveBadChecksumEvery = 0;       // every n-th reading with a wrong checksum (0: none)
   std::uint64_t liveSent = 0;         // readings sent so far
+
+  // The test program's commands (SimTestCommands.h).
+  bool testMode = false;              // a ВСК-4М switched into test mode on its keys
+  std::uint8_t ledBits = 0;           // the LEDs of a ТРМД: bit 0 red, bit 1 green
 };
 
 // The device clock now.

@@ -5,6 +5,7 @@
 #include "DeviceSimulator.h"
 #include "SimCalibration.h"
 #include "SimMemory.h"
+#include "SimTestCommands.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -28,6 +29,7 @@ const char Usage[] =
     "usage: devsim [--folder DIR] [--baud N] [--verbose]\n"
     "              --port N [--kind 1|2] [--number N] [--calib N] [--version TEXT]\n"
     "                       [--sub N[:STATUS]]... [--memory FILE]... [--demo-memory]\n"
+    "                       [--test-mode]\n"
     "                       [--clock TIME] [--save-interval S]\n"
     "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
     "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
@@ -45,6 +47,7 @@ const char Usage[] =
     "  --memory FILE  the recording memory from a file (at most 270336 bytes; used size\n"
     "                 its length); again for each further attached device of a ТРМД\n"
     "  --demo-memory  demo recordings in the memory (of each attached device) given none\n"
+    "  --test-mode    a ВСК-4М switched into test mode (it answers 0x32)\n"
     "  --clock TIME   device clock at start, \"YYYY-MM-DD hh:mm:ss\" (default: the host's)\n"
     "  --save-interval S    seconds between stored values (table block, default 60)\n"
     "  --output-interval S  seconds between live readings (table block, default 1)\n"
@@ -138,6 +141,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     if (name == "--demo-memory") {
       if (!needDevice()) return false;
       options.devices.back().demoMemory = true;
+      continue;
+    }
+    if (name == "--test-mode") {
+      if (!needDevice()) return false;
+      options.devices.back().state.testMode = true;
       continue;
     }
     if (value == nullptr) {
@@ -332,6 +340,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     InstallMemoryHandlers(*sim);
+    InstallTestCommandHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     if (device.fault) sim->setReplyFor(*device.fault, std::chrono::hours(24 * 365));
     if (options.verbose) {

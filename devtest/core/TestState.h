@@ -1,0 +1,30 @@
+#pragma once
+// Tests mode and the test that runs: program-wide, on the GUI thread only. The main
+// window reads them to refuse a disconnect or a close while a memory test runs.
+
+namespace devtest {
+
+// Values of TestState: the running test (there is no 7).
+enum : int {
+  tsNone = 0,
+  tsIndicator = 1,
+  tsClock = 2,
+  tsRelay = 3,
+  tsMemory = 4,      // memory of a ВСК-4М
+  tsConverter = 5,
+  tsThermometer = 6,
+  tsUnitMemory = 8,  // memory of a ТРМД
+  tsLeds = 9,
+};
+
+extern int TestsModeOn; // 1 while the test panel is shown
+extern int TestState;
+
+// A memory test runs: it must not be interrupted.
+bool MemoryTestRunning();
+
+// While a memory test runs, shows "Дождитесь окончания теста памяти" and returns true:
+// the caller does nothing else.
+bool RefuseDuringMemoryTest();
+
+} // namespace devtest
