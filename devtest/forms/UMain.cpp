@@ -12,6 +12,7 @@
 #include "TestState.h"
 #include "ThDebugPrint.h"
 #include "UAbout.h"
+#include "ReceivedFrames.h"
 #include "UHelp.h"
 #include "ValueLabel.h"
 
@@ -52,6 +53,10 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
 
 TFMain::~TFMain() {
   Timer1->stop();
+  Timer2->stop();
+  // The port raises its last events while it closes; the frame collector goes first.
+  ComPort1->OnRxDSignal = nullptr;
+  ComPort1->OnDataReceived = nullptr;
   FormDestroy();
   if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
 }

@@ -7,12 +7,18 @@
 //   UMainForm.cpp      the controls and menus
 //   UMainDevice.cpp    connect, disconnect, the clock display, the clock and number writes
 //   UMainProtocol.cpp  the test protocol: writing, opening and printing it
-//   UMainTests.cpp     tests mode
+//   UMainTestsForm.cpp the test panel's tabs and controls
+//   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
+//   UMainDeviceTests.cpp the tests on the tabs
 
 #include "ConnectionView.h"
 #include "TestProtocol.h"
 
+#include "DateTime.h"
+
 #include <QMainWindow>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -22,15 +28,22 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QTimer;
+struct TFrameBuffer;
 class DebugPrint;
 class TCommPort;
 class TSpinEdit;
 class TStatusBar;
 class TValueLabel;
+class TLiveFrameCollector;
 
 namespace devtest {
+
+class TTestShape;
 
 class TFMain : public QMainWindow {
   Q_OBJECT
@@ -65,6 +78,38 @@ public:
   QFrame *PanelTest;
   TStatusBar *StatusBar1;
 
+  // The test tabs: PageControl2 for a ВСК-4М, PageControl1 for a ТРМД.
+  QTabWidget *PageControl1, *PageControl2;
+  QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *TabSheet8,
+      *TabSheet9;
+  QFrame *Panel3;
+  QPushButton *ButtonClear, *ButtonNewProt, *ButtonViewProt, *ButtonPrintProt;
+  // Indicator segments.
+  QPushButton *ButtonStartInd;
+  QCheckBox *CheckBoxIndOk;
+  QPlainTextEdit *Memo1;
+  QFrame *Panel2;
+  std::map<int, TTestShape *> IndicatorShapes; // by Tag: Shape11 .. Shape48, Shape1 (51), Shape2 (52)
+  // Device clock.
+  QPushButton *ButtonTimeStart, *ButtonTimeOn, *ButtonTimeOff;
+  TValueLabel *StaticTextTestTime, *StaticTextTestTimeRes;
+  // RTC RAM.
+  QPushButton *ButtonRAMStart;
+  QPlainTextEdit *MemoRAMResult;
+  TValueLabel *StaticTextRAMResult;
+  // Relay.
+  QPushButton *ButtonReleStart, *ButtonReleOn, *ButtonReleOff;
+  QPlainTextEdit *Memo2;
+  QCheckBox *CheckBoxReleOn, *CheckBoxReleOff;
+  // LEDs of a ТРМД.
+  QPushButton *ButtonLampPusk;
+  TTestShape *ShapeLampRed, *ShapeLampGreen;
+  QCheckBox *CheckBoxLampResult;
+
+  QTimer *Timer2; // the test timer: the clock poll and the streamed tests' silence
+  // The local time the tests go by (frames, silences); tests set their own.
+  std::function<TDateTime()> TestNow;
+
   QTimer *Timer1; // the device clock display, every second
   std::unique_ptr<TCommPort> ComPort1;
 
@@ -81,6 +126,31 @@ public:
   // Tests mode.
   void BitBtnStartTestModeClick();
   void MenuDeviceTestStartClick();
+  void ButtonClearClick();
+  void PageControl2Change();
+  void PageControl1Change();
+  void Timer2Timer();
+  void ComPort1RxDSignal();
+  void ComPort1DataReceived();
+  // The started mark of a test tab: set when its test starts, read by the protocol.
+  static void SetStarted(QWidget *sheet, bool started);
+  static bool Started(const QWidget *sheet);
+
+  // The tests.
+  void ButtonStartIndClick();
+  void Shape11MouseDown(int tag);
+  void PaintSegments();
+  void SendIndication();
+  void ButtonTimeStartClick();
+  void ButtonTimeOnClick();
+  void ButtonTimeOffClick();
+  void ButtonRAMStartClick();
+  void ButtonReleStartClick();
+  void ButtonReleOnClick();
+  void ButtonReleOffClick();
+  void ButtonLampPuskClick();
+  void ShapeLampGreenMouseDown(int tag);
+  void PaintLamps();
 
   // The protocol.
   void ButtonNewProtClick();
@@ -115,6 +185,28 @@ private:
   void CreateMenus();
   void CreateConnectionPanel();
   void BindHandlers();
+  // UMainTestsForm.cpp
+  void CreateTestPanel();
+  void CreateIndicatorTab();
+  void CreateClockTab();
+  void CreateRtcRamTab();
+  void CreateRelayTab();
+  void CreateLedTab();
+  void BindTestHandlers();
+
+  // UMainTests.cpp
+  void TestsModeOnSteps();
+  void TestsModeOffSteps();
+  void TestFrameComplete(TFrameBuffer &frame);
+  void ClockRunCommand(bool run);
+  void RelayCommand(bool on);
+  // The streamed tests' parts: a frame for the running test, its display after a
+  // silence, the converter's measuring interval.
+  void StreamFrame(int testState, const TFrameBuffer &frame);
+  void StreamInterrupted(int testState);
+  int ConverterInterval() const;
+  // The tests' frames from the port, by both receive events.
+  std::unique_ptr<TLiveFrameCollector> testFrames_;
 
   // UMain.cpp
   void FormCreate();

@@ -5,6 +5,8 @@
 #include "FormControls.h"
 #include "LinkState.h"
 #include "LocaleFormat.h"
+#include "ReceivedFrames.h"
+#include "TestState.h"
 #include "SpinEdit.h"
 #include "StatusBar.h"
 
@@ -102,6 +104,7 @@ void TFMain::CreateControls() {
   PanelTest->setFrameShape(QFrame::StyledPanel);
   PanelTest->setGeometry(Panel1Width, 0, PanelTestWidth, ClientHeight - StatusHeight);
   PanelTest->hide();
+  CreateTestPanel();
 
   StatusBar1 = new TStatusBar(client);
   StatusBar1->setObjectName("StatusBar1");
@@ -196,6 +199,13 @@ void TFMain::CreateConnectionPanel() {
 }
 
 void TFMain::BindHandlers() {
+  BindTestHandlers();
+  TestNow = [] { return Now(); };
+  testFrames_ = std::make_unique<TLiveFrameCollector>();
+  testFrames_->Paused = [] { return TestsModeOn == 0; };
+  testFrames_->FrameComplete = [this](TFrameBuffer &frame) { TestFrameComplete(frame); };
+  ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
+  ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
   connect(ButtonConnect, &QPushButton::clicked, this, &TFMain::ButtonConnectClick);
   connect(ButtonDeconnect, &QPushButton::clicked, this, &TFMain::ButtonDeconnectClick);
   connect(ButtonWriteNumber, &QPushButton::clicked, this, &TFMain::ButtonWriteNumberClick);

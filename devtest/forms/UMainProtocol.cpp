@@ -5,14 +5,26 @@
 #include "LinkState.h"
 #include "ProtocolPrint.h"
 
+#include "ValueLabel.h"
+
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace devtest {
 
 TTestResults TFMain::CollectTestResults() const {
-  // No test tab has been run while the test panel has no tabs.
-  return {};
+  TTestResults results;
+  results.Indicator = {Started(TabSheet2), CheckBoxIndOk->isChecked()};
+  results.Clock = {Started(TabSheet3), StaticTextTestTimeRes->text()};
+  results.RtcRam.Run = Started(TabSheet8);
+  results.RtcRam.Lines = MemoRAMResult->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  results.RtcRam.Verdict = StaticTextRAMResult->text();
+  results.Relay = {Started(TabSheet4), CheckBoxReleOn->isChecked(), CheckBoxReleOff->isChecked()};
+  results.Leds = {Started(TabSheet9), CheckBoxLampResult->isChecked()};
+  // The streamed tests' tabs have nothing to report yet.
+  return results;
 }
 
 void TFMain::ButtonNewProtClick() { CreateProtocol(ReportFilePath(), CurrentDevice, CollectTestResults()); }

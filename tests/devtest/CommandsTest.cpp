@@ -1,7 +1,9 @@
 // The test program's device commands, its identify variant and its link-error box,
 // against a device in memory that knows the test commands.
 #include "DevtestCommands.h"
+#include "SimDeviceTests.h"
 #include "SimTestCommands.h"
+#include "TestCommands.h"
 #include "SimulatedPorts.h"
 
 #include "Link.h"
@@ -167,4 +169,54 @@ TEST_F(DevtestCommands, LinkErrorBoxCountsABadPacketForEachBoxShown) {
     EXPECT_EQ(boxes[0].flags, MB_ICONWARNING);
     EXPECT_EQ(CurrentDevice.BadPackets, 6);
   }
+}
+
+TEST_F(DevtestCommands, SelfTestCommandsCarryTheDevicesNumberAndTheirData) {
+  sim.addHandlers(DeviceTestHandlers());
+  EXPECT_EQ(SendIndication(device, {0x01, 0x00, 0x00, 0x04, 0x02}), lrOk);
+  EXPECT_EQ(sim.state().indication, (std::array<std::uint8_t, 5>{0x01, 0x00, 0x00, 0x04, 0x02}));
+  EXPECT_EQ(SwitchRelay(device, true), lrOk);
+  EXPECT_TRUE(sim.state().relayOn);
+  EXPECT_EQ(SwitchRelay(device, false), lrOk);
+  EXPECT_FALSE(sim.state().relayOn);
+  EXPECT_EQ(SwitchDeviceClock(device, false), lrOk);
+  EXPECT_TRUE(sim.state().clockStoppedAt.has_value());
+  EXPECT_EQ(SwitchDeviceClock(device, true), lrOk);
+  EXPECT_FALSE(sim.state().clockStoppedAt.has_value());
+  EXPECT_EQ(Received(), (std::vector<Bytes>{{0x33, 0xD2, 0x04, 0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x04, 0x02},
+                                            {0x34, 0xD2, 0x04, 0x00, 0x01, 0x00, 0x01},
+                                            {0x34, 0xD2, 0x04, 0x00, 0x01, 0x00, 0x00},
+                                            {0x37, 0xD2, 0x04, 0x00, 0x01, 0x00, 0x00},
+                                            {0x37, 0xD2, 0x04, 0x00, 0x01, 0x00, 0x01}}));
+}
+
+TEST_F(DevtestCommands, RtcRamTestReportsEachPairTheDeviceAnswers) {
+  sim.addHandlers(DeviceTestHandlers());
+  sim.state().rtcRamFaults = {false, false, true, false};
+  TRtcRamOutcome outcome;
+  EXPECT_EQ(RunRtcRamTest(device, outcome), lrOk);
+  EXPECT_EQ(Received(), (std::vector<Bytes>{{0x38, 0xD2, 0x04, 0x00, 0x00, 0x00}}));
+  EXPECT_EQ(outcome.Lines, (QStringList{"Запись байта 55h - ОК", "Запись байта AAh - ОК", "Запись байта 00h - Ошибка",
+                                        "Запись байта FFh - ОК"}));
+  EXPECT_EQ(outcome.Verdict, "ОЗУ RTC не исправно");
+
+  // No answer: three tries of 2.5 s each, and the outcome is left as it was.
+  sim.queueReply(SimReply::NoAnswer(), 3);
+  TRtcRamOutcome untouched;
+  untouched.Verdict = "earlier";
+  const auto silent = ports.clock.Now();
+  EXPECT_EQ(RunRtcRamTest(device, untouched), lrNoAnswer);
+  EXPECT_GE(ports.clock.Now() - silent, std::chrono::milliseconds(3 * 2500));
+  EXPECT_EQ(untouched.Verdict, "earlier");
+  EXPECT_TRUE(untouched.Lines.isEmpty());
+}
+
+TEST_F(DevtestCommands, DeviceErrorIsAFailureNotASilentSuccess) {
+  sim.addHandlers(DeviceTestHandlers());
+  // The device refuses the relay with its error 1.
+  sim.setHandler(0x34, [](const SimRequest &request, SimDeviceState &) {
+    return std::optional<SimAnswer>(SimAnswer{std::uint8_t(request.command() | 0x40), {1}});
+  });
+  EXPECT_EQ(SwitchRelay(device, true), 1 + 2); // device error n gives n + 2
+  EXPECT_FALSE(sim.state().relayOn);
 }

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "SerialCommDir.h"
+#include "SimDeviceTests.h"
 #include "SimTestCommands.h"
 #include "TempDir.h"
 #include "TestState.h"
@@ -82,6 +83,7 @@ protected:
     sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), port, std::move(state)));
     EXPECT_TRUE(sims.back()->isValid());
     InstallTestCommandHandlers(*sims.back());
+    InstallDeviceTestHandlers(*sims.back());
     return *sims.back();
   }
 

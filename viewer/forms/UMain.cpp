@@ -188,7 +188,6 @@ void TFMain::resizeEvent(QResizeEvent *event) {
   FormResize();
 }
 
-
 void TFMain::closeEvent(QCloseEvent *event) {
   // A link command waiting for its device finishes first; the window closes then.
   if (linkCommandRunning_) {
