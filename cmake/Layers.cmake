@@ -62,7 +62,7 @@ endfunction()
 function(kalvero_check_layers)
   # Nothing below the windows links a window library.
   kalvero_forbid_links(
-    TARGETS platform_core serial devicelink_frame devicelink_core viewer_core calibration_core devsim
+    TARGETS platform_core serial devicelink_frame devicelink_core viewer_core calibration_core devtest_core devsim
     FORBID Qt6::Gui Qt6::Widgets Qt6::PrintSupport platform_widgets platform_chart)
   # The simulator speaks frames only: neither the link nor the port component.
   kalvero_forbid_links(TARGETS devsim devsim_tool FORBID devicelink_core serial)
@@ -71,12 +71,17 @@ function(kalvero_check_layers)
   # Shared code reaches no program.
   kalvero_forbid_links(
     TARGETS platform_core platform_widgets platform_chart serial devicelink_frame devicelink_core devicelink_forms
-    FORBID viewer_core viewer_chart viewer_forms calibration_core calibration_forms)
+    FORBID viewer_core viewer_chart viewer_forms calibration_core calibration_forms devtest_core devtest_forms)
   # A program reaches no other program.
-  kalvero_forbid_links(TARGETS viewer_core viewer_chart viewer_forms FORBID calibration_core calibration_forms)
-  kalvero_forbid_links(TARGETS calibration_core calibration_forms FORBID viewer_core viewer_chart viewer_forms)
+  kalvero_forbid_links(TARGETS viewer_core viewer_chart viewer_forms
+                       FORBID calibration_core calibration_forms devtest_core devtest_forms)
+  kalvero_forbid_links(TARGETS calibration_core calibration_forms
+                       FORBID viewer_core viewer_chart viewer_forms devtest_core devtest_forms)
+  kalvero_forbid_links(TARGETS devtest_core devtest_forms
+                       FORBID viewer_core viewer_chart viewer_forms calibration_core calibration_forms)
   # A core reaches no chart or window of its own program.
   kalvero_forbid_links(TARGETS viewer_core FORBID viewer_chart viewer_forms devicelink_forms)
   kalvero_forbid_links(TARGETS viewer_chart FORBID viewer_forms)
   kalvero_forbid_links(TARGETS calibration_core FORBID calibration_forms devicelink_forms)
+  kalvero_forbid_links(TARGETS devtest_core FORBID devtest_forms devicelink_forms)
 endfunction()

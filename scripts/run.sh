@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a program and the device simulator when needed and starts the program against
 # two simulated devices: a ВСК-4М on COM3 that sends live readings, and a ТРМД on COM4
-# with two attached devices; both hold demo recordings to read from their memory. The
+# with two attached devices; both hold demo recordings to read from their memory. For
+# devtest the ВСК-4М is in test mode, as the test program asks. The
 # ports are published in a temporary folder of this script, named to the program
 # through SERIALCOMM_DIR. When the program ends, the simulator is stopped and the
 # folder removed.
@@ -48,9 +49,12 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+indicator_mode=()
+if [ "$program" = devtest ]; then indicator_mode=(--test-mode); fi
+
 # devsim ends by itself too when this shell dies.
 build/tools/devsim/devsim --folder "$ports" \
-  --port 3 --kind 1 --number 1234 --load 125 --ramp 1 --demo-memory \
+  --port 3 --kind 1 --number 1234 --load 125 --ramp 1 --demo-memory "${indicator_mode[@]}" \
   --port 4 --kind 2 --number 77 --sub 17 --sub 25:00 --demo-memory \
   </dev/null >"$ports/devsim.out" 2>&1 &
 devsim_pid=$!

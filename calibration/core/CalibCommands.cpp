@@ -30,12 +30,18 @@ int FinishCalibration(TDeviceInfo &device, bool store) {
   return result;
 }
 
+int ReadWorkBlock(TDeviceInfo &device, TTableBlock &block) {
+  std::uint8_t bytes[ParamBlockSize] = {};
+  const int result = ReadMemoryBlock(device, WorkTableAddress, ParamBlockSize, bytes);
+  if (result == lrOk) block = ReadTableBlock(bytes);
+  return result;
+}
+
 int ReadWorkTable(TDeviceInfo &device, TCalibTable &table) {
-  std::uint8_t block[ParamBlockSize] = {};
-  const int result = ReadMemoryBlock(device, WorkTableAddress, ParamBlockSize, block);
-  if (result != lrOk) return result;
-  UnpackTableBlock(ReadTableBlock(block), table);
-  return lrOk;
+  TTableBlock block;
+  const int result = ReadWorkBlock(device, block);
+  if (result == lrOk) UnpackTableBlock(block, table);
+  return result;
 }
 
 int ReadRecordParams(TDeviceInfo &device, int &save, int &output, int &word3, int &word4) {

@@ -30,6 +30,8 @@ int FinishCalibration(TDeviceInfo &device, bool store);
 // The working table block (0x0200) into table's Adc, K and B, entries 0..LastIndex
 // (at most 10); on failure the table is left as it was.
 int ReadWorkTable(TDeviceInfo &device, TCalibTable &table);
+// The working table block as the device holds it.
+int ReadWorkBlock(TDeviceInfo &device, TTableBlock &block);
 
 // All four are 0 unless the result is 0.
 int ReadRecordParams(TDeviceInfo &device, int &save, int &output, int &word3, int &word4);

@@ -24,6 +24,9 @@ struct TCalibRun {
   double RelayLevel = 0.0;   // kN as entered; 0: none set
   bool CalibrationChanged = false;
   std::array<int, AdcWindowSize> AdcWindow{}; // -1: an empty slot
+  int AveragedAdc = 0;       // the window's rounded average: the code of a new point
+  double SensorCurrent = 0.0; // mA, of the last frame's code
+  int ShownLoad = 0;         // tenths, as last shown
 };
 
 // The run as the program starts it: the zero point in both tables, no points, no

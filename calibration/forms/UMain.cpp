@@ -211,7 +211,7 @@ void TFMain::Timer1Timer() {
   if (!DeviceConnected) return;
   Timer1->stop();
   // Only the values are blanked: this program never takes the link for idle.
-  if (LiveWatchdog(Now(), LastLiveFrameTime, CurrentDevice.DeviceKind, false, RequestBusy, false).BlankLiveValues)
+  if (LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, CurrentDevice.DeviceKind, false, RequestBusy, false).BlankLiveValues)
     for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) value->clear();
   Timer1->start();
 }

@@ -14,10 +14,12 @@
 #include "CalibRun.h"
 #include "DateTime.h"
 #include "ImageLists.h"
+#include "ReceivedFrames.h"
 
 #include <QIcon>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -38,6 +40,7 @@ class TFInfo;
 class TLineSeries;
 class TShortcutFilter;
 class TStatusBar;
+struct TTableBlock;
 class TValueLabel;
 
 namespace calibration {
@@ -95,7 +98,9 @@ public:
   // The settings of the INI file (LimitPress among them) and the run.
   TCalibSettings Settings;
   TCalibRun Run;
-  TDateTime LastLiveFrameTime = 0; // when the last complete frame arrived
+  // The frames of calibration mode across receive events, and when the last came.
+  TLiveFrameCollector LiveFrames;
+  TFrameBuffer LivePayload{}; // the last frame decoded
 
   // The grid cell of point p (1..10) in column 1 (current) or 2 (load).
   QTableWidgetItem *PointCell(int p, int column) const;
@@ -120,8 +125,9 @@ public:
   void Edit1KeyPress(QChar &Key);
   void Edit1Change();
 
-  // The port's receive event and the one-second watchdog.
+  // The port's two receive events and the one-second watchdog.
   void ComPort1RxDSignal();
+  void ComPort1DataReceived();
   void Timer1Timer();
 
   // The status line, repainted at once.
@@ -173,6 +179,16 @@ private:
   void Disconnect();
   void ShowLinkControls();
   bool linkCommandRunning_ = false; // a connect or disconnect is under way
+
+  // UMainRun.cpp
+  void CalibrationFrame(TFrameBuffer &frame);
+  std::optional<double> AskLoad(int prompt);
+  bool DeviceHolds(int points, TTableBlock &block);
+  void AddPoint(std::int16_t load);
+  void ShowRelayLine();
+  void ShowRelayCommand();
+  void RefreshChart();
+  void StartNewRun();
 
   std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer
   std::unique_ptr<TShortcutFilter> shortcutFilter_; // ApplicationEvents1: the shortcuts' key filter

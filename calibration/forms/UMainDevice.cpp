@@ -63,6 +63,7 @@ void TFMain::Connect() {
   if (ConnectDevice(*ComPort1, hooks) != TConnectEnd::Identified) return;
   DeviceConnected = true;
   StartCalibration(CurrentDevice); // its result is not examined
+  StartNewRun();                   // as the device does
 }
 
 bool TFMain::LeaveCalibration(bool canCancel, bool &cancelled) {

@@ -306,6 +306,8 @@ void TFMain::BindHandlers() {
   connect(Edit1, &QLineEdit::textChanged, this, &TFMain::Edit1Change);
   connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
   ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
+  ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
+  LiveFrames.FrameComplete = [this](TFrameBuffer &frame) { CalibrationFrame(frame); };
 }
 
 } // namespace calibration

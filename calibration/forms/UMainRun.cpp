@@ -1,18 +1,218 @@
 // The calibration run: the frames of calibration mode, adding and deleting points, the
-// relay level and the stored table's window. They come with the run; until then the
-// commands do nothing and received bytes wait for the next request, which drops them.
+// relay level and the stored table's window.
 #include "UMain.h"
+
+#include "Application.h"
+#include "CalibCommands.h"
+#include "CalibFrame.h"
+#include "CalibLink.h"
+#include "CalibPoints.h"
+#include "ChartPack.h"
+#include "CommPort.h"
+#include "Link.h"
+#include "LinkState.h"
+#include "LocaleFormat.h"
+#include "MessageBox.h"
+#include "ModalForm.h"
+#include "PointValue.h"
+#include "UPoint.h"
+#include "UTabClbr.h"
+#include "ValueLabel.h"
+
+#include <QAction>
+#include <QTableWidget>
 
 namespace calibration {
 
-void TFMain::ComPort1RxDSignal() {}
+namespace {
+const QString ErrorCaption = QStringLiteral("Ошибка");
+constexpr int LoadPrompt = 0;
+constexpr int RelayPrompt = 1;
+} // namespace
 
-void TFMain::MenuManagerAddPointClick() {}
+// ---- Frames ----------------------------------------------------------------------
 
-void TFMain::MenuManagerDelPointClick() {}
+void TFMain::ComPort1RxDSignal() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported); }
 
-void TFMain::MenuManagerLimitClick() {}
+void TFMain::ComPort1DataReceived() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored); }
 
-void TFMain::MenuManagerReadCalibrClick() {}
+void TFMain::CalibrationFrame(TFrameBuffer &frame) {
+  frame.Length -= 1; // the decoder takes the frame without its closing C0
+  DecodeFrame(frame, LivePayload);
+  switch (ClassifyCalibFrame(LivePayload)) {
+  case TCalibFrameKind::Other: return;
+  case TCalibFrameKind::Damaged:
+  case TCalibFrameKind::DeviceError: CurrentDevice.BadPackets += 1; return;
+  case TCalibFrameKind::Values: break;
+  }
+  const TShownValues shown = TakeFrameValues(Run, DecodeCalibFrame(LivePayload), Settings.LimitPress);
+  StaticText1->setText(shown.Load);
+  StaticText5->setText(shown.Pressure);
+  StaticText6->setText(shown.Current);
+}
+
+// ---- Points ----------------------------------------------------------------------
+
+// The dialog's value for a prompt, or nullopt when none was given.
+std::optional<double> TFMain::AskLoad(int prompt) {
+  PointDialogMode = prompt;
+  TFPoint dialog(this);
+  ShowModal(&dialog);
+  if (EnteredValue == -1.0) return std::nullopt;
+  return EnteredValue;
+}
+
+// After a command that failed: whether the device's working table holds `points`
+// points after all (its answer was lost after it acted), with the block it holds.
+bool TFMain::DeviceHolds(int points, TTableBlock &block) {
+  return ReadWorkBlock(CurrentDevice, block) == lrOk && block.LastIndex == points;
+}
+
+void TFMain::MenuManagerAddPointClick() {
+  if (Run.PointCount >= MaxPoints) return;
+  const std::optional<double> value = AskLoad(LoadPrompt);
+  if (value) AddPoint(std::int16_t(LoadTenths(*value)));
+  ShowRelayCommand();
+}
+
+void TFMain::AddPoint(std::int16_t load) {
+  SetStatusText(QStringLiteral("Запись контрольной точки..."));
+  const int last = Run.PointTable[std::size_t(Run.PointCount)].Load;
+  if (load <= last) {
+    ApplicationMessageBox(load == last ? QStringLiteral("Ошибка ввода.\nВведено значение равное предыдущему")
+                                       : QStringLiteral("Ошибка ввода.\nВведеное значение меньше предыдущего"),
+                          ErrorCaption, MB_ICONWARNING);
+    SetStatusText({});
+    return;
+  }
+
+  // A refusal or a lost answer: the device's table tells whether it took the point.
+  TTableBlock held;
+  bool tableRead = false;
+  const int result = AddCalibrationPoint(CurrentDevice, load);
+  if (result != lrOk) {
+    if (!DeviceHolds(Run.PointCount + 1, held)) {
+      calibration::ShowLinkError(ErrorCaption, result);
+      SetStatusText({});
+      return;
+    }
+    tableRead = true;
+  }
+
+  Run.CalibrationChanged = true;
+  const int p = ++Run.PointCount;
+  int readResult = lrOk;
+  if (tableRead) UnpackTableBlock(held, Run.DeviceTable);
+  else readResult = ReadWorkTable(CurrentDevice, Run.DeviceTable);
+  if (readResult != lrOk) calibration::ShowLinkError(ErrorCaption, readResult);
+
+  TCalibPoint &own = Run.PointTable[std::size_t(p)];
+  own = PointAfter(Run.PointTable[std::size_t(p - 1)], std::int16_t(Run.AveragedAdc), load, Run.SensorCurrent);
+  TCalibPoint &device = Run.DeviceTable[std::size_t(p)];
+  if (readResult != lrOk) {
+    device.Adc = own.Adc;
+    device.K = own.K;
+    device.B = own.B;
+  }
+  device.Load = load;
+  device.Current = Run.SensorCurrent;
+
+  Series1->SharedData()->Add(device.Current, device.Load * 0.1);
+  PointCell(p, 1)->setText(FormatFixed(device.Current, 2));
+  PointCell(p, 2)->setText(FormatFixed(device.Load * 0.1, 1));
+  if (Run.RelayLevel > 0) ShowRelayLine();
+  RefreshChart();
+  SetStatusText({});
+}
+
+void TFMain::MenuManagerDelPointClick() {
+  if (Run.PointCount > 0) {
+    SetStatusText(QStringLiteral("Удаление контрольной точки..."));
+    const int result = DeleteCalibrationPoint(CurrentDevice, Run.DeviceTable[std::size_t(Run.PointCount)].Load);
+    TTableBlock held;
+    if (result == lrOk || DeviceHolds(Run.PointCount - 1, held)) {
+      PointCell(Run.PointCount, 1)->setText({});
+      PointCell(Run.PointCount, 2)->setText({});
+      --Run.PointCount;
+      QVector<QCPGraphData> points;
+      for (int i = 0; i < Series1->Count() && i < Run.PointCount; ++i) points << Series1->Data().At(i);
+      Series1->SharedData()->Assign(points);
+      if (Run.RelayLevel > 0) ShowRelayLine();
+      RefreshChart();
+    } else {
+      calibration::ShowLinkError(ErrorCaption, result);
+    }
+    SetStatusText({});
+  }
+  ShowRelayCommand();
+  if (Run.PointCount == 0) Run.CalibrationChanged = false;
+}
+
+// ---- Relay level -----------------------------------------------------------------
+
+void TFMain::MenuManagerLimitClick() {
+  const std::optional<double> value = AskLoad(RelayPrompt);
+  if (!value) return;
+  const int level = int(LoadTenths(*value));
+  if (!RelayLevelInRange(Run.DeviceTable, Run.PointCount, level)) {
+    ApplicationMessageBox(QStringLiteral("Значение %1 находится за пределами тарировочных значений")
+                              .arg(FormatFixed(*value, 1)),
+                          ApplicationTitle(), MB_OK);
+    return;
+  }
+  SetStatusText(QStringLiteral("Запись уровня срабатывания блокировки..."));
+  const int result = SetRelayLevel(CurrentDevice, RelayCodeFor(Run.DeviceTable, Run.PointCount, level));
+  if (result != lrOk) {
+    calibration::ShowLinkError(ErrorCaption, result);
+  } else {
+    Run.RelayLevel = *value; // as entered
+    ShowRelayLine();
+    RefreshChart();
+    StaticText2->setText(FormatFixed(Run.RelayLevel, 1));
+  }
+  SetStatusText({});
+}
+
+// The relay level from the first point's current to the last point's.
+void TFMain::ShowRelayLine() {
+  Series2->SharedData()->Clear();
+  Series2->SharedData()->Add(Run.DeviceTable[1].Current, Run.RelayLevel);
+  Series2->SharedData()->Add(Run.DeviceTable[std::size_t(Run.PointCount)].Current, Run.RelayLevel);
+}
+
+// The relay level can be set once two points exist; below that its line goes.
+void TFMain::ShowRelayCommand() {
+  const bool twoPoints = Run.PointCount >= 2;
+  MenuManagerLimit->setEnabled(twoPoints);
+  if (!twoPoints) {
+    Series2->SharedData()->Clear();
+    RefreshChart();
+  }
+}
+
+void TFMain::RefreshChart() {
+  Chart1->RefreshAutomaticAxes();
+  Chart1->Repaint();
+}
+
+// A new run, as at start: the device starts one on every connection.
+void TFMain::StartNewRun() {
+  Run = NewCalibRun();
+  for (int p = 1; p <= MaxPoints; ++p)
+    for (int column : {1, 2}) PointCell(p, column)->setText({});
+  for (TLineSeries *series : {Series1, Series2}) {
+    series->SharedData()->Clear();
+  }
+  RefreshChart();
+  StaticText2->clear();
+  MenuManagerLimit->setEnabled(false);
+}
+
+// ---- Stored table ----------------------------------------------------------------
+
+void TFMain::MenuManagerReadCalibrClick() {
+  TFTablClbr table(this);
+  ShowModal(&table);
+}
 
 } // namespace calibration

@@ -200,9 +200,16 @@ void TFParam::FormCreate() {
   CheckBoxCur->setChecked(true);
   SetPickersToNow();
   if (Layout == TParamLayout::EditableIntervals) {
-    // A failed read leaves all four 0; the spin edits show them as they are.
+    // A failed read shows 0 in both and is told; "Запись" then stays disabled, so that
+    // zeros never overwrite the device's four words.
     RecordParams = {};
-    if (Hooks.ReadRecordParams && Hooks.ReadRecordParams(CurrentDevice, RecordParams) != lrOk) RecordParams = {};
+    const int result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(CurrentDevice, RecordParams) : lrOk;
+    if (result != lrOk) {
+      RecordParams = {};
+      RecordParamsRead = false;
+      ButtonWriteParam->setEnabled(false);
+      ShowError("Ошибка", result);
+    }
     CSpinEdit1->setValue(RecordParams.SaveInterval);
     CSpinEdit2->setValue(RecordParams.OutputInterval);
     return;
@@ -294,7 +301,7 @@ void TFParam::ButtonWriteClick() {
 }
 
 void TFParam::ButtonWriteParamClick() {
-  if (Closed || !Hooks.WriteRecordParams) return;
+  if (Closed || !Hooks.WriteRecordParams || !RecordParamsRead) return;
   if (InDeviceCall) {
     WriteParamPending = true; // follows the call under way
     return;

@@ -97,6 +97,7 @@ private:
   const TParamLayout Layout;
   const TParamHooks Hooks;
   TRecordParams RecordParams; // as read at opening; the two intervals as last written
+  bool RecordParamsRead = true; // false after a failed read: nothing is written then
   bool Closed = false;       // the window has closed: nothing more is started
   bool InDeviceCall = false; // a handler waits for the device
   bool WritePending = false; // "Запись даты и времени" pressed during that wait

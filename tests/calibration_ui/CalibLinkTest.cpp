@@ -108,7 +108,7 @@ TEST_F(CalibLink, StoringOnTheWayOutShowsTheNewCodeFromItsRawNumbers) {
   EXPECT_FALSE(DeviceConnected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Commands(sim).back(), 0x1A);
-  EXPECT_TRUE(w.Run.CalibrationChanged); // kept for the next connection
+  EXPECT_TRUE(w.Run.CalibrationChanged); // until the next connection starts a new run
 }
 
 TEST_F(CalibLink, AStoreThatFailsKeepsTheRunAndTheConnection) {
@@ -226,30 +226,51 @@ TEST_F(CalibLink, DeviceParametersReadAndWriteTheIntervalsWithTheCalibrationComm
   SimDeviceState state;
   state.number = 1234;
   state.saveInterval = 60;
-  state.outputInterval = 2;
+  state.outputInterval = 1;
+  state.calibration.word3 = 7;
+  state.calibration.word4 = 0x8000;
   DeviceSimulator &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
 
   int save = -1, output = -1;
-  SetModalHandler([&](QDialog *dialog) {
-    auto *param = qobject_cast<TFParam *>(dialog);
-    if (!param || !param->CSpinEdit1) return int(mrCancel);
-    save = param->CSpinEdit1->value();
-    output = param->CSpinEdit2->value();
-    param->CSpinEdit1->setValue(120);
-    param->ButtonWriteParam->click();
-    return int(mrCancel);
-  });
-  w.MenuManagerInitClick();
-  SetModalHandler({});
+  bool writable = false;
+  const auto open = [&](int newSave) {
+    SetModalHandler([&, newSave](QDialog *dialog) {
+      auto *param = qobject_cast<TFParam *>(dialog);
+      if (!param || !param->CSpinEdit1) return int(mrCancel);
+      save = param->CSpinEdit1->value();
+      output = param->CSpinEdit2->value();
+      writable = param->ButtonWriteParam->isEnabled();
+      param->CSpinEdit1->setValue(newSave);
+      param->ButtonWriteParam->click();
+      return int(mrCancel);
+    });
+    w.MenuManagerInitClick();
+    SetModalHandler({});
+  };
+  const auto writes = [&] {
+    std::vector<std::vector<std::uint8_t>> data;
+    for (const SimRequest &r : sim.requests())
+      if (r.command() == 0x16) data.push_back(r.data());
+    return data;
+  };
 
+  open(120);
   EXPECT_EQ(save, 60);
-  EXPECT_EQ(output, 2);
+  EXPECT_EQ(output, 1);
+  ASSERT_EQ(writes().size(), 1u);
+  EXPECT_EQ(writes()[0], (std::vector<std::uint8_t>{0x78, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x80}));
   EXPECT_EQ(sim.state().saveInterval, 120);
-  EXPECT_EQ(sim.state().outputInterval, 2);
-  const std::vector<std::uint8_t> sent = Commands(sim);
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x15), 1);
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x16), 1);
   EXPECT_TRUE(boxes.empty());
+
+  // A failed read is told, and "Запись" cannot put zeros over the device's words.
+  sim.queueReply(SimReply::NoAnswer(), 3);
+  open(5);
+  EXPECT_EQ(save, 0);
+  EXPECT_FALSE(writable);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Нет связи с прибором");
+  EXPECT_EQ(writes().size(), 1u);
+  EXPECT_EQ(sim.state().saveInterval, 120);
 }

@@ -3,8 +3,11 @@
 #include "CalibUiSupport.h"
 
 #include "Screenshots.h"
+#include "UParam.h"
 #include "UPoint.h"
+#include "UTabClbr.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -32,4 +35,33 @@ TEST_F(CalibScreenshots, PointDialog) {
   dialog.Edit1->setText("12,3");
   dialog.show();
   SaveShot(&dialog, "calibration-point");
+}
+
+TEST_F(CalibScreenshots, TwoPointsWithTheRelayLineTheStoredTableAndTheParameters) {
+  DeviceSimulator &sim = AddIndicator(3, 1234);
+  ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), "[Form]\r\nLimitPress=16\r\n"));
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(w, 3);
+  AddPoint(sim, w, 1200, "12,3");
+  AddPoint(sim, w, 2000, "25,0");
+  AnswerPointDialogs({"12,3"});
+  w.MenuManagerLimitClick();
+  Measure(sim, w, 1600);
+  SaveShot(&w, "calibration-points");
+
+  answers = {IDYES};
+  w.MenuManagerConnectClick();
+  ConnectThrough(w, 3);
+  SetModalHandler([&](QDialog *dialog) {
+    dialog->show();
+    if (qobject_cast<TFTablClbr *>(dialog)) SaveShot(dialog, "calibration-stored-table");
+    if (auto *param = qobject_cast<TFParam *>(dialog)) {
+      EXPECT_TRUE(WaitServing([&] { return !param->StaticTextDateTime->text().isEmpty(); }));
+      SaveShot(dialog, "calibration-parameters");
+    }
+    return int(mrCancel);
+  });
+  w.MenuManagerReadCalibrClick();
+  w.MenuManagerInitClick();
 }

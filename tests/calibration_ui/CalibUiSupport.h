@@ -13,11 +13,16 @@
 #include "TempDir.h"
 #include "UInfo.h"
 #include "UMain.h"
+#include "UPoint.h"
 #include "WaitUntil.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -50,6 +55,8 @@ protected:
   }
 
   void TearDown() override {
+    PointDialogMode = 0;
+    EnteredValue = -1.0;
     Stop();
     sims.clear();
     SetModalHandler({});
@@ -112,6 +119,38 @@ protected:
     return commands;
   }
 
+  // The device measures code and sends five frames of it, so that the average is it.
+  void Measure(DeviceSimulator &sim, TFMain &w, std::int16_t code) {
+    sim.updateState([code](SimDeviceState &s) { s.calibration.reading = code; });
+    for (int i = 0; i < 5; ++i) {
+      SimDeviceState state = sim.state();
+      sim.sendFrame(NextCalibrationFrame(state));
+    }
+    ASSERT_TRUE(WaitServing([&] {
+      return std::all_of(w.Run.AdcWindow.begin(), w.Run.AdcWindow.end(), [&](int slot) { return slot == code; });
+    })) << code;
+  }
+
+  // The point dialogs answer with these texts in turn (OK), and every other dialog is
+  // cancelled.
+  void AnswerPointDialogs(QStringList texts) {
+    auto left = std::make_shared<QStringList>(std::move(texts)); // the handler may be copied
+    SetModalHandler([this, left](QDialog *dialog) {
+      auto *point = qobject_cast<TFPoint *>(dialog);
+      if (!point || left->isEmpty()) return int(mrCancel);
+      prompts << point->StaticText1->text();
+      point->Edit1->setText(left->takeFirst());
+      point->BitBtn1->click();
+      return int(mrOk);
+    });
+  }
+
+  void AddPoint(DeviceSimulator &sim, TFMain &w, std::int16_t code, const QString &load) {
+    Measure(sim, w, code);
+    AnswerPointDialogs({load});
+    w.MenuManagerAddPointClick();
+  }
+
   int BoxesSaying(const QString &text) const {
     return int(std::count_if(boxes.begin(), boxes.end(), [&](const ShownBox &b) { return b.text == text; }));
   }
@@ -124,4 +163,5 @@ protected:
   std::unique_ptr<TFInfo> info;
   std::vector<ShownBox> boxes;
   std::vector<int> answers; // the boxes' answers in turn; then OK, or No to a question
+  QStringList prompts;      // of the point dialogs answered
 };

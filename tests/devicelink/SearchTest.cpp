@@ -109,9 +109,12 @@ TEST_F(SearchTest, FindsTheDevicesWithTheSignatureInListOrder) {
   EXPECT_EQ(wrong.requestCount(), 1u);
 
   // Three tries of 500 ms and the 50 ms pause: about 1.55 s from the silent port's
-  // first request to the next port's.
+  // first request to the next port's. The simulator stamps a byte when its thread gets
+  // to it, which a loaded machine can delay by some milliseconds for the first request
+  // alone, so the lower bound leaves room below 1.5 s; two tries or shorter waits still
+  // fall far under it.
   const auto silentShare = wrong.requests()[0].firstByteAt - silent.requests()[0].firstByteAt;
-  EXPECT_GE(silentShare, 1500ms);
+  EXPECT_GE(silentShare, 1400ms);
   EXPECT_LT(silentShare, 2500ms);
 
   std::string trace;

@@ -121,16 +121,15 @@ TEST_F(ParamLayouts, TheCalibrationLayoutEditsAndWritesTheTwoIntervals) {
             param.StaticTextDateTime->text());
 }
 
-TEST_F(ParamLayouts, AFailedReadShowsZerosAndWritesThemWithZeroWords) {
+TEST_F(ParamLayouts, AFailedReadIsToldAndNeverWritesZerosOverTheDevicesWords) {
   sim.queueReply(SimReply::NoAnswer(), 3);
   TFParam param(nullptr, TParamLayout::EditableIntervals, CalibrationHooks(errors));
   EXPECT_EQ(param.CSpinEdit1->value(), 0);
   EXPECT_EQ(param.CSpinEdit2->value(), 0);
-  EXPECT_TRUE(boxes.empty()); // no message for the read
+  EXPECT_EQ(boxes, (std::vector<QString>{"Ошибка: Нет связи с прибором"}));
+  EXPECT_FALSE(param.ButtonWriteParam->isEnabled());
   param.ButtonWriteParam->click();
-  const auto writes = RequestsOf(WriteRecordCommand);
-  ASSERT_EQ(writes.size(), 1u);
-  EXPECT_EQ(writes[0].data(), std::vector<std::uint8_t>(8, 0));
+  EXPECT_TRUE(RequestsOf(WriteRecordCommand).empty());
 }
 
 TEST_F(ParamLayouts, TheViewersLayoutKeepsItsReadOnlyValues) {

@@ -148,3 +148,40 @@ TEST_F(MemoryTransfer, AFailedPageShowsOneBoxAndSendsNoClosingRequest) {
   EXPECT_EQ(device.BadPackets, 3);
 }
 } // namespace
+
+// A cancel clicked while the closing request waits drops the read as one clicked
+// during the pages does, whether the closing request is answered or not.
+TEST_F(MemoryTransfer, ACancelWhileTheClosingRequestWaitsDropsTheRead) {
+  struct Case {
+    const char *name;
+    bool closingAnswered;
+    std::vector<QString> boxes;
+  };
+  const Case cases[] = {
+      {"answered", true, {}},
+      {"unanswered", false, {"Ошибка связи: Нет связи с прибором"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SimDeviceState state;
+    state.memory.images = {Patterned(5, 5000)};
+    InMemoryDevice &sim = Add(state);
+    device.DeviceKind = 1;
+    boxes.clear();
+    bool cancelClicked = false;
+    sim.setRequestObserver([&](const SimRequest &request) {
+      const auto data = request.data();
+      if (request.command() != SimPageCommand || data.size() < 2) return;
+      const int page = data[0] + 256 * data[1];
+      // A queued reply serves the requests after this one.
+      if (page == MemoryPageCount - 1 && !c.closingAnswered) sim.queueReply(SimReply::NoAnswer(), 3);
+      if (page == MemoryPageCount) cancelClicked = true;
+    });
+    TMemoryReadHooks hooks;
+    hooks.CancelRequested = [&] { return cancelClicked; };
+    EXPECT_EQ(Read(0, hooks), TMemoryReadEnd::Cancelled);
+    EXPECT_EQ(used, 0);
+    EXPECT_TRUE(MemoryReadLog(sim.requests()).allPagesInOrder());
+    EXPECT_EQ(boxes, c.boxes);
+  }
+}

@@ -4,6 +4,7 @@
 #include "ViewerIni.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,21 @@ TEST_F(ViewerIni, InformationWindowDefaultsToTheCentreOfTheMainWindowRead) {
   EXPECT_EQ(InfoTop, -101 + 150) << "halves rounded toward zero";
   EXPECT_EQ(InfoLeft, 30 + 400);
   EXPECT_EQ(bounds.Width, 801);
+}
+
+// The window may not take the bounds as read (it has a minimum size): the default
+// corner is the centre of the bounds it took.
+TEST_F(ViewerIni, InformationWindowDefaultsToTheCentreOfTheBoundsTheWindowTook) {
+  ASSERT_TRUE(WriteFileBytes(path, "[Form]\r\nTop=10\r\nLeft=20\r\nWidth=100\r\nHeight=101\r\n"));
+  ResetLinkValues();
+  ReadViewerIni(path, Screen, settings, bounds, paramRead, [](TFormBounds &taken) {
+    taken.Width = std::max(taken.Width, 549);
+    taken.Height = std::max(taken.Height, 331);
+  });
+  EXPECT_EQ(bounds.Width, 549);
+  EXPECT_EQ(bounds.Height, 331);
+  EXPECT_EQ(InfoLeft, 20 + 274);
+  EXPECT_EQ(InfoTop, 10 + 165);
 }
 
 TEST_F(ViewerIni, OddValuesAreMended) {

@@ -19,6 +19,7 @@
 #include "TraceRing.h"
 #include "UInfo.h"
 #include "UParam.h"
+#include "UPreview.h"
 #include "UReadMemory.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -669,4 +671,109 @@ TEST_F(LiveLink, IdentificationDecidesTheConnection) {
   for (std::uint8_t b : frame) dump += QStringLiteral("%1 ").arg(b, 2, 16, QChar('0')).toUpper().toStdString();
   EXPECT_NE(trace.find(dump + "\r\n"), std::string::npos) << trace;
   EXPECT_TRUE(trace.size() >= 12 && trace.compare(trace.size() - 12, 12, "Close COM4\r\n") == 0) << trace;
+}
+
+// A link command's waits serve the windows. Meanwhile no other link command is taken:
+// its items are disabled, and neither its handler nor its key runs it.
+TEST_F(LiveLink, NoLinkCommandIsTakenWhileOneWaits) {
+  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  Activate(w);
+  SerialComNumber = 3;
+  QStringList opened;
+  SetModalHandler([&](QDialog *dialog) {
+    opened << dialog->metaObject()->className();
+    return int(mrCancel);
+  });
+  const QList<QAction *> linkItems = {w.MenuManagerConnect,  w.MenuManagerCurrent,  w.MenuManagerReadMemory,
+                                      w.MenuManagerInit,     w.PopupMenuCurrent,    w.PopupMenuReadMemory,
+                                      w.PopupMenuInit};
+  // The enabled ones among the link commands' items.
+  const auto itemStates = [&] {
+    QStringList enabled;
+    for (QAction *item : linkItems)
+      if (item->isEnabled()) enabled << item->objectName();
+    if (w.ToolButton7->isEnabled()) enabled << "ToolButton7";
+    return enabled.join(' ').toStdString();
+  };
+
+  // Each command as it follows the one before; the requests are those it sends itself.
+  struct Command {
+    const char *name;
+    std::function<void()> run;
+    std::vector<int> requests;
+    bool connectedAfter, paramReadAfter;
+  };
+  const Command commands[] = {
+      {"connect", [&] { w.MenuManagerConnectClick(); }, {0x00, 0x04}, true, true},
+      {"live data off", [&] { w.MenuManagerCurrentClick(); }, {0x03}, true, false},
+      {"live data on", [&] { w.MenuManagerCurrentClick(); }, {0x04}, true, true},
+      {"disconnect", [&] { w.MenuManagerConnectClick(); }, {}, false, true},
+  };
+  const std::string notConnected = itemStates();
+  for (const Command &command : commands) {
+    SCOPED_TRACE(command.name);
+    std::string enabledMeanwhile = "(never looked at)";
+    QTimer::singleShot(0, &w, [&] {
+      enabledMeanwhile = itemStates();
+      for (QAction *item : linkItems) item->trigger();
+      for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
+        QTest::keyClick(w.DBGrid1, key, Qt::ShiftModifier);
+      w.MenuManagerConnectClick();
+      w.MenuManagerCurrentClick();
+      w.MenuManagerReadMemoryClick();
+      w.MenuManagerInitClick();
+    });
+    const std::size_t before = sim.requestCount();
+    command.run();
+    EXPECT_EQ(enabledMeanwhile, "");
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_TRUE(boxes.empty());
+    std::vector<int> sent;
+    for (std::size_t i = before; i < sim.requestCount(); ++i) sent.push_back(sim.requests()[i].command());
+    EXPECT_EQ(sent, command.requests);
+    EXPECT_EQ(DeviceConnected, command.connectedAfter);
+    EXPECT_EQ(ParamRead, command.paramReadAfter);
+    // Afterwards the items are as the link state says.
+    EXPECT_EQ(itemStates(), command.connectedAfter ? "MenuManagerConnect MenuManagerCurrent MenuManagerReadMemory "
+                                                     "MenuManagerInit PopupMenuCurrent PopupMenuReadMemory "
+                                                     "PopupMenuInit ToolButton7"
+                                                   : notConnected);
+  }
+}
+
+// Closing the window while a link command waits closes it once the command is over.
+TEST_F(LiveLink, AWindowClosedWhileALinkCommandWaitsClosesAfterIt) {
+  QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(w, 3);
+  QSignalSpy closed(&w, &TFMain::FormClosed);
+  QTimer::singleShot(0, &w, [&] { w.close(); });
+  w.MenuManagerConnectClick(); // the disconnect
+  EXPECT_FALSE(DeviceConnected);
+  EXPECT_EQ(closed.count(), 0) << "not inside the disconnect";
+  ASSERT_TRUE(WaitServing([&] { return closed.count() == 1; }, 5000));
+  EXPECT_FALSE(w.isVisible());
+}
+
+// At exit the port is closed and, in debug mode, the log writer is given half a second
+// that serves the windows. The windows that belong to the main window (a preview) are
+// gone by then, so that nothing of theirs runs against a main window half destroyed.
+TEST_F(LiveLink, AtExitTheMainWindowsOwnWindowsGoBeforeItsLastWait) {
+  QuietIndicator(3, 1234);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+  DebugMode = true; // the trace only: no log writer runs
+  QPointer<TFPreview> preview = new TFPreview(&w);
+  preview->show();
+  bool previewActedDuringExit = false;
+  QTimer::singleShot(0, preview, [&] { previewActedDuringExit = true; }); // say, a click on it
+  Stop();
+  DebugMode = false;
+  EXPECT_TRUE(preview.isNull());
+  EXPECT_FALSE(previewActedDuringExit);
+  std::string trace;
+  TraceRing.Take(trace);
+  EXPECT_NE(trace.find("Close COM3\r\n"), std::string::npos) << "the exit's wait ran";
 }

@@ -105,15 +105,51 @@ TEST_F(MainWindow, AWindowLargerThanTheScreenOpensAtTheCornerWithTheScreensWidth
     ASSERT_TRUE(ini.UpdateFile());
   }
   TFMain &w = Start();
-  EXPECT_EQ(w.x(), 0);
-  EXPECT_EQ(w.y(), 0);
-  EXPECT_EQ(w.width(), Screen().width());
-  EXPECT_EQ(w.height(), Screen().height() - 30);
+  EXPECT_EQ(w.frameGeometry(), QRect(QPoint(0, 0), Screen() - QSize(0, 30)));
 
   // The bounds written at exit are taken unchanged next time.
   Restart();
-  EXPECT_EQ(main->width(), Screen().width());
-  EXPECT_EQ(main->height(), Screen().height() - 30);
+  EXPECT_EQ(main->frameGeometry(), QRect(QPoint(0, 0), Screen() - QSize(0, 30)));
+}
+
+// Width and Height are the window's outer size, frame included, both ways; the
+// information window's default corner is the centre of the bounds the window took.
+TEST_F(MainWindow, TheBoundsAreTheOuterBoundsTheWindowTook) {
+  struct Case {
+    const char *name;
+    QRect written;   // Left, Top, Width, Height as the INI file holds them
+    QSize outerSize; // what the window took; empty: as written
+  };
+  const QSize minimum(540, 300);
+  const Case cases[] = {
+      {"the screen's size", QRect(QPoint(0, 0), Screen()), {}},
+      {"below the minimum size", QRect(20, 10, 100, 100), {}},
+      {"an ordinary size", QRect(30, 40, 700, 500), {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(IniPath());
+    {
+      TIniFile ini(IniPath());
+      ini.WriteInteger("Form", "Top", c.written.top());
+      ini.WriteInteger("Form", "Left", c.written.left());
+      ini.WriteInteger("Form", "Width", c.written.width());
+      ini.WriteInteger("Form", "Height", c.written.height());
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    TFMain &w = Start();
+    const QSize frame = w.frameGeometry().size() - w.size();
+    ASSERT_FALSE(frame.isNull()) << "a window with a frame shows the difference";
+    const QSize outer = c.written.size().expandedTo(minimum + frame);
+    EXPECT_EQ(w.frameGeometry(), QRect(c.written.topLeft(), outer));
+    EXPECT_EQ(InfoLeft, c.written.left() + outer.width() / 2);
+    EXPECT_EQ(InfoTop, c.written.top() + outer.height() / 2);
+
+    // Written back as taken, and taken unchanged next time.
+    TFMain &again = Restart();
+    EXPECT_EQ(again.frameGeometry(), QRect(c.written.topLeft(), outer));
+    Stop();
+  }
 }
 
 TEST_F(MainWindow, Alt3HidesTheTableAndTheNextStartKeepsItHidden) {
@@ -204,14 +240,15 @@ TEST_F(MainWindow, ShutdownWritesTheSettingsAndTheInformationWindowsPlace) {
   TFMain &w = Start();
   w.move(30, 20);
   w.resize(640, 480);
+  const QSize outer = w.frameGeometry().size(); // the frame included
   InfoTop = 111;
   InfoLeft = 222;
   Stop();
   const TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadInteger("Form", "Top", -1), 20);
   EXPECT_EQ(ini.ReadInteger("Form", "Left", -1), 30);
-  EXPECT_EQ(ini.ReadInteger("Form", "Width", -1), 640);
-  EXPECT_EQ(ini.ReadInteger("Form", "Height", -1), 480);
+  EXPECT_EQ(ini.ReadInteger("Form", "Width", -1), outer.width());
+  EXPECT_EQ(ini.ReadInteger("Form", "Height", -1), outer.height());
   EXPECT_EQ(ini.ReadInteger("Info", "Top", -1), 111);
   EXPECT_EQ(ini.ReadInteger("Info", "Left", -1), 222);
 }

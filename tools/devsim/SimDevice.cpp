@@ -129,11 +129,23 @@ std::array<SimTableEntry, 11> DefaultSimTable() {
 }
 
 TDateTime SimDeviceClock(const SimDeviceState &state) {
+  if (state.clockStoppedAt) return LinearMSecsToDateTime(*state.clockStoppedAt);
   return LinearMSecsToDateTime(DateTimeToLinearMSecs(Now()) + state.clockOffsetMs);
 }
 
 void SetSimDeviceClock(SimDeviceState &state, TDateTime value) {
-  state.clockOffsetMs = DateTimeToLinearMSecs(value) - DateTimeToLinearMSecs(Now());
+  if (state.clockStoppedAt) state.clockStoppedAt = DateTimeToLinearMSecs(value);
+  else state.clockOffsetMs = DateTimeToLinearMSecs(value) - DateTimeToLinearMSecs(Now());
+}
+
+void SetSimClockRunning(SimDeviceState &state, bool running) {
+  const std::int64_t standing = DateTimeToLinearMSecs(SimDeviceClock(state));
+  if (running) {
+    state.clockStoppedAt.reset();
+    state.clockOffsetMs = standing - DateTimeToLinearMSecs(Now());
+  } else {
+    state.clockStoppedAt = standing;
+  }
 }
 
 std::array<std::uint8_t, SimTableBlockSize> SimTableBlock(const SimDeviceState &state) {

@@ -57,8 +57,10 @@ struct SimDeviceState {
   std::vector<SimSubDevice> subDevices;  // command 0x21 (kind 2)
   SimMemory memory;                      // commands 0x1E, 0x1F (SimMemory.h)
 
-  // The device clock runs with the host's local clock, this far ahead (0x01, 0x02).
+  // The device clock runs with the host's local clock, this far ahead (0x01, 0x02);
+  // while it is stopped (0x37) it stands at clockStoppedAt (linear milliseconds).
   std::int64_t clockOffsetMs = 0;
+  std::optional<std::int64_t> clockStoppedAt;
 
   // The stored calibration table block at 0x1000 (0x3F).
   std::array<SimTableEntry, 11> table = DefaultSimTable();
@@ -88,11 +90,22 @@ struct SimDeviceState {
   // frames at the present reading, say); when set it takes the place of streamPayload.
   std::function<std::vector<std::uint8_t>(SimDeviceState &)> streamFrame;
   std::uint64_t streamSent = 0;             // stream frames sent so far
+
+  // The test program's commands (SimTestCommands.h).
+  bool testMode = false;              // a ВСК-4М switched into test mode on its keys
+  std::uint8_t ledBits = 0;           // the LEDs of a ТРМД: bit 0 red, bit 1 green
+
+  // A ВСК-4М's self-tests (SimDeviceTests.h).
+  std::array<std::uint8_t, 5> indication{}; // the four digits' segments and the lamps
+  bool relayOn = false;
+  std::array<bool, 4> rtcRamFaults{};        // RTC RAM pairs reported as failed
 };
 
 // The device clock now.
 TDateTime SimDeviceClock(const SimDeviceState &state);
 void SetSimDeviceClock(SimDeviceState &state, TDateTime value);
+// Starts the device clock from where it stands, or stops it there.
+void SetSimClockRunning(SimDeviceState &state, bool running);
 
 // The 264-byte table block as the device keeps it in memory.
 constexpr std::uint16_t SimTableAddress = 0x1000;

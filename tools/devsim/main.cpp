@@ -5,6 +5,8 @@
 #include "DeviceSimulator.h"
 #include "SimCalibration.h"
 #include "SimMemory.h"
+#include "SimDeviceTests.h"
+#include "SimTestCommands.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -29,6 +31,7 @@ const char Usage[] =
     "usage: devsim [--folder DIR] [--baud N] [--verbose]\n"
     "              --port N [--kind 1|2] [--number N] [--calib N] [--version TEXT]\n"
     "                       [--sub N[:STATUS]]... [--memory FILE]... [--demo-memory]\n"
+    "                       [--test-mode]\n"
     "                       [--clock TIME] [--save-interval S]\n"
     "                       [--output-interval S] [--relay CODE] [--table CODE:K:B,...]\n"
     "                       [--load TENTHS] [--ramp TENTHS] [--live-every MS]\n"
@@ -47,6 +50,7 @@ const char Usage[] =
     "  --memory FILE  the recording memory from a file (at most 270336 bytes; used size\n"
     "                 its length); again for each further attached device of a ТРМД\n"
     "  --demo-memory  demo recordings in the memory (of each attached device) given none\n"
+    "  --test-mode    a ВСК-4М switched into test mode (it answers 0x32)\n"
     "  --clock TIME   device clock at start, \"YYYY-MM-DD hh:mm:ss\" (default: the host's)\n"
     "  --save-interval S    seconds between stored values (table block, default 60)\n"
     "  --output-interval S  seconds between live readings (table block, default 1)\n"
@@ -170,6 +174,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     if (name == "--demo-memory") {
       if (!needDevice()) return false;
       options.devices.back().demoMemory = true;
+      continue;
+    }
+    if (name == "--test-mode") {
+      if (!needDevice()) return false;
+      options.devices.back().state.testMode = true;
       continue;
     }
     if (value == nullptr) {
@@ -379,6 +388,8 @@ int main(int argc, char **argv) {
       return 1;
     }
     InstallMemoryHandlers(*sim);
+    InstallTestCommandHandlers(*sim);
+    InstallDeviceTestHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     for (const SimFault &fault : device.faults)
       sim->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);

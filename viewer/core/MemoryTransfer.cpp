@@ -49,6 +49,11 @@ TMemoryReadEnd ReadMemoryImage(TLinkPort *port, TDeviceInfo &device, int selecte
   BuildPageRequest(request, PageCommand, number, std::uint16_t(ClosingPageNumber));
   const int closing = Send(port, device, request, answer, PageWaitMs);
   Call(hooks.AfterAnswer);
+  // A cancel clicked while the closing request waited discards a read just as well.
+  if (!cancelled && hooks.CancelRequested && hooks.CancelRequested()) {
+    cancelled = true;
+    memoryUsed = 0;
+  }
   if (cancelled) return TMemoryReadEnd::Cancelled;
   if (Failed(closing)) {
     memoryUsed = 0;

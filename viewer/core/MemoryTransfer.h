@@ -17,7 +17,7 @@ namespace viewer {
 
 enum class TMemoryReadEnd {
   Read,       // every page, and the closing request answered
-  Cancelled,  // stopped on request after a page; the closing request was sent
+  Cancelled,  // stopped on request after a page, or cancelled while the closing request ran
   LinkFailed, // a request failed after its tries; its box has been shown
 };
 
@@ -25,7 +25,7 @@ enum class TMemoryReadEnd {
 struct TMemoryReadHooks {
   std::function<void()> AfterAnswer;         // after each page answer and the closing one: serve the windows
   std::function<void(int pagesRead)> Progress;
-  std::function<bool()> CancelRequested;     // looked at after each page
+  std::function<bool()> CancelRequested;     // looked at after each page and after the closing request
 };
 
 // The link-error boxes of the read carry this caption.

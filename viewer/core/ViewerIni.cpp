@@ -65,7 +65,7 @@ void WriteGraph(TIniFile &ini, const QString &section, const TGraphSettings &g) 
 QString ViewerIniPath() { return ProgramIniPath(); }
 
 void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSettings &s, TFormBounds &mainForm,
-                   bool &paramRead) {
+                   bool &paramRead, const std::function<void(TFormBounds &)> &takeBounds) {
   const TIniFile ini(path);
   const TProgramSettings d = DefaultProgramSettings();
 
@@ -73,6 +73,7 @@ void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSetting
   mainForm.Left = ini.ReadInteger(FormSection, "Left", 0);
   mainForm.Width = ini.ReadInteger(FormSection, "Width", screenSize.width());
   mainForm.Height = ini.ReadInteger(FormSection, "Height", screenSize.height());
+  if (takeBounds) takeBounds(mainForm);
   s.TypeGraph = ValidTypeGraph(ini.ReadInteger(FormSection, "TypeGraph", d.TypeGraph));
   paramRead = ini.ReadBool(FormSection, "ParamRead", true);
   s.PanelFiles = ReadFlag(ini, FormSection, "PanelFiles", d.PanelFiles);

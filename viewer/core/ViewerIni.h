@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
 
 namespace viewer {
 
@@ -16,10 +17,12 @@ QString ViewerIniPath();
 
 // Reads every value with its own default into settings, mainForm and paramRead, and
 // into the link state's SerialComNumber, InfoTop and InfoLeft. The main window's
-// default size is the screen's; the information window's default corner is the centre
-// of the main window as read. A missing file gives every default.
+// default size is the screen's. takeBounds, when given, is called as soon as the
+// bounds are read: the window takes them and mainForm becomes the bounds it took (a
+// window has a minimum size); the information window's default corner is the centre
+// of those. A missing file gives every default.
 void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSettings &settings, TFormBounds &mainForm,
-                   bool &paramRead);
+                   bool &paramRead, const std::function<void(TFormBounds &)> &takeBounds = {});
 
 // Writes every value (and SerialComNumber, InfoTop, InfoLeft), creating the file when
 // it is missing and keeping whatever else an existing file holds. False when the file

@@ -33,6 +33,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
+#include <functional>
+#include <utility>
 
 namespace viewer {
 
@@ -42,6 +45,28 @@ TFInfo *FInfo = nullptr;
 const QString ProgramTitle = QStringLiteral("Kalvero 1.0");
 
 namespace {
+// Runs `then` once, when the window system first shows `window` (a window manager has
+// put its frame around it by then).
+void WhenFirstExposed(QWindow *window, std::function<void()> then) {
+  class TFirstExpose : public QObject {
+  public:
+    TFirstExpose(QWindow *window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+      window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+      if (event->type() == QEvent::Expose && then_ && static_cast<QWindow *>(watched)->isExposed()) {
+        std::exchange(then_, {})();
+        deleteLater();
+      }
+      return false;
+    }
+
+  private:
+    std::function<void()> then_;
+  };
+  new TFirstExpose(window, std::move(then));
+}
+
 QSize ScreenSize() {
   const QScreen *screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().size() : QSize(800, 600);
@@ -64,8 +89,14 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
 }
 
 TFMain::~TFMain() {
+  // Nothing may run against this window from here on: no command is taken, and the
+  // windows that belong to it go before its destruction handler serves the windows
+  // (at exit in debug mode) with this window half gone.
+  exiting_ = true;
   shortcutFilter_.reset();
   Timer1->stop();
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (child->windowType() == Qt::Window || child->windowType() == Qt::Dialog) delete child;
   FormDestroy();
   // The controls outlive the data sets and pictures they show.
   TreeView1->clear();
@@ -78,8 +109,10 @@ TFMain::~TFMain() {
 void TFMain::FormCreate() {
   // 1. Settings; the window takes its bounds at once.
   TFormBounds bounds;
-  ReadViewerIni(ViewerIniPath(), ScreenSize(), ProgramSettings, bounds, ParamRead);
-  ApplyBounds(bounds);
+  ReadViewerIni(ViewerIniPath(), ScreenSize(), ProgramSettings, bounds, ParamRead, [this](TFormBounds &read) {
+    ApplyBounds(read);
+    read = CurrentBounds();
+  });
 
   // 2.
   FoundDevices.clear();
@@ -156,21 +189,43 @@ void TFMain::resizeEvent(QResizeEvent *event) {
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
+  // A link command waiting for its device finishes first; the window closes then.
+  if (linkCommandRunning_) {
+    closeAfterLinkCommand_ = true;
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) emit FormClosed();
 }
 
+// Width and Height are the window's outer size, its frame included. The frame is known
+// once the window system has a window for this one, or, where a window manager frames
+// it, once the window is first shown: the bounds are applied again then.
 void TFMain::ApplyBounds(const TFormBounds &bounds) {
+  winId(); // the window system's window, so that its frame is known where it can be
+  appliedBounds_ = bounds;
   move(bounds.Left, bounds.Top);
-  resize(bounds.Width, bounds.Height);
+  resize(QSize(bounds.Width, bounds.Height) - FrameSize());
+  if (FrameSize().isNull() && !frameWatched_) {
+    frameWatched_ = true;
+    WhenFirstExposed(windowHandle(), [this] {
+      if (FrameSize().isNull()) return;
+      move(appliedBounds_.Left, appliedBounds_.Top);
+      resize(QSize(appliedBounds_.Width, appliedBounds_.Height) - FrameSize());
+    });
+  }
 }
 
+QSize TFMain::FrameSize() const { return frameGeometry().size() - size(); }
+
 TFormBounds TFMain::CurrentBounds() const {
+  const QRect outer = frameGeometry();
   TFormBounds bounds;
-  bounds.Top = y();
-  bounds.Left = x();
-  bounds.Width = width();
-  bounds.Height = height();
+  bounds.Top = outer.top();
+  bounds.Left = outer.left();
+  bounds.Width = outer.width();
+  bounds.Height = outer.height();
   return bounds;
 }
 

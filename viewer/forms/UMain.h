@@ -178,6 +178,18 @@ public:
   // that completes a frame has the frame handled.
   void TakeLiveByte(std::uint8_t byte) { LiveFrames.TakeByte(byte); }
 
+  // The rule for commands against this window. A command that uses the device link
+  // (connect and disconnect, live data on and off, the memory read, the device
+  // parameters) runs alone: its waits and requests serve the windows, and a click or
+  // key that comes meanwhile would start another command on the same port. So while
+  // one runs no link command is taken (its items are disabled and its handlers refuse
+  // quietly), and from the moment this window is being destroyed no command at all.
+  // A window of this program that calls into this one asks these first; a modeless
+  // one is made a child window of this one, so that it is gone before this window's
+  // destruction handler runs.
+  bool TakesLinkCommands() const { return !linkCommandRunning_ && !exiting_; }
+  bool TakesCommands() const { return !exiting_; }
+
   // The data set the table and chart show.
   TClientDataSet *ShownDataSet() const;
   // Status panel 0, repainted at once.
@@ -207,6 +219,9 @@ private:
   void FormResize();
   void ApplyBounds(const TFormBounds &bounds);
   TFormBounds CurrentBounds() const;
+  QSize FrameSize() const; // what the frame adds to the window's size
+  TFormBounds appliedBounds_;
+  bool frameWatched_ = false; // the bounds are applied again once the window is framed
   void RunShortcut(TShortcutCommand command);
   QAction *ShortcutItem(TShortcutCommand command) const;
 
@@ -233,7 +248,24 @@ private:
   void ShowLiveReading(const TLiveReading &reading);
   bool StoreLiveReading(const TLiveReading &reading);
   void PaintLinkIcon(QPainter &painter);
-  bool linkCommandRunning_ = false; // a connect or disconnect is under way
+  // A link command under way, for the length of its handler: false (nothing taken)
+  // when another runs or the program ends.
+  class TLinkCommand {
+  public:
+    explicit TLinkCommand(TFMain &window);
+    ~TLinkCommand();
+    TLinkCommand(const TLinkCommand &) = delete;
+    TLinkCommand &operator=(const TLinkCommand &) = delete;
+    explicit operator bool() const { return taken_; }
+
+  private:
+    TFMain &window_;
+    bool taken_;
+  };
+  void ShowLinkCommandsTaken(bool taken);
+  bool linkCommandRunning_ = false;    // a link command is under way
+  bool closeAfterLinkCommand_ = false; // the window was closed meanwhile
+  bool exiting_ = false;               // being destroyed: nothing is taken any more
 
   // UMainTrace.cpp
   void StartTraceLog();

@@ -50,12 +50,43 @@ void ShowConnectCommand(QAction *item, const QString &caption, const QPixmap &pi
 }
 } // namespace
 
+// ---- The rule for link commands ------------------------------------------------
+
+TFMain::TLinkCommand::TLinkCommand(TFMain &window) : window_(window), taken_(window.TakesLinkCommands()) {
+  if (!taken_) return;
+  window_.linkCommandRunning_ = true;
+  window_.ShowLinkCommandsTaken(false);
+}
+
+TFMain::TLinkCommand::~TLinkCommand() {
+  if (!taken_) return;
+  window_.linkCommandRunning_ = false;
+  window_.ShowLinkCommandsTaken(true);
+  // A close that came meanwhile was put off until now.
+  if (window_.closeAfterLinkCommand_) {
+    window_.closeAfterLinkCommand_ = false;
+    QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+// The link commands' items: all disabled while one runs; afterwards as the link state says.
+void TFMain::ShowLinkCommandsTaken(bool taken) {
+  if (taken) {
+    for (QAction *item : {MenuManagerConnect, PopupMenuCurrent, PopupMenuReadMemory}) item->setEnabled(true);
+    ShowLinkControls();
+    return;
+  }
+  for (QAction *item : {MenuManagerConnect, MenuManagerCurrent, MenuManagerReadMemory, MenuManagerInit,
+                        PopupMenuCurrent, PopupMenuReadMemory, PopupMenuInit})
+    item->setEnabled(false);
+  ToolButton7->setEnabled(false);
+}
+
 // ---- Connect and disconnect ----------------------------------------------------
 
 void TFMain::MenuManagerConnectClick() {
-  // The waits below serve the windows: a second click meanwhile is not taken.
-  if (linkCommandRunning_) return;
-  linkCommandRunning_ = true;
+  const TLinkCommand command(*this);
+  if (!command) return;
   Timer1->stop();
   {
     TWaitCursor hourglass;
@@ -66,7 +97,6 @@ void TFMain::MenuManagerConnectClick() {
     SetStatusText({});
   }
   Timer1->start();
-  linkCommandRunning_ = false;
 }
 
 void TFMain::Disconnect() {
@@ -118,6 +148,8 @@ void TFMain::ShowLinkControls() {
 // ---- The device menu -----------------------------------------------------------
 
 void TFMain::MenuManagerCurrentClick() {
+  const TLinkCommand command(*this);
+  if (!command) return;
   if (ParamRead) {
     const int result = StopCurrentData(CurrentDevice);
     if (result <= 0) ParamRead = false;
@@ -139,10 +171,14 @@ void TFMain::MenuManagerInfoClick() {
 }
 
 void TFMain::MenuManagerReadMemoryClick() {
+  const TLinkCommand command(*this);
+  if (!command) return;
   ShowReadMemory({ComPort1.get(), DataFolder, [this] { FillFileTree(); }}, this);
 }
 
 void TFMain::MenuManagerInitClick() {
+  const TLinkCommand command(*this);
+  if (!command) return;
   // The receive handler leaves the port to the window's own requests meanwhile.
   ParamWindowOpen = true;
   TFParam param(this);
@@ -157,9 +193,13 @@ void TFMain::MenuSetupCOMClick() {
 
 // ---- Live readings -------------------------------------------------------------
 
-void TFMain::ComPort1RxDSignal() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported); }
+void TFMain::ComPort1RxDSignal() {
+  if (TakesCommands()) LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported);
+}
 
-void TFMain::ComPort1DataReceived() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored); }
+void TFMain::ComPort1DataReceived() {
+  if (TakesCommands()) LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored);
+}
 
 void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
   frame.Length -= 1; // the decoder takes the frame without its closing C0

@@ -37,6 +37,7 @@ void TFMain::LoadPlugins(const QString &folder, const QString &extension) {
 }
 
 void TFMain::MenuPluginsClick(QObject *Sender) {
+  if (!TakesCommands()) return;
   bool numbered = false;
   const int tag = Sender ? Sender->property(TagProperty).toInt(&numbered) : -1;
   if (!numbered || tag < 0 || tag >= PluginPaths->size()) return;

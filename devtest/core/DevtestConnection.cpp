@@ -1,0 +1,66 @@
+#include "DevtestConnection.h"
+
+#include "Commands.h"
+#include "ConnectionView.h"
+#include "DevtestCommands.h"
+#include "DeviceText.h"
+#include "Link.h"
+#include "LinkClock.h"
+#include "LinkPort.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "TraceRing.h"
+
+#include <cmath>
+#include <string>
+
+namespace devtest {
+
+namespace {
+void Trace(const std::string &text) {
+  if (DebugMode) TracePrint(text.c_str());
+}
+} // namespace
+
+bool ConnectDevice(TLinkPort &Port, TConnectHooks Hooks) {
+  Hooks.Search.Identify = devtest::IdentifyDevice;
+  if (SerialComNumber != 0) Trace("Open СОМ" + std::to_string(SerialComNumber)); // Cyrillic С, О, М
+  const TConnectEnd end = ::ConnectDevice(Port, Hooks);
+  if (end == TConnectEnd::PortBusy) Trace("Can't open COM port");
+  if (end != TConnectEnd::Identified) return false;
+  if (CurrentDevice.DeviceKind == 1 && QueryTestMode(CurrentDevice) > 0) {
+    ApplicationMessageBox(QStringLiteral("Прибор должен быть переведен в режим тестов"), QStringLiteral("Ошибка"),
+                          MB_ICONWARNING);
+    return false;
+  }
+  DeviceConnected = true;
+  return true;
+}
+
+void DisconnectDevice(TLinkPort &Port) {
+  if (Port.Open()) Port.SetOpen(false);
+  WaitServingWindows(DisconnectPauseMs);
+  DeviceConnected = false;
+  CurrentDevice = TDeviceInfo{};
+  Trace("Close СОМ" + std::to_string(Port.ComNumber())); // Cyrillic С, О, М
+}
+
+std::optional<QString> DeviceClockDisplay() {
+  if (!DeviceConnected) return QString();
+  switch (CurrentDevice.DeviceKind) {
+  case 1: {
+    TDateTime clock = 0;
+    ReadDeviceClock(CurrentDevice, clock, false);
+    return DeviceClockText(clock);
+  }
+  case 2: return QString();
+  default: return std::nullopt;
+  }
+}
+
+TDateTime ClockToWrite(bool currentTime, TDateTime date, TDateTime time) {
+  if (currentTime) return Now();
+  return std::trunc(date) + (time - std::trunc(time));
+}
+
+} // namespace devtest

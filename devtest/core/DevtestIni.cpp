@@ -1,0 +1,33 @@
+#include "DevtestIni.h"
+
+#include "IniFile.h"
+#include "LinkState.h"
+#include "ProgramFolder.h"
+
+namespace devtest {
+
+namespace {
+const QString FormSection = QStringLiteral("Form");
+const QString SerialSection = QStringLiteral("SERIALCOM");
+} // namespace
+
+QString DevtestIniPath() { return ProgramIniPath(); }
+
+TFormPosition ReadDevtestIni(const QString &path, const QSize &screenSize, const QSize &windowSize) {
+  const TIniFile ini(path);
+  TFormPosition position;
+  position.Top = ini.ReadInteger(FormSection, "Top", screenSize.height() / 2 - windowSize.height() / 2);
+  position.Left = ini.ReadInteger(FormSection, "Left", screenSize.width() / 2 - windowSize.width() / 2);
+  SerialComNumber = ini.ReadInteger(SerialSection, "Number", 0);
+  return position;
+}
+
+bool WriteDevtestIni(const QString &path, const TFormPosition &position) {
+  TIniFile ini(path);
+  ini.WriteInteger(FormSection, "Top", position.Top);
+  ini.WriteInteger(FormSection, "Left", position.Left);
+  ini.WriteInteger(SerialSection, "Number", SerialComNumber);
+  return ini.UpdateFile();
+}
+
+} // namespace devtest

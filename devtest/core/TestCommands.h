@@ -1,0 +1,36 @@
+#pragma once
+// The test commands of a ВСК-4М's self-tests that need no stream: the indicator
+// (0x33), the relay (0x34), the device clock's run and stop (0x37) and the RTC RAM
+// (0x38). Each request is built in TestRequest with the device's number and sent
+// with up to three tries; the answer is in TestAnswer. Nothing is shown; the caller
+// passes a failure to the link-error box. Every result other than 0 is a failure
+// (a device error n comes back as n + 2).
+
+#include "DeviceInfo.h"
+#include "Frame.h"
+
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace devtest {
+
+extern TFrameBuffer TestRequest, TestAnswer;
+
+// 0x33 with the five bytes: the four digits' segments and the lamps.
+int SendIndication(TDeviceInfo &Device, const std::array<std::uint8_t, 5> &Bytes);
+// 0x34: the relay on or off.
+int SwitchRelay(TDeviceInfo &Device, bool On);
+// 0x37: the device clock runs or stops.
+int SwitchDeviceClock(TDeviceInfo &Device, bool Run);
+
+// 0x38: the device writes four bytes into its clock chip's RAM and reports each.
+struct TRtcRamOutcome {
+  QStringList Lines; // "Запись байта 55h - ОК" or "... - Ошибка", one per pair
+  QString Verdict;   // "ОЗУ RTC исправно" / "ОЗУ RTC не исправно"
+};
+int RunRtcRamTest(TDeviceInfo &Device, TRtcRamOutcome &Outcome);
+// The outcome of an answer's four pairs (byte written, error flag).
+TRtcRamOutcome RtcRamOutcome(const TFrameBuffer &Answer);
+
+} // namespace devtest

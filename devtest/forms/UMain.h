@@ -1,0 +1,229 @@
+#pragma once
+// The test program's main window: the connection panel on the left (connect and
+// disconnect, the device number and clock with their writes, "Тесты >>"), the test
+// panel on its right, hidden until tests mode, and the status bar. Its handlers are
+// spread over files by concern:
+//   UMain.cpp          start-up, shutdown, the window's width, the menus' dialogs
+//   UMainForm.cpp      the controls and menus
+//   UMainDevice.cpp    connect, disconnect, the clock display, the clock and number writes
+//   UMainProtocol.cpp  the test protocol: writing, opening and printing it
+//   UMainTestsForm.cpp the test panel's tabs and controls
+//   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
+//   UMainDeviceTests.cpp the tests on the tabs
+
+#include "ConnectionView.h"
+#include "TestProtocol.h"
+
+#include "DateTime.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QDateTimeEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+struct TFrameBuffer;
+class DebugPrint;
+class TCommPort;
+class TSpinEdit;
+class TStatusBar;
+class TValueLabel;
+class TLiveFrameCollector;
+
+namespace devtest {
+
+class TTestShape;
+
+class TFMain : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit TFMain(QWidget *parent = nullptr);
+  ~TFMain() override;
+
+  // Menus.
+  QMenu *MenuFile, *MenuDevice, *MenuSetup, *MenuHelp;
+  QAction *MenuFileCreate, *MenuFilePreview, *MenuFilePrint, *MenuFileExit;
+  QAction *MenuDeviceConnect, *MenuDeviceTestStart;
+  QAction *MenuSetupCOM;
+  QAction *MenuHelpHelp, *MenuHelpAbout;
+
+  // The connection panel.
+  QFrame *Panel1;
+  QPushButton *ButtonConnect, *ButtonDeconnect;
+  QGroupBox *GroupBox1;
+  QLabel *LabelNumber;
+  TValueLabel *StaticTextNumber;
+  TSpinEdit *CSpinEditNumber;
+  QPushButton *ButtonWriteNumber;
+  QLabel *LabelDate;
+  TValueLabel *StaticTextDateTime;
+  QCheckBox *CheckBoxCurDate;
+  QDateTimeEdit *DateTimePicker1, *DateTimePicker2;
+  QPushButton *ButtonWriteDate;
+  QPushButton *BitBtnStartTestMode;
+
+  // The test panel and the status bar.
+  QFrame *PanelTest;
+  TStatusBar *StatusBar1;
+
+  // The test tabs: PageControl2 for a ВСК-4М, PageControl1 for a ТРМД.
+  QTabWidget *PageControl1, *PageControl2;
+  QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *TabSheet8,
+      *TabSheet9;
+  QFrame *Panel3;
+  QPushButton *ButtonClear, *ButtonNewProt, *ButtonViewProt, *ButtonPrintProt;
+  // Indicator segments.
+  QPushButton *ButtonStartInd;
+  QCheckBox *CheckBoxIndOk;
+  QPlainTextEdit *Memo1;
+  QFrame *Panel2;
+  std::map<int, TTestShape *> IndicatorShapes; // by Tag: Shape11 .. Shape48, Shape1 (51), Shape2 (52)
+  // Device clock.
+  QPushButton *ButtonTimeStart, *ButtonTimeOn, *ButtonTimeOff;
+  TValueLabel *StaticTextTestTime, *StaticTextTestTimeRes;
+  // RTC RAM.
+  QPushButton *ButtonRAMStart;
+  QPlainTextEdit *MemoRAMResult;
+  TValueLabel *StaticTextRAMResult;
+  // Relay.
+  QPushButton *ButtonReleStart, *ButtonReleOn, *ButtonReleOff;
+  QPlainTextEdit *Memo2;
+  QCheckBox *CheckBoxReleOn, *CheckBoxReleOff;
+  // LEDs of a ТРМД.
+  QPushButton *ButtonLampPusk;
+  TTestShape *ShapeLampRed, *ShapeLampGreen;
+  QCheckBox *CheckBoxLampResult;
+
+  QTimer *Timer2; // the test timer: the clock poll and the streamed tests' silence
+  // The local time the tests go by (frames, silences); tests set their own.
+  std::function<TDateTime()> TestNow;
+
+  QTimer *Timer1; // the device clock display, every second
+  std::unique_ptr<TCommPort> ComPort1;
+
+  // Connection.
+  void ButtonConnectClick();
+  void ButtonDeconnectClick();
+  void MenuDeviceConnectClick();
+  void Timer1Timer();
+  void CheckBoxCurDateClick();
+  void ButtonWriteDateClick();
+  void ButtonWriteNumberClick();
+  void MenuSetupCOMClick();
+
+  // Tests mode.
+  void BitBtnStartTestModeClick();
+  void MenuDeviceTestStartClick();
+  void ButtonClearClick();
+  void PageControl2Change();
+  void PageControl1Change();
+  void Timer2Timer();
+  void ComPort1RxDSignal();
+  void ComPort1DataReceived();
+  // The started mark of a test tab: set when its test starts, read by the protocol.
+  static void SetStarted(QWidget *sheet, bool started);
+  static bool Started(const QWidget *sheet);
+
+  // The tests.
+  void ButtonStartIndClick();
+  void Shape11MouseDown(int tag);
+  void PaintSegments();
+  void SendIndication();
+  void ButtonTimeStartClick();
+  void ButtonTimeOnClick();
+  void ButtonTimeOffClick();
+  void ButtonRAMStartClick();
+  void ButtonReleStartClick();
+  void ButtonReleOnClick();
+  void ButtonReleOffClick();
+  void ButtonLampPuskClick();
+  void ShapeLampGreenMouseDown(int tag);
+  void PaintLamps();
+
+  // The protocol.
+  void ButtonNewProtClick();
+  void ButtonViewProtClick();
+  void ButtonPrintProtClick();
+  // What the test tabs show, as the protocol reads it.
+  TTestResults CollectTestResults() const;
+
+  // The menus' windows and the exit.
+  void MenuHelpHelpClick();
+  void MenuHelpAboutClick();
+  void MenuFileExitClick();
+
+  // The window is as wide as the connection panel, and the test panel while shown.
+  void ApplyWidthRule();
+
+  // The status bar's text, repainted at once so that it shows during a blocking request.
+  void SetStatusText(const QString &text);
+  // Clears it when an operation ends (painted with the next repaint).
+  void ClearStatusText();
+
+signals:
+  // The window was closed: the program ends.
+  void FormClosed();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  // UMainForm.cpp
+  void CreateControls();
+  void CreateMenus();
+  void CreateConnectionPanel();
+  void BindHandlers();
+  // UMainTestsForm.cpp
+  void CreateTestPanel();
+  void CreateIndicatorTab();
+  void CreateClockTab();
+  void CreateRtcRamTab();
+  void CreateRelayTab();
+  void CreateLedTab();
+  void BindTestHandlers();
+
+  // UMainTests.cpp
+  void TestsModeOnSteps();
+  void TestsModeOffSteps();
+  void TestFrameComplete(TFrameBuffer &frame);
+  void ClockRunCommand(bool run);
+  void RelayCommand(bool on);
+  // The streamed tests' parts: a frame for the running test, its display after a
+  // silence, the converter's measuring interval.
+  void StreamFrame(int testState, const TFrameBuffer &frame);
+  void StreamInterrupted(int testState);
+  int ConverterInterval() const;
+  // The tests' frames from the port, by both receive events.
+  std::unique_ptr<TLiveFrameCollector> testFrames_;
+
+  // UMain.cpp
+  void FormCreate();
+  bool FormCloseQuery();
+  void FormClose();
+  void FormDestroy();
+
+  // UMainDevice.cpp
+  void ShowConnected();
+  void ShowDisconnected();
+  void SetDeviceControlsEnabled(bool enabled);
+  bool linkCommandRunning_ = false; // a connect or disconnect is under way
+
+  std::unique_ptr<DebugPrint> traceLog_; // debug mode's log writer
+};
+
+// The program's main window while it exists.
+extern TFMain *FMain;
+
+} // namespace devtest

@@ -1,0 +1,186 @@
+// Connect and disconnect, the device clock display, and the clock and number writes.
+#include "UMain.h"
+
+#include "CommPort.h"
+#include "Commands.h"
+#include "DevtestConnection.h"
+#include "DevtestCommands.h"
+#include "DeviceText.h"
+#include "Link.h"
+#include "LinkState.h"
+#include "MessageBox.h"
+#include "TestState.h"
+#include "USelConnect.h"
+#include "USetupCOM.h"
+#include "ValueLabel.h"
+#include "WaitCursor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include "SpinEdit.h"
+#include <QTimer>
+
+namespace devtest {
+
+namespace {
+const QString ConnectCaption = QStringLiteral("Установка связи с прибором");
+const QString DisconnectCaption = QStringLiteral("Разрыв связи с прибором");
+
+// Marks a connect or disconnect under way for the length of a scope: their waits serve
+// the windows, and a second click meanwhile is not taken.
+class TLinkCommand {
+public:
+  explicit TLinkCommand(bool &running) : running_(running), taken_(!running) { running_ = true; }
+  ~TLinkCommand() {
+    if (taken_) running_ = false;
+  }
+  TLinkCommand(const TLinkCommand &) = delete;
+  TLinkCommand &operator=(const TLinkCommand &) = delete;
+  bool Taken() const { return taken_; }
+
+private:
+  bool &running_;
+  bool taken_;
+};
+} // namespace
+
+// ---- Connect and disconnect ----------------------------------------------------
+
+void TFMain::MenuDeviceConnectClick() {
+  if (DeviceConnected) ButtonDeconnectClick();
+  else ButtonConnectClick();
+}
+
+void TFMain::ButtonConnectClick() {
+  if (DeviceConnected) return;
+  TLinkCommand command(linkCommandRunning_);
+  if (!command.Taken()) return;
+  TWaitCursor hourglass;
+  CurrentDevice = TDeviceInfo{};
+  TConnectHooks hooks;
+  hooks.Status = [this](const QString &text) { SetStatusText(text); };
+  hooks.ChooseFoundDevice = [this] {
+    TFSelConnect select(this, TSelConnectVariant::DevTest);
+    ShowModal(&select);
+    if (PortNameOf(CurrentDevice).isEmpty()) return false; // nothing chosen
+    repaint();
+    return true;
+  };
+  if (devtest::ConnectDevice(*ComPort1, hooks)) ShowConnected();
+  ClearStatusText();
+}
+
+void TFMain::ButtonDeconnectClick() {
+  if (RefuseDuringMemoryTest()) return;
+  TLinkCommand command(linkCommandRunning_);
+  if (!command.Taken()) return;
+  TWaitCursor hourglass;
+  if (DeviceConnected) {
+    SetStatusText(QStringLiteral("Разрыв связи с прибором..."));
+    if (TestsModeOn) BitBtnStartTestModeClick();
+    devtest::DisconnectDevice(*ComPort1);
+    ShowDisconnected();
+  }
+  ClearStatusText();
+}
+
+void TFMain::ShowConnected() {
+  ButtonConnect->setEnabled(false);
+  ButtonDeconnect->setEnabled(true);
+  BitBtnStartTestMode->setEnabled(true);
+  MenuDeviceTestStart->setEnabled(true);
+  MenuDeviceConnect->setText(DisconnectCaption);
+
+  const int kind = CurrentDevice.DeviceKind;
+  if (kind != 1 && kind != 2) return;
+  GroupBox1->setTitle(DeviceGroupCaption(CurrentDevice));
+  LabelNumber->setText(NumberCaption(kind));
+  StaticTextNumber->setText(DeviceNumberText(CurrentDevice));
+  if (kind == 1) {
+    SetDeviceControlsEnabled(true);
+  } else {
+    LabelNumber->setEnabled(true);
+    StaticTextNumber->setEnabled(true);
+  }
+}
+
+void TFMain::ShowDisconnected() {
+  MenuDeviceConnect->setText(ConnectCaption);
+  ButtonConnect->setEnabled(true);
+  ButtonDeconnect->setEnabled(false);
+  GroupBox1->setTitle(QString());
+  SetDeviceControlsEnabled(false);
+  BitBtnStartTestMode->setEnabled(false);
+  MenuDeviceTestStart->setEnabled(false);
+  PanelTest->hide();
+  ApplyWidthRule();
+  StaticTextNumber->clear();
+}
+
+// The number and clock controls of a connected ВСК-4М; the pickers only while the PC's
+// time is not the one to write.
+void TFMain::SetDeviceControlsEnabled(bool enabled) {
+  for (QWidget *control : std::initializer_list<QWidget *>{LabelNumber, StaticTextNumber, CSpinEditNumber,
+                                                           ButtonWriteNumber, LabelDate, StaticTextDateTime,
+                                                           CheckBoxCurDate, ButtonWriteDate})
+    control->setEnabled(enabled);
+  const bool pickers = enabled && !CheckBoxCurDate->isChecked();
+  DateTimePicker1->setEnabled(pickers);
+  DateTimePicker2->setEnabled(pickers);
+}
+
+void TFMain::MenuSetupCOMClick() {
+  TFSetupCOM setup(this);
+  ShowModal(&setup);
+}
+
+// ---- The device clock ----------------------------------------------------------
+
+void TFMain::Timer1Timer() {
+  if (TestsModeOn) return;
+  Timer1->stop();
+  if (CheckBoxCurDate->isChecked()) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime shown(now.date(), now.time(), Qt::UTC);
+    DateTimePicker1->setDateTime(shown);
+    DateTimePicker2->setDateTime(shown);
+  }
+  if (const std::optional<QString> clock = DeviceClockDisplay()) StaticTextDateTime->setText(*clock);
+  Timer1->start();
+}
+
+void TFMain::CheckBoxCurDateClick() {
+  const bool pickers = !CheckBoxCurDate->isChecked();
+  DateTimePicker1->setEnabled(pickers);
+  DateTimePicker2->setEnabled(pickers);
+}
+
+void TFMain::ButtonWriteDateClick() {
+  if (!DeviceConnected) return;
+  const TDateTime value = ClockToWrite(CheckBoxCurDate->isChecked(), FromQDateTime(DateTimePicker1->dateTime()),
+                                       FromQDateTime(DateTimePicker2->dateTime()));
+  TWaitCursor hourglass;
+  Timer1->stop();
+  const int result = WriteDeviceClock(CurrentDevice, value);
+  if (result > 0) devtest::ShowLinkError(QStringLiteral("Запись даты и времени"), result);
+  Timer1->start();
+}
+
+// ---- The device number ---------------------------------------------------------
+
+void TFMain::ButtonWriteNumberClick() {
+  TWaitCursor hourglass;
+  Timer1->stop();
+  SetStatusText(QStringLiteral("Запись номера..."));
+  const int result = WriteDeviceNumber(CSpinEditNumber->Value(), CurrentDevice);
+  if (result == lrNoAnswer || result == lrBadChecksum) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  StaticTextNumber->setText(QString::number(CurrentDevice.DeviceNumber));
+  Timer1->start();
+  ClearStatusText();
+}
+
+} // namespace devtest

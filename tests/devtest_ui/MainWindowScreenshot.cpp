@@ -1,0 +1,81 @@
+// Pictures of the connected main window and of the test panel for both device kinds,
+// for the documentation.
+// Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder to write them to.
+#include "DevtestUiSupport.h"
+
+#include "ValueLabel.h"
+
+#include "Screenshots.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+class DevtestScreenshots : public DevtestWindowTest {
+protected:
+  void SetUp() override {
+    DevtestWindowTest::SetUp();
+    if (ShotFolder().isEmpty()) GTEST_SKIP() << "set KALVERO_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(ShotFolder());
+  }
+};
+} // namespace
+
+TEST_F(DevtestScreenshots, ConnectedToAnIndicator) {
+  DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234, "ver 1.02 Co sim"));
+  TDateTime clock = 0;
+  ASSERT_TRUE(TryEncodeDateTime({2009, 3, 5, 14, 7, 9, 0}, clock));
+  sim.updateState([clock](SimDeviceState &s) { SetSimDeviceClock(s, clock); });
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(3);
+  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextDateTime->text().isEmpty(); }, 3000));
+  w.Timer1->stop();
+  SaveShot(&w, "devtest-vsk");
+}
+
+TEST_F(DevtestScreenshots, ConnectedToAUnit) {
+  AddDevice(4, Unit(77, {{17, 0x80}, {25, 0x00}}));
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(4);
+  ASSERT_TRUE(DeviceConnected);
+  w.Timer1->stop();
+  SaveShot(&w, "devtest-trmd");
+}
+
+TEST_F(DevtestScreenshots, IndicatorTestsPanel) {
+  AddDevice(3, TestModeIndicator(1234, "ver 1.02 Co sim"));
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(3);
+  ASSERT_TRUE(DeviceConnected);
+  w.Timer1->stop();
+  w.BitBtnStartTestMode->click();
+  w.Timer2->stop();
+  w.ButtonStartInd->click();
+  for (int tag : {41, 42, 43, 44, 45, 46, 31, 32, 33, 34, 36, 37, 18, 51}) w.Shape11MouseDown(tag);
+  w.CheckBoxIndOk->setChecked(true);
+  w.Timer2->stop();
+  SaveShot(&w, "devtest-tests-vsk");
+}
+
+TEST_F(DevtestScreenshots, UnitTestsPanel) {
+  AddDevice(4, Unit(77, {{17, 0x80}, {25, 0x00}}));
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(4);
+  ASSERT_TRUE(DeviceConnected);
+  w.Timer1->stop();
+  w.BitBtnStartTestMode->click();
+  w.Timer2->stop();
+  w.PageControl1->setCurrentWidget(w.TabSheet9);
+  w.ButtonLampPusk->click();
+  w.ShapeLampGreenMouseDown(1);
+  SaveShot(&w, "devtest-tests-trmd");
+}

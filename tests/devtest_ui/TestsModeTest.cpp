@@ -1,0 +1,322 @@
+// Tests mode in the window against simulated devices: switching it on and off, the
+// indicator, clock, RTC RAM, relay and LED tests, the reset, the test timer's
+// silences on a clock the test sets, and the frames the device sends meanwhile.
+#include "DevtestUiSupport.h"
+
+#include "DevtestCommands.h"
+#include "TestProtocol.h"
+#include "TestRules.h"
+#include "TestShape.h"
+#include "ValueLabel.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+// What assistive tools read as the control's name.
+QString SpokenText(QWidget *widget) {
+  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->text(QAccessible::Name) : QString();
+}
+
+class TestsMode : public DevtestWindowTest {
+protected:
+  // Connected to a device on COM3, the device clock display left alone.
+  TFMain &Connected(SimDeviceState state) {
+    sim = &AddDevice(3, std::move(state));
+    TFMain &w = Start();
+    ConnectThrough(3);
+    EXPECT_TRUE(DeviceConnected);
+    w.Timer1->stop();
+    sim->clearRequests();
+    return w;
+  }
+
+  // The last request as it went over the wire.
+  Bytes LastWireFrame() const {
+    const std::vector<SimRequest> sent = sim->requests();
+    if (sent.empty()) return {};
+    Bytes payload = sent.back().payload;
+    return WireFrame(payload);
+  }
+
+  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.CollectTestResults(), "STAMP"); }
+
+  DeviceSimulator *sim = nullptr;
+};
+} // namespace
+
+TEST_F(TestsMode, OnWithAnIndicatorBlanksItAndCountsTheLinkFromThere) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  const int narrow = w.centralWidget()->width();
+  w.BitBtnStartTestMode->click();
+
+  EXPECT_EQ(TestsModeOn, 1);
+  EXPECT_EQ(LastWireFrame(), (Bytes{0xC0, 0x00, 0x33, 0xD2, 0x04, 0x00, 0x05, 0x00, 0, 0, 0, 0, 0, 0x40, 0xC0}));
+  EXPECT_TRUE(w.PanelTest->isVisibleTo(&w));
+  EXPECT_TRUE(w.PageControl2->isVisibleTo(&w));
+  EXPECT_FALSE(w.PageControl1->isVisibleTo(&w));
+  EXPECT_EQ(w.centralWidget()->width(), narrow + w.PanelTest->width());
+  EXPECT_EQ(w.BitBtnStartTestMode->text(), "Тесты <<");
+  EXPECT_EQ(w.MenuDeviceTestStart->text(), "Останов тестов");
+  EXPECT_TRUE(w.MenuFileCreate->isEnabled());
+  EXPECT_FALSE(w.ButtonWriteNumber->isEnabled());
+  EXPECT_FALSE(w.ButtonWriteDate->isEnabled());
+  EXPECT_TRUE(w.Timer2->isActive());
+  EXPECT_EQ(w.Timer2->timerType(), Qt::PreciseTimer);
+  // Zeroed after the command: a protocol now reports no section run, RS232 included.
+  EXPECT_EQ(CurrentDevice.BytesSent, 0);
+  const QString protocol = Protocol(w);
+  EXPECT_EQ(protocol.count("не проводился"), 8) << protocol.toStdString();
+
+  w.MenuDeviceTestStart->trigger(); // F2: off again
+  EXPECT_EQ(TestsModeOn, 0);
+  EXPECT_FALSE(w.PanelTest->isVisibleTo(&w));
+  EXPECT_EQ(w.centralWidget()->width(), narrow);
+  EXPECT_EQ(w.BitBtnStartTestMode->text(), "Тесты >>");
+  EXPECT_FALSE(w.MenuFileCreate->isEnabled());
+  EXPECT_TRUE(w.ButtonWriteNumber->isEnabled());
+  EXPECT_FALSE(w.Timer2->isActive());
+}
+
+TEST_F(TestsMode, OnWithAUnitSwitchesItsLedsOff) {
+  TFMain &w = Connected(Unit(77, {{3, 0x80}, {9, 0x00}}));
+  sim->updateState([](SimDeviceState &s) { s.ledBits = 3; });
+  w.BitBtnStartTestMode->click();
+  EXPECT_EQ(LastWireFrame(), (Bytes{0xC0, 0x00, 0x3B, 0x4D, 0x00, 0x00, 0x01, 0x00, 0x00, 0xA1, 0xC0}));
+  EXPECT_EQ(sim->state().ledBits, 0);
+  EXPECT_TRUE(w.PageControl1->isVisibleTo(&w));
+  EXPECT_FALSE(w.PageControl2->isVisibleTo(&w));
+
+  // The LED test: each press toggles its LED on the device; leaving the tab puts both out.
+  w.PageControl1->setCurrentWidget(w.TabSheet9);
+  w.ButtonLampPusk->click();
+  EXPECT_EQ(TestState, tsLeds);
+  EXPECT_TRUE(TFMain::Started(w.TabSheet9));
+  QTest::mouseClick(w.ShapeLampGreen, Qt::LeftButton);
+  EXPECT_EQ(sim->state().ledBits, 2);
+  EXPECT_TRUE(w.ShapeLampGreen->Lit());
+  QTest::mouseClick(w.ShapeLampRed, Qt::RightButton);
+  EXPECT_EQ(sim->state().ledBits, 3);
+  EXPECT_EQ(w.ShapeLampRed->accessibleDescription(), "горит");
+  w.PageControl1->setCurrentWidget(w.TabSheet1);
+  EXPECT_EQ(sim->state().ledBits, 0);
+  EXPECT_EQ(TestState, tsNone);
+  EXPECT_FALSE(w.ShapeLampGreen->Lit());
+}
+
+TEST_F(TestsMode, SegmentShapesSendTheBitsTheirTagsName) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.ButtonStartInd->click();
+  EXPECT_EQ(TestState, tsIndicator);
+  EXPECT_TRUE(TFMain::Started(w.TabSheet2));
+  EXPECT_TRUE(w.Panel2->isVisibleTo(w.TabSheet2));
+  ASSERT_EQ(w.IndicatorShapes.size(), 34u);
+
+  QTest::mouseClick(w.IndicatorShapes.at(43), Qt::LeftButton); // segment c of the leftmost digit
+  EXPECT_EQ(sim->state().indication, (std::array<std::uint8_t, 5>{0, 0, 0, 0x04, 0}));
+  QTest::mouseClick(w.IndicatorShapes.at(52), Qt::LeftButton); // the lower lamp
+  QTest::mouseClick(w.IndicatorShapes.at(18), Qt::LeftButton); // the point of the rightmost digit
+  EXPECT_EQ(sim->state().indication, (std::array<std::uint8_t, 5>{0x80, 0, 0, 0x04, 0x02}));
+  EXPECT_TRUE(w.IndicatorShapes.at(43)->Lit());
+  EXPECT_FALSE(w.IndicatorShapes.at(44)->Lit());
+  QTest::mouseClick(w.IndicatorShapes.at(43), Qt::LeftButton); // again: out
+  EXPECT_EQ(sim->state().indication, (std::array<std::uint8_t, 5>{0x80, 0, 0, 0, 0x02}));
+  EXPECT_EQ(w.IndicatorShapes.at(43)->objectName(), "Shape43");
+  EXPECT_EQ(w.IndicatorShapes.at(51)->objectName(), "Shape1");
+
+  w.CheckBoxIndOk->setChecked(true);
+  EXPECT_TRUE(Protocol(w).contains("2. Тест индикаторов.\r\nИндикация исправна.\r\n"));
+}
+
+TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.Timer2->stop(); // the test ticks it itself
+  const auto moveClock = [this](int seconds) {
+    sim->updateState([seconds](SimDeviceState &s) { SetSimDeviceClock(s, SimDeviceClock(s) + seconds / 86400.0); });
+  };
+
+  w.ButtonTimeStartClick();
+  EXPECT_EQ(TestState, tsClock);
+  EXPECT_EQ(ClockRunState, crsStarted);
+  EXPECT_TRUE(w.Timer2->isActive()); // the command started it again
+  w.Timer2->stop();
+  EXPECT_EQ(sim->requests().back().payload, (Bytes{0x37, 0xD2, 0x04, 0, 0x01, 0, 0x01}));
+
+  w.Timer2Timer(); // the first poll after a start gives no verdict
+  EXPECT_FALSE(w.StaticTextTestTime->text().isEmpty());
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "");
+  moveClock(1);
+  w.Timer2Timer();
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+  EXPECT_EQ(SpokenText(w.StaticTextTestTimeRes), "Часы исправны");
+
+  // The device's clock stops while the program thinks it runs.
+  sim->updateState([](SimDeviceState &s) { SetSimClockRunning(s, false); });
+  w.Timer2Timer();
+  w.Timer2Timer();
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы не исправны");
+
+  // Stopped by the test: standing is right, and the first poll after the command judges nothing.
+  w.ButtonTimeOff->click();
+  w.Timer2->stop();
+  EXPECT_EQ(ClockRunState, crsStopped);
+  EXPECT_TRUE(sim->state().clockStoppedAt.has_value());
+  w.Timer2Timer();
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы не исправны");
+  w.Timer2Timer();
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+  EXPECT_TRUE(Protocol(w).contains("3. Тест часов RTC.\r\nЧасы исправны\r\n"));
+}
+
+TEST_F(TestsMode, RtcRamFailuresGoIntoTheProtocol) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  sim->updateState([](SimDeviceState &s) { s.rtcRamFaults = {false, true, false, true}; });
+  w.BitBtnStartTestMode->click();
+  const bool timerWasOn = w.Timer2->isActive();
+  w.ButtonRAMStart->click();
+  EXPECT_EQ(w.Timer2->isActive(), timerWasOn); // left as it was
+  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(w.MemoRAMResult->toPlainText(), "Запись байта 55h - ОК\nЗапись байта AAh - Ошибка\n"
+                                            "Запись байта 00h - ОК\nЗапись байта FFh - Ошибка");
+  EXPECT_EQ(w.StaticTextRAMResult->text(), "ОЗУ RTC не исправно");
+  EXPECT_TRUE(Protocol(w).contains("4. Тест ОЗУ RTC.\r\nЗапись байта AAh - Ошибка\r\nЗапись байта FFh - Ошибка\r\n"
+                                   "ОЗУ RTC не исправно\r\n\r\n"))
+      << Protocol(w).toStdString();
+
+  // A failed run leaves the memo empty and the verdict as it was.
+  sim->queueReply(SimReply::WrongChecksum(), 3);
+  w.ButtonRAMStart->click();
+  EXPECT_EQ(w.MemoRAMResult->toPlainText(), "");
+  EXPECT_EQ(w.StaticTextRAMResult->text(), "ОЗУ RTC не исправно");
+  EXPECT_EQ(BoxesSaying("Ошибка при передаче данных"), 1);
+}
+
+TEST_F(TestsMode, RelaySwitchesOnTheDevice) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.ButtonReleStart->click();
+  EXPECT_EQ(TestState, tsRelay);
+  EXPECT_TRUE(w.ButtonReleOn->isVisibleTo(w.TabSheet4));
+  w.ButtonReleOn->click();
+  EXPECT_TRUE(sim->state().relayOn);
+  w.ButtonReleOff->click();
+  EXPECT_FALSE(sim->state().relayOn);
+  w.CheckBoxReleOn->setChecked(true);
+  EXPECT_TRUE(Protocol(w).contains("5. Тест реле.\r\nРеле включается.\r\nРеле не выключается.\r\n"));
+}
+
+TEST_F(TestsMode, ResetKeepsWhatItMustAndForgetsTheRest) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.ButtonStartInd->click();
+  w.CheckBoxIndOk->setChecked(true);
+  QTest::mouseClick(w.IndicatorShapes.at(11), Qt::LeftButton);
+  w.ButtonTimeStartClick();
+  w.Timer2Timer();
+  sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, SimDeviceClock(s) + 1 / 86400.0); });
+  w.Timer2Timer();
+  const QString clockShown = w.StaticTextTestTime->text();
+  w.ButtonRAMStart->click();
+  w.ButtonReleStart->click();
+  w.CheckBoxReleOn->setChecked(true);
+
+  w.ButtonClear->click();
+  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(ClockRunState, crsNone);
+  EXPECT_FALSE(w.Timer2->isActive());
+  for (QWidget *sheet : {w.TabSheet2, w.TabSheet3, w.TabSheet8, w.TabSheet4}) EXPECT_FALSE(TFMain::Started(sheet));
+  EXPECT_FALSE(w.CheckBoxIndOk->isChecked());
+  EXPECT_FALSE(w.CheckBoxReleOn->isChecked());
+  EXPECT_FALSE(w.Panel2->isVisibleTo(w.TabSheet2));
+  EXPECT_FALSE(w.ButtonTimeOn->isVisibleTo(w.TabSheet3));
+  EXPECT_EQ(sim->state().indication, (std::array<std::uint8_t, 5>{}));
+  // Kept: the clock test's texts, the RTC RAM verdict and its (emptied) memo.
+  EXPECT_EQ(w.StaticTextTestTime->text(), clockShown);
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+  EXPECT_EQ(w.StaticTextRAMResult->text(), "ОЗУ RTC исправно");
+  EXPECT_TRUE(w.MemoRAMResult->isVisibleTo(w.TabSheet8));
+  EXPECT_EQ(w.MemoRAMResult->toPlainText(), "");
+}
+
+TEST_F(TestsMode, MemoryTestLocksTestsModeResetAndDisconnect) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  TestState = tsMemory;
+  boxes.clear();
+  w.BitBtnStartTestMode->click();
+  w.ButtonClear->click();
+  w.ButtonDeconnect->click();
+  EXPECT_EQ(BoxesSaying("Дождитесь окончания теста памяти"), 3);
+  EXPECT_EQ(TestsModeOn, 1);
+  EXPECT_EQ(TestState, tsMemory);
+  EXPECT_TRUE(DeviceConnected);
+  TestState = tsNone;
+}
+
+// The test timer goes by the time the test sets: a silent streamed test ends after
+// its limit, and not a millisecond before.
+TEST_F(TestsMode, SilentStreamEndsAfterItsLimit) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  TDateTime now = 40000.5;
+  w.TestNow = [&now] { return now; };
+  LastFrameTime = now;
+  TestState = tsMemory;
+  CurrentDevice.BadPackets = 0;
+  boxes.clear();
+
+  now += 5000 / 86400000.0;
+  w.Timer2Timer();
+  EXPECT_EQ(TestState, tsMemory);
+  EXPECT_TRUE(boxes.empty());
+  now += 2 / 86400000.0;
+  w.Timer2Timer();
+  EXPECT_EQ(TestState, tsNone);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Нет связи с прибором");
+  EXPECT_EQ(boxes[0].caption, "Ошибка");
+  EXPECT_EQ(CurrentDevice.BadPackets, 1);
+  EXPECT_TRUE(w.Timer2->isActive());
+}
+
+// Frames the device sends on its own while tests mode is on: one with the error bit
+// counts a bad packet and marks a memory test failed; others not for the running test
+// are dropped.
+TEST_F(TestsMode, ErrorFrameCountsABadPacket) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.Timer2->stop();
+  TDateTime now = 40000.5;
+  w.TestNow = [&now] { return now; };
+  CurrentDevice.BadPackets = 0;
+  MemoryErrorCount = 0;
+  sim->sendFrame({0x76, 0xD2, 0x04, 0x00, 0x04, 0x00, 0x01, 0x00, 0xFF, 0x00});
+  sim->sendFrame({0x0C, 0xD2, 0x04, 0x00, 0x00, 0x00}); // a converter frame, no converter test
+  ASSERT_TRUE(WaitServing([] { return CurrentDevice.BadPackets == 1; }, 3000));
+  EXPECT_EQ(MemoryErrorCount, 2);
+  EXPECT_EQ(LastFrameTime, now);
+  EXPECT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= 2 * 12; }, 3000));
+  EXPECT_EQ(CurrentDevice.BadPackets, 1);
+}
+
+// The one run on wall time: the test timer itself polls a running clock each second.
+TEST_F(TestsMode, TimerJudgesARunningClockOnItsOwn) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.PageControl2->setCurrentWidget(w.TabSheet3);
+  w.ButtonTimeStart->click();
+  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextTestTimeRes->text().isEmpty(); }, 5000));
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+  EXPECT_TRUE(w.StaticTextTestTime->isVisibleTo(w.TabSheet3));
+}
