@@ -141,6 +141,25 @@ TEST(SimCalibration, MemoryHoldsTheWorkingTableAt0200AndTheStoredOneAt1000) {
   EXPECT_TRUE(Refused(Ask(state, 0x3F, {0x00, 0x02}), 0x3F, 1));
 }
 
+TEST(SimCalibration, ADeviceThatSendsItsOwnFramesStreamsThemFromStartUntilItLeaves) {
+  for (const std::uint8_t leave : {std::uint8_t(0x19), std::uint8_t(0x1A)}) {
+    SimDeviceState state = Indicator(); // output interval 2 s
+    state.calibration.sendsFrames = true;
+    Ask(state, 0x14);
+    EXPECT_EQ(state.streamEvery, std::chrono::seconds(2)) << int(leave);
+    ASSERT_TRUE(state.streamFrame);
+    EXPECT_EQ(state.streamFrame(state)[0], 0x0B);
+    Ask(state, leave);
+    EXPECT_EQ(state.streamEvery.count(), 0) << int(leave);
+    EXPECT_FALSE(state.streamFrame);
+  }
+
+  SimDeviceState quiet = Indicator(); // tests that hand over each frame themselves
+  Ask(quiet, 0x14);
+  EXPECT_EQ(quiet.streamEvery.count(), 0);
+  EXPECT_FALSE(quiet.streamFrame);
+}
+
 TEST(SimCalibration, FramesCarryTheLoadOfTheWorkingTableAndTheReading) {
   SimDeviceState state = Indicator();
   Ask(state, 0x14);

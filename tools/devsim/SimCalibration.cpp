@@ -3,6 +3,9 @@
 #include "DeviceSimulator.h"
 #include "SimBcd.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 constexpr std::uint8_t ErrorBit = 0x40;
 constexpr std::uint8_t MalformedRequest = 1;
@@ -30,6 +33,18 @@ std::optional<std::uint16_t> Word(const SimRequest &request, std::size_t k) {
   return std::uint16_t(data[2 * k] | data[2 * k + 1] << 8);
 }
 
+void StartFrames(SimDeviceState &state) {
+  if (!state.calibration.sendsFrames) return;
+  state.streamFrame = NextCalibrationFrame;
+  state.streamEvery = std::chrono::seconds(std::max<int>(1, state.calibration.outputInterval));
+}
+
+void StopFrames(SimDeviceState &state) {
+  if (!state.calibration.sendsFrames) return;
+  state.streamEvery = {};
+  state.streamFrame = nullptr;
+}
+
 // 0x14
 std::optional<SimAnswer> Start(const SimRequest &request, SimDeviceState &state) {
   SimCalibrationState &c = state.calibration;
@@ -41,6 +56,7 @@ std::optional<SimAnswer> Start(const SimRequest &request, SimDeviceState &state)
   c.relayCode = state.relayCode;
   c.saveInterval = state.saveInterval;
   c.outputInterval = state.outputInterval;
+  StartFrames(state);
   return Done(request);
 }
 
@@ -111,6 +127,7 @@ std::optional<SimAnswer> Store(const SimRequest &request, SimDeviceState &state)
   state.outputInterval = c.outputInterval;
   state.calibCode = NextSimCalibCode(state.calibCode, state.number);
   state.calibration.on = false;
+  StopFrames(state);
   PutU16(data, state.calibCode);
   return Done(request, std::move(data));
 }
@@ -118,6 +135,7 @@ std::optional<SimAnswer> Store(const SimRequest &request, SimDeviceState &state)
 // 0x1A
 std::optional<SimAnswer> Leave(const SimRequest &request, SimDeviceState &state) {
   state.calibration.on = false;
+  StopFrames(state);
   return Done(request);
 }
 

@@ -44,6 +44,10 @@ struct SimCalibrationState {
   std::uint16_t outputInterval = 0;
   std::uint16_t word3 = 0, word4 = 0;     // the two further words of 0x15 and 0x16
   std::uint64_t framesSent = 0;
+  // The device sends a calibration-mode frame of its own every output interval (1 s
+  // when it is 0) from 0x14 until it leaves calibration mode. Tests that hand over each
+  // frame themselves leave it off; the devsim tool switches it on.
+  bool sendsFrames = false;
 };
 
 // The device as the programs see it. Handlers read and change it on the simulator's

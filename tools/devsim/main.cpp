@@ -192,6 +192,7 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
       options.baud = int(number);
     } else if (name == "--port" && ToLong(value, number) && number > 0 && number < 1000) {
       options.devices.push_back({int(number), {}, {}, false});
+      options.devices.back().state.calibration.sendsFrames = true; // as a real device does
     } else if (name == "--kind" && ToLong(value, number) && number >= -128 && number <= 127) {
       if (!needDevice()) return false;
       options.devices.back().state.kind = int(number);
