@@ -199,27 +199,37 @@ void TFParam::done(int result) {
 void TFParam::FormCreate() {
   CheckBoxCur->setChecked(true);
   SetPickersToNow();
+  ShowParamBlock(FetchParamBlock());
+}
+
+TFParam::TParamBlock TFParam::FetchParamBlock() {
+  TParamBlock block;
+  if (Layout == TParamLayout::EditableIntervals)
+    block.Result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(CurrentDevice, block.Record) : lrOk;
+  else
+    block.Result = ReadDeviceParams(CurrentDevice, block.SaveInterval, block.OutputInterval, block.Limit);
+  return block;
+}
+
+void TFParam::ShowParamBlock(const TParamBlock &block) {
+  // Refused while another request waits (the window was opened during it): zeros for
+  // now, and the next tick reads the block again.
+  ParamBlockPending = block.Result == lrRequestRefused;
   if (Layout == TParamLayout::EditableIntervals) {
     // A failed read shows 0 in both and is told; "Запись" then stays disabled, so that
     // zeros never overwrite the device's four words.
-    RecordParams = {};
-    const int result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(CurrentDevice, RecordParams) : lrOk;
-    if (result != lrOk) {
-      RecordParams = {};
-      RecordParamsRead = false;
-      ButtonWriteParam->setEnabled(false);
-      ShowError("Ошибка", result);
-    }
+    RecordParamsRead = block.Result == lrOk;
+    RecordParams = RecordParamsRead ? block.Record : TRecordParams{};
+    ButtonWriteParam->setEnabled(RecordParamsRead);
+    if (!RecordParamsRead && !ParamBlockPending) ShowError("Ошибка", block.Result);
     CSpinEdit1->setValue(RecordParams.SaveInterval);
     CSpinEdit2->setValue(RecordParams.OutputInterval);
     return;
   }
   // A failed read leaves 0 in all three, shown as they are.
-  int saveInterval = 0, outputInterval = 0, limit = 0;
-  ReadDeviceParams(CurrentDevice, saveInterval, outputInterval, limit);
-  Edit2->setText(QString::number(saveInterval));
-  Edit3->setText(QString::number(outputInterval));
-  Edit1->setText(LoadLimitText(limit));
+  Edit2->setText(QString::number(block.SaveInterval));
+  Edit3->setText(QString::number(block.OutputInterval));
+  Edit1->setText(LoadLimitText(block.Limit));
 }
 
 int TFParam::ShowError(const QString &caption, int code) {
@@ -265,6 +275,12 @@ void TFParam::DeviceCallDone() {
 
 void TFParam::Timer1Timer() {
   Timer1->stop();
+  if (ParamBlockPending && DeviceConnected) {
+    TParamBlock block;
+    if (!CallDevice([&] { block = FetchParamBlock(); })) return;
+    if (Closed) return;
+    ShowParamBlock(block);
+  }
   if (CheckBoxCur->isChecked()) SetPickersToNow();
   TDateTime clock = 0;
   int result = lrOk;

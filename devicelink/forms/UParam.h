@@ -86,6 +86,14 @@ private:
   void ButtonExitClick();
   void FormClose();
 
+  // The parameter block: the device read, then what the window shows of it.
+  struct TParamBlock {
+    int Result = 0;
+    TRecordParams Record;
+    int SaveInterval = 0, OutputInterval = 0, Limit = 0;
+  };
+  TParamBlock FetchParamBlock();
+  void ShowParamBlock(const TParamBlock &block);
   void CreateValueEdits();
   void CreateIntervalEditors();
   void SetPickersToNow();
@@ -98,6 +106,7 @@ private:
   const TParamHooks Hooks;
   TRecordParams RecordParams; // as read at opening; the two intervals as last written
   bool RecordParamsRead = true; // false after a failed read: nothing is written then
+  bool ParamBlockPending = false; // refused at opening (another request waited): read at the next tick
   bool Closed = false;       // the window has closed: nothing more is started
   bool InDeviceCall = false; // a handler waits for the device
   bool WritePending = false; // "Запись даты и времени" pressed during that wait

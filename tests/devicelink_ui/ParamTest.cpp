@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -279,6 +280,30 @@ TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtThe
   ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().startsWith("06.03.24 08:3"); }));
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(form.Timer1->isActive());
+}
+
+// Opened while another request waits, the window gets no parameter block: it shows
+// zeros and tells nothing, and once that request is over its next tick reads the block,
+// once.
+TEST_F(Param, OpenedDuringAnotherRequestItReadsTheParameterBlockAtItsNextTick) {
+  sim->queueReplyTo(0x01, SimReply::Delayed(300ms));
+  std::unique_ptr<TFParam> form;
+  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(); });
+  TFrameBuffer otherAnswer{};
+  ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->Edit2->text(), "0");
+  EXPECT_EQ(form->Edit3->text(), "0");
+  EXPECT_EQ(form->Edit1->text(), "0,0");
+  EXPECT_TRUE(RequestsOf(0x3F).empty());
+
+  ASSERT_TRUE(WaitFor([&] { return form->Edit2->text() == "30"; }));
+  EXPECT_EQ(form->Edit3->text(), "5");
+  EXPECT_EQ(form->Edit1->text(), "123,4");
+  const std::size_t clockReads = RequestsOf(0x01).size();
+  ASSERT_TRUE(WaitFor([&] { return RequestsOf(0x01).size() >= clockReads + 2; }));
+  EXPECT_EQ(RequestsOf(0x3F).size(), 1u);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
