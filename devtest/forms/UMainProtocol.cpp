@@ -22,8 +22,10 @@ TTestResults TFMain::CollectTestResults() const {
   results.RtcRam.Lines = MemoRAMResult->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   results.RtcRam.Verdict = StaticTextRAMResult->text();
   results.Relay = {Started(TabSheet4), CheckBoxReleOn->isChecked(), CheckBoxReleOff->isChecked()};
+  results.Converter = {Started(TabSheet6), StaticTextADC->text(), StaticTextADCRes->text(), CheckBoxADCOK->isChecked()};
+  results.Thermometer = {Started(TabSheet7), CheckBoxTermoRes->isChecked()};
   results.Leds = {Started(TabSheet9), CheckBoxLampResult->isChecked()};
-  // The streamed tests' tabs have nothing to report yet.
+  // The memory tests' tabs have nothing to report yet.
   return results;
 }
 

@@ -12,6 +12,7 @@
 #include "TestRules.h"
 #include "TestShape.h"
 #include "TestState.h"
+#include "SpinEdit.h"
 #include "ValueLabel.h"
 
 #include <QAction>
@@ -75,6 +76,8 @@ void TFMain::TestsModeOffSteps() {
   MenuDeviceTestStart->setText("Запуск тестов");
   PanelTest->hide();
   MenuFileCreate->setEnabled(false);
+  if (TestState == tsConverter) ButtonStopADC->click();
+  if (TestState == tsThermometer) ButtonTermoStop->click();
   TestsModeOn = 0;
   ButtonClearClick();
   if (CurrentDevice.DeviceKind == 1) {
@@ -86,12 +89,16 @@ void TFMain::TestsModeOffSteps() {
 
 void TFMain::ButtonClearClick() {
   if (RefuseDuringMemoryTest()) return;
+  if (TestState == tsConverter) ButtonStopADC->click();
+  if (TestState == tsThermometer) ButtonTermoStop->click();
   TestState = tsNone;
   for (QWidget *sheet : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8, TabSheet9})
     SetStarted(sheet, false);
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxIndOk, Memo1, Panel2, StaticTextTestTime, StaticTextTestTimeRes,
                                                      ButtonTimeOn, ButtonTimeOff, Memo2, ButtonReleOn, ButtonReleOff,
-                                                     CheckBoxReleOn, CheckBoxReleOff})
+                                                     CheckBoxReleOn, CheckBoxReleOff, CheckBoxADCOK, StaticTextADC,
+                                                     StaticTextADCRes, LabelADC, CSpinEditIntervalADC, ButtonIntervalADC,
+                                                     ButtonStopADC, StaticText5})
     w->hide();
   Timer2->stop(); // the next test command starts it again
   CheckBoxIndOk->setChecked(false);
@@ -99,6 +106,10 @@ void TFMain::ButtonClearClick() {
   CheckBoxReleOff->setChecked(false);
   ClockRunState = crsNone;
   MemoRAMResult->clear(); // the memo stays, and so does the verdict under it
+  StaticTextTermo->hide();
+  StaticTextTermo->setText(QString());
+  ButtonTermoStop->hide();
+  CheckBoxTermoRes->hide();
   ShapeLampGreen->hide();
   ShapeLampRed->hide();
   CheckBoxLampResult->hide();
@@ -115,7 +126,10 @@ void TFMain::ButtonClearClick() {
 }
 
 void TFMain::PageControl2Change() {
-  // A relay left on stays on, a stopped clock stays stopped, the segments stay lit.
+  // The converter's and thermometer's frames stop; a relay left on stays on, a stopped
+  // clock stays stopped, the segments stay lit.
+  if (TestState == tsConverter) ButtonStopADC->click();
+  if (TestState == tsThermometer) ButtonTermoStop->click();
   TestState = tsNone;
 }
 
@@ -168,10 +182,24 @@ void TFMain::TestFrameComplete(TFrameBuffer &frame) {
   }
 }
 
-// The streamed tests (memory, converter, thermometer) have no tabs of their own yet:
-// their frames, their interval and their end after a silence go nowhere.
-void TFMain::StreamFrame(int, const TFrameBuffer &) {}
-void TFMain::StreamInterrupted(int) {}
-int TFMain::ConverterInterval() const { return 1; }
+void TFMain::StreamFrame(int testState, const TFrameBuffer &frame) {
+  switch (testState) {
+  case tsConverter: ConverterFrame(frame); break;
+  case tsThermometer: ThermometerFrame(frame); break;
+  default: break; // the memory test has no tab of its own yet
+  }
+}
+
+// The test's display after a silence.
+void TFMain::StreamInterrupted(int testState) {
+  const QString interrupted = QStringLiteral("Тест прерван");
+  switch (testState) {
+  case tsConverter: StaticTextADCRes->setText(interrupted); break;
+  case tsThermometer: StaticTextTermo->setText(interrupted); break;
+  default: break;
+  }
+}
+
+int TFMain::ConverterInterval() const { return CSpinEditIntervalADC->Value(); }
 
 } // namespace devtest

@@ -132,6 +132,8 @@ void TFMain::CreateTestPanel() {
   CreateRtcRamTab();
   CreateRelayTab();
   CreateLedTab();
+  CreateConverterTab();
+  CreateThermometerTab();
 
   Panel3 = new QFrame(PanelTest);
   Panel3->setObjectName("Panel3");
@@ -266,6 +268,7 @@ void TFMain::BindTestHandlers() {
   connect(ButtonLampPusk, &QPushButton::clicked, this, &TFMain::ButtonLampPuskClick);
   for (TTestShape *shape : {ShapeLampRed, ShapeLampGreen})
     shape->OnMouseDown = [this](int t) { ShapeLampGreenMouseDown(t); };
+  BindAdcTestHandlers();
 }
 
 } // namespace devtest

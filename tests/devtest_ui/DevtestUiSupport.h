@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "SerialCommDir.h"
+#include "SimAdcTests.h"
 #include "SimDeviceTests.h"
 #include "SimTestCommands.h"
 #include "TempDir.h"
@@ -84,6 +85,7 @@ protected:
     EXPECT_TRUE(sims.back()->isValid());
     InstallTestCommandHandlers(*sims.back());
     InstallDeviceTestHandlers(*sims.back());
+    InstallAdcTestHandlers(*sims.back());
     return *sims.back();
   }
 

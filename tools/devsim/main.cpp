@@ -5,6 +5,7 @@
 #include "DeviceSimulator.h"
 #include "SimCalibration.h"
 #include "SimMemory.h"
+#include "SimAdcTests.h"
 #include "SimDeviceTests.h"
 #include "SimTestCommands.h"
 
@@ -391,6 +392,7 @@ int main(int argc, char **argv) {
     InstallMemoryHandlers(*sim);
     InstallTestCommandHandlers(*sim);
     InstallDeviceTestHandlers(*sim);
+    InstallAdcTestHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     for (const SimFault &fault : device.faults)
       sim->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);
