@@ -146,11 +146,13 @@ void TFMain::Timer2Timer() {
   Timer2->stop();
   if (TestState == tsClock) {
     TDateTime reading = 0;
-    ReadDeviceClock(CurrentDevice, reading, false);
-    StaticTextTestTime->setText(TestClockText(reading));
-    if (const std::optional<QString> verdict = ClockVerdict(ClockRunState, PrevClockReading, reading))
-      StaticTextTestTimeRes->setText(*verdict);
-    PrevClockReading = reading;
+    // Refused while another request waits: nothing is judged, the next poll asks again.
+    if (ReadDeviceClock(CurrentDevice, reading, false) != lrRequestRefused) {
+      StaticTextTestTime->setText(TestClockText(reading));
+      if (const std::optional<QString> verdict = ClockVerdict(ClockRunState, PrevClockReading, reading))
+        StaticTextTestTimeRes->setText(*verdict);
+      PrevClockReading = reading;
+    }
   }
   if (TestFellSilent(TestState, ConverterInterval(), LastFrameTime, TestNow())) {
     devtest::ShowLinkError(QStringLiteral("Ошибка"), lrNoAnswer);
