@@ -6,6 +6,7 @@
 #include "SimCalibration.h"
 #include "SimMemory.h"
 #include "SimDeviceTests.h"
+#include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
 
 #include <QDateTime>
@@ -391,6 +392,7 @@ int main(int argc, char **argv) {
     InstallMemoryHandlers(*sim);
     InstallTestCommandHandlers(*sim);
     InstallDeviceTestHandlers(*sim);
+    InstallMemoryTestHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     for (const SimFault &fault : device.faults)
       sim->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);
