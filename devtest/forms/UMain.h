@@ -9,7 +9,8 @@
 //   UMainProtocol.cpp  the test protocol: writing, opening and printing it
 //   UMainTestsForm.cpp the test panel's tabs and controls
 //   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
-//   UMainDeviceTests.cpp the tests on the tabs
+//   UMainDeviceTests.cpp the tests on the tabs that need no stream
+//   UMainMemoryTest.cpp  the memory test of both device kinds
 
 #include "ConnectionView.h"
 #include "TestProtocol.h"
@@ -101,6 +102,11 @@ public:
   QPushButton *ButtonReleStart, *ButtonReleOn, *ButtonReleOff;
   QPlainTextEdit *Memo2;
   QCheckBox *CheckBoxReleOn, *CheckBoxReleOff;
+  // Memory: a ВСК-4М's on TabSheet5, a ТРМД's on TabSheet1.
+  QPushButton *ButtonMemoryStart, *ButtonMemoryStart1;
+  QPlainTextEdit *MemoMemory, *MemoMemory1;
+  TValueLabel *StaticTextMemoryRes, *StaticTextMemoryRes1;
+  QProgressBar *ProgressBar1, *ProgressBar2;
   // LEDs of a ТРМД.
   QPushButton *ButtonLampPusk;
   TTestShape *ShapeLampRed, *ShapeLampGreen;
@@ -148,6 +154,8 @@ public:
   void ButtonReleStartClick();
   void ButtonReleOnClick();
   void ButtonReleOffClick();
+  void ButtonMemoryStartClick();
+  void ButtonMemoryStart1Click();
   void ButtonLampPuskClick();
   void ShapeLampGreenMouseDown(int tag);
   void PaintLamps();
@@ -191,6 +199,7 @@ private:
   void CreateClockTab();
   void CreateRtcRamTab();
   void CreateRelayTab();
+  void CreateMemoryTabs();
   void CreateLedTab();
   void BindTestHandlers();
 
@@ -205,6 +214,21 @@ private:
   void StreamFrame(int testState, const TFrameBuffer &frame);
   void StreamInterrupted(int testState);
   int ConverterInterval() const;
+  // UMainMemoryTest.cpp: the memory test of either kind, by its TestState.
+  struct TMemoryTab {
+    QWidget *Sheet;
+    QPushButton *Start;
+    QPlainTextEdit *Memo;
+    TValueLabel *Result;
+    QProgressBar *Progress;
+    QTabWidget *Pages;
+    int LastPage;
+  };
+  TMemoryTab MemoryTab(int testState) const;
+  void MemoryTestStart(int testState);
+  void MemoryTestFrame(int testState, const TFrameBuffer &frame);
+  void MemoryTestInterrupted(int testState);
+  void ResetMemoryTabs();
   // The tests' frames from the port, by both receive events.
   std::unique_ptr<TLiveFrameCollector> testFrames_;
 

@@ -99,6 +99,7 @@ void TFMain::ButtonClearClick() {
   CheckBoxReleOff->setChecked(false);
   ClockRunState = crsNone;
   MemoRAMResult->clear(); // the memo stays, and so does the verdict under it
+  ResetMemoryTabs();
   ShapeLampGreen->hide();
   ShapeLampRed->hide();
   CheckBoxLampResult->hide();
@@ -168,10 +169,15 @@ void TFMain::TestFrameComplete(TFrameBuffer &frame) {
   }
 }
 
-// The streamed tests (memory, converter, thermometer) have no tabs of their own yet:
-// their frames, their interval and their end after a silence go nowhere.
-void TFMain::StreamFrame(int, const TFrameBuffer &) {}
-void TFMain::StreamInterrupted(int) {}
+void TFMain::StreamFrame(int testState, const TFrameBuffer &frame) {
+  if (testState == tsMemory || testState == tsUnitMemory) MemoryTestFrame(testState, frame);
+}
+
+void TFMain::StreamInterrupted(int testState) {
+  if (testState == tsMemory || testState == tsUnitMemory) MemoryTestInterrupted(testState);
+}
+
+// The converter and thermometer tests have no tabs of their own yet.
 int TFMain::ConverterInterval() const { return 1; }
 
 } // namespace devtest

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "SerialCommDir.h"
 #include "SimDeviceTests.h"
+#include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
 #include "TempDir.h"
 #include "TestState.h"
@@ -84,6 +85,7 @@ protected:
     EXPECT_TRUE(sims.back()->isValid());
     InstallTestCommandHandlers(*sims.back());
     InstallDeviceTestHandlers(*sims.back());
+    InstallMemoryTestHandlers(*sims.back());
     return *sims.back();
   }
 
