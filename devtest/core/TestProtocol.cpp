@@ -1,6 +1,7 @@
 #include "TestProtocol.h"
 
 #include "Cp1251.h"
+#include "FileSystem.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 
@@ -147,14 +148,12 @@ bool WriteProtocolFile(const QString &path, const QByteArray &bytes) {
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  // The bytes wait in the file's buffer; a write that fails only as they go out (a full
-  // disk) is seen by the flush, while the commit would rename the cut file all the same.
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
+  if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     file.commit(); // removes the temporary file
     return false;
   }
-  return file.commit();
+  return CommitSaveFile(file);
 }
 
 bool CreateProtocol(const QString &path, const TDeviceInfo &device, const TTestResults &results) {

@@ -26,7 +26,16 @@ bool CopyFileReplacing(const QString &from, const QString &to) {
       return false;
     }
   }
-  return target.commit();
+  return CommitSaveFile(target);
+}
+
+bool CommitSaveFile(QSaveFile &file) {
+  if (!file.flush()) {
+    file.cancelWriting();
+    file.commit(); // only removes the temporary file
+    return false;
+  }
+  return file.commit();
 }
 
 bool SameFile(const QString &a, const QString &b) {

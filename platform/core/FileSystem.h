@@ -2,6 +2,7 @@
 // The file operations of the data files that Qt does not offer as such.
 
 #include <QDateTime>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,12 @@
 // replaced only once the whole copy has been written: on any failure the target is
 // left as it was and the result is false.
 bool CopyFileReplacing(const QString &from, const QString &to);
+
+// Puts a save file in place only when every byte written to it reached the disk, and
+// otherwise removes the temporary file and keeps the target as it was. Qt's own commit
+// renames the file even when the last buffered bytes could not be written (a full disk),
+// which would replace the target with a cut copy.
+bool CommitSaveFile(QSaveFile &file);
 
 // True when both paths name one existing file (through links too).
 bool SameFile(const QString &a, const QString &b);

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Cp1251.h"
+#include "FileSystem.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -139,5 +140,5 @@ bool TIniFile::UpdateFile() const {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  return CommitSaveFile(file);
 }

@@ -1,5 +1,6 @@
 // The test protocol against reference files written by hand in Windows-1251 with CR LF,
 // and the writing of the file: whole or not at all.
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "TestProtocol.h"
 
@@ -12,9 +13,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace devtest;
@@ -172,26 +171,6 @@ QStringList Leftovers(const QString &folder) {
   return names;
 }
 
-// Lets writes past a few bytes fail in this process for the life of the object, as a
-// full disk would: root may write into any folder.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
-private:
-  rlimit saved_{};
-  void (*previous_)(int) = SIG_DFL;
-};
 } // namespace
 
 TEST_F(ProtocolFile, CreatingWritesTheProtocolAndSaysSo) {

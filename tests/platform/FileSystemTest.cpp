@@ -1,7 +1,9 @@
 #include "FileDialog.h"
+#include "FileSizeLimit.h"
 #include "FileSystem.h"
 #include "TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,23 @@ TEST(FileSystem, CopyReplacesTheTargetOnlyWithAWholeCopy) {
   EXPECT_FALSE(CopyFileReplacing(dir.file("missing"), dir.file("target")));
   EXPECT_EQ(ReadFileBytes(dir.file("target")), "old");
   EXPECT_FALSE(CopyFileReplacing(dir.file("source"), dir.file("no folder/target")));
+}
+
+TEST(FileSystem, CopyThatCannotBeWrittenWholeLeavesTheTargetAsItWas) {
+  // Small enough to wait in the file's buffer, so the failure shows only as it goes out.
+  for (const qsizetype size : {qsizetype(6000), qsizetype(3 << 20)}) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.file("source"), QByteArray(size, 'x')));
+    ASSERT_TRUE(WriteFileBytes(dir.file("target"), "old"));
+    bool copied = true;
+    {
+      FileSizeLimit limit(4096);
+      copied = CopyFileReplacing(dir.file("source"), dir.file("target"));
+    }
+    EXPECT_FALSE(copied) << size;
+    EXPECT_EQ(ReadFileBytes(dir.file("target")), "old") << size;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+  }
 }
 
 TEST(FileSystem, SameFileSeesThroughLinks) {

@@ -1,5 +1,6 @@
 #include "Cp1251.h"
 #include "IniFile.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +54,20 @@ TEST(IniFile, WritesWindows1251AndKeepsEveryOtherLine) {
   EXPECT_EQ(TIniFile(path).ReadInteger("Tail", "X", 0), 1) << "a value cannot smuggle in a line";
 
   EXPECT_FALSE(TIniFile(dir.file("missing/a.ini")).UpdateFile());
+}
+
+TEST(IniFile, UpdateThatCannotBeWrittenWholeKeepsTheFileAsItWas) {
+  TempDir dir;
+  const QString path = dir.file("a.ini");
+  const QByteArray earlier = "[Form]\r\nTop=10\r\n";
+  ASSERT_TRUE(WriteFileBytes(path, earlier));
+  TIniFile ini(path);
+  ini.WriteString("Form", "Note", QString(6000, u'x'));
+  bool updated = true;
+  {
+    FileSizeLimit limit(4096);
+    updated = ini.UpdateFile();
+  }
+  EXPECT_FALSE(updated);
+  EXPECT_EQ(ReadFileBytes(path), earlier);
 }

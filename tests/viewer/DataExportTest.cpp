@@ -3,6 +3,7 @@
 #include "DataFile.h"
 #include "DataFileBytes.h"
 #include "DataSet.h"
+#include "FileSizeLimit.h"
 #include "MessageBox.h"
 #include "TempDir.h"
 
@@ -192,6 +193,27 @@ TEST_F(DataExport, XmlOfAnEmptyDataSetHasItsFieldsAndNoRows) {
   EXPECT_TRUE(packet.wellFormed);
   EXPECT_EQ(packet.fields.size(), 2);
   EXPECT_TRUE(packet.rows.empty());
+}
+
+TEST_F(DataExport, TargetThatCannotBeWrittenWholeIsReportedAndLeftAsItWas) {
+  std::vector<std::pair<double, double>> records;
+  for (int i = 0; i < 100; ++i) records.push_back({PacketTimeStamp(2004, 3, 5, 14, 22, i % 60, 0), 12.5 + i});
+  Load(records);
+  const QString target = dir.file("out.txt");
+  for (const bool xml : {false, true}) {
+    ASSERT_TRUE(WriteFileBytes(target, "earlier"));
+    boxes.clear();
+    bool written = true;
+    {
+      FileSizeLimit limit(1024); // the export needs a few kilobytes, which wait in a buffer
+      written = xml ? ExportDataSetToXml(data, target) : ExportDataSetToText(data, target);
+    }
+    EXPECT_FALSE(written) << xml;
+    EXPECT_EQ(ReadFileBytes(target), "earlier") << xml;
+    ASSERT_EQ(boxes.size(), 1u) << xml;
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONERROR);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left behind";
 }
 
 TEST_F(DataExport, UnwritableTargetIsReportedAndLeftAlone) {

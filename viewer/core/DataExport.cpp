@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "DataSet.h"
+#include "FileSystem.h"
 #include "LocaleFormat.h"
 #include "MessageBox.h"
 
@@ -28,7 +29,7 @@ bool WriteWhole(const QString &path, Produce produce) {
   bool ok = file.open(QIODevice::WriteOnly);
   for (QByteArray chunk; ok && produce(chunk); chunk.clear())
     ok = file.write(chunk) == chunk.size();
-  if (ok) ok = file.commit();
+  if (ok) ok = CommitSaveFile(file);
   else file.cancelWriting();
   if (!ok) ShowExportError(path);
   return ok;
