@@ -158,6 +158,7 @@ char TCommPort::GetChar() {
 }
 
 void TCommPort::FlushInBuffer() {
+  std::lock_guard readLock(FReadLock);
   if (IsEnabled()) PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
   std::lock_guard lock(FIn.Lock);
   FIn.Used = 0;

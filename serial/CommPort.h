@@ -115,6 +115,12 @@ public:
   TErrorEvent OnOpen;
   TNotifyEvent OnClose;
 
+  // Called on the writer thread between taking a piece of the output ring and writing
+  // it, and on the reader thread between taking the input ring's position and reading
+  // into it. Tests set them before opening to force a flush into those gaps.
+  std::function<void()> OnWriterPieceTaken;
+  std::function<void()> OnReaderPositionTaken;
+
   void OpenPort();
   void ClosePort();
   bool IsEnabled() const { return FHandle != WinComm::INVALID_HANDLE_VALUE; }
@@ -152,8 +158,8 @@ private:
 
   // A ring of bytes. The lock guards ReadPos and Used; the bytes themselves need
   // none, as the producer writes only the free part and the consumer reads only the
-  // used part. Every flush changes Generation: a transfer between a worker thread
-  // and the port that began before the flush must not touch the ring's counts.
+  // used part. Every flush changes Generation: a write by the worker thread that
+  // began before the flush must not touch the ring's counts.
   struct TRing {
     struct TPosition {
       unsigned long ReadPos, Used;
@@ -202,6 +208,9 @@ private:
   WinComm::DCB FSavedDcb; // as found at open, written back at close
   TRing FIn;
   TRing FOut;
+  // Held by the reader thread from taking the input ring's position to storing what it
+  // read, and by FlushInBuffer around its purge.
+  TCriticalSection FReadLock;
   TEvent FReadRequestEvent{false, false};
   TEvent FWriteEvent{true, false};
   TEvent FReceivedEvent{false, false};

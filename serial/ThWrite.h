@@ -3,6 +3,8 @@
 
 #include "CommPort.h"
 
+#include <memory>
+
 class TWriteThread final : public TThread {
 public:
   explicit TWriteThread(TCommPort *Port);
@@ -17,4 +19,5 @@ private:
   WinComm::HANDLE FHandle;
   TEvent FOverlappedEvent{true, false};
   WinComm::OVERLAPPED FOverlapped;
+  std::unique_ptr<char[]> FPiece; // the piece being written, copied out of the ring
 };

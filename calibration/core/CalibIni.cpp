@@ -1,5 +1,6 @@
 #include "CalibIni.h"
 
+#include "FormBoundsIni.h"
 #include "IniFile.h"
 #include "LinkState.h"
 #include "ProgramFolder.h"
@@ -18,11 +19,7 @@ void ReadCalibrationIni(const QString &path, TCalibSettings &s, const TPlaceWind
   const TIniFile ini(path);
   const TCalibSettings d;
 
-  TFormBounds read;
-  read.Top = ini.ReadInteger(FormSection, "Top", d.Form.Top);
-  read.Left = ini.ReadInteger(FormSection, "Left", d.Form.Left);
-  read.Width = ini.ReadInteger(FormSection, "Width", d.Form.Width);
-  read.Height = ini.ReadInteger(FormSection, "Height", d.Form.Height);
+  const TFormBounds read = ReadFormBounds(ini, d.Form);
   s.Form = place ? place(read) : read;
 
   s.TypeGraph = ini.ReadInteger(FormSection, "TypeGraph", d.TypeGraph);
@@ -41,10 +38,7 @@ void ReadCalibrationIni(const QString &path, TCalibSettings &s, const TPlaceWind
 bool WriteCalibrationIni(const QString &path, const TCalibSettings &s, const TFormBounds &window) {
   TIniFile ini(path);
 
-  ini.WriteInteger(FormSection, "Top", window.Top);
-  ini.WriteInteger(FormSection, "Left", window.Left);
-  ini.WriteInteger(FormSection, "Width", window.Width);
-  ini.WriteInteger(FormSection, "Height", window.Height);
+  WriteFormBounds(ini, window);
   ini.WriteInteger(FormSection, "TypeGraph", s.TypeGraph);
   ini.WriteBool(FormSection, "PanelFiles", s.PanelFiles);
   ini.WriteBool(FormSection, "PanelIndication", s.PanelIndication);

@@ -50,7 +50,8 @@ std::optional<QString> DeviceClockDisplay() {
   switch (CurrentDevice.DeviceKind) {
   case 1: {
     TDateTime clock = 0;
-    ReadDeviceClock(CurrentDevice, clock, false);
+    // Refused while another request waits: the next tick asks again.
+    if (ReadDeviceClock(CurrentDevice, clock, false) == lrRequestRefused) return std::nullopt;
     return DeviceClockText(clock);
   }
   case 2: return QString();

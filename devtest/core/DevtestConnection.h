@@ -29,7 +29,8 @@ void DisconnectDevice(TLinkPort &Port);
 
 // What the device clock display shows after a tick: the clock of a connected ВСК-4М
 // (empty when the read fails), empty when not connected or for a ТРМД; nothing for a
-// device of another kind, whose display keeps its text.
+// device of another kind, or when another request waits and the read is refused: the
+// display keeps its text.
 std::optional<QString> DeviceClockDisplay();
 
 // The clock to write: the PC's time, or the date of one picker and the time of the other.

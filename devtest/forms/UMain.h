@@ -10,6 +10,7 @@
 //   UMainTestsForm.cpp the test panel's tabs and controls
 //   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
 //   UMainDeviceTests.cpp the tests on the tabs that need no stream
+//   UMainAdcTests.cpp  the converter and thermometer tabs and their tests
 //   UMainMemoryTest.cpp  the memory test of both device kinds
 
 #include "ConnectionView.h"
@@ -111,6 +112,16 @@ public:
   QPushButton *ButtonLampPusk;
   TTestShape *ShapeLampRed, *ShapeLampGreen;
   QCheckBox *CheckBoxLampResult;
+  // Converter.
+  QPushButton *ButtonADCStart, *ButtonIntervalADC, *ButtonStopADC;
+  QCheckBox *CheckBoxADCOK;
+  QLabel *StaticText5, *LabelADC;
+  TValueLabel *StaticTextADC, *StaticTextADCRes;
+  TSpinEdit *CSpinEditIntervalADC; // the measuring interval, seconds; the thermometer's too
+  // Thermometer chip.
+  QPushButton *ButtonTermoStart, *ButtonTermoStop;
+  TValueLabel *StaticTextTermo;
+  QCheckBox *CheckBoxTermoRes;
 
   QTimer *Timer2; // the test timer: the clock poll and the streamed tests' silence
   // The local time the tests go by (frames, silences); tests set their own.
@@ -159,6 +170,13 @@ public:
   void ButtonLampPuskClick();
   void ShapeLampGreenMouseDown(int tag);
   void PaintLamps();
+  void ButtonADCStartClick();
+  void ButtonIntervalADCClick();
+  void ButtonStopADCClick();
+  void CheckBoxADCOKClick();
+  void ButtonTermoStartClick();
+  void ButtonTermoStopClick();
+  void CheckBoxTermoResClick();
 
   // The protocol.
   void ButtonNewProtClick();
@@ -202,6 +220,14 @@ private:
   void CreateMemoryTabs();
   void CreateLedTab();
   void BindTestHandlers();
+  // UMainAdcTests.cpp
+  void CreateConverterTab();
+  void CreateThermometerTab();
+  void BindAdcTestHandlers();
+  int ConverterCommand(int interval);
+  int ThermometerCommand(int interval);
+  void ConverterFrame(const TFrameBuffer &frame);
+  void ThermometerFrame(const TFrameBuffer &frame);
 
   // UMainTests.cpp
   void TestsModeOnSteps();

@@ -25,6 +25,8 @@ TTestResults TFMain::CollectTestResults() const {
   results.RtcRam = logged(TabSheet8, MemoRAMResult, StaticTextRAMResult);
   results.Relay = {Started(TabSheet4), CheckBoxReleOn->isChecked(), CheckBoxReleOff->isChecked()};
   results.Memory = logged(TabSheet5, MemoMemory, StaticTextMemoryRes);
+  results.Converter = {Started(TabSheet6), StaticTextADC->text(), StaticTextADCRes->text(), CheckBoxADCOK->isChecked()};
+  results.Thermometer = {Started(TabSheet7), CheckBoxTermoRes->isChecked()};
   results.Leds = {Started(TabSheet9), CheckBoxLampResult->isChecked()};
   results.UnitMemory = logged(TabSheet1, MemoMemory1, StaticTextMemoryRes1);
   return results;

@@ -12,6 +12,7 @@
 #include "TestRules.h"
 #include "TestShape.h"
 #include "TestState.h"
+#include "SpinEdit.h"
 #include "ValueLabel.h"
 
 #include <QAction>
@@ -75,6 +76,8 @@ void TFMain::TestsModeOffSteps() {
   MenuDeviceTestStart->setText("Запуск тестов");
   PanelTest->hide();
   MenuFileCreate->setEnabled(false);
+  if (TestState == tsConverter) ButtonStopADC->click();
+  if (TestState == tsThermometer) ButtonTermoStop->click();
   TestsModeOn = 0;
   ButtonClearClick();
   if (CurrentDevice.DeviceKind == 1) {
@@ -86,12 +89,16 @@ void TFMain::TestsModeOffSteps() {
 
 void TFMain::ButtonClearClick() {
   if (RefuseDuringMemoryTest()) return;
+  if (TestState == tsConverter) ButtonStopADC->click();
+  if (TestState == tsThermometer) ButtonTermoStop->click();
   TestState = tsNone;
   for (QWidget *sheet : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8, TabSheet9})
     SetStarted(sheet, false);
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxIndOk, Memo1, Panel2, StaticTextTestTime, StaticTextTestTimeRes,
                                                      ButtonTimeOn, ButtonTimeOff, Memo2, ButtonReleOn, ButtonReleOff,
-                                                     CheckBoxReleOn, CheckBoxReleOff})
+                                                     CheckBoxReleOn, CheckBoxReleOff, CheckBoxADCOK, StaticTextADC,
+                                                     StaticTextADCRes, LabelADC, CSpinEditIntervalADC, ButtonIntervalADC,
+                                                     ButtonStopADC, StaticText5})
     w->hide();
   Timer2->stop(); // the next test command starts it again
   CheckBoxIndOk->setChecked(false);
@@ -100,6 +107,10 @@ void TFMain::ButtonClearClick() {
   ClockRunState = crsNone;
   MemoRAMResult->clear(); // the memo stays, and so does the verdict under it
   ResetMemoryTabs();
+  StaticTextTermo->hide();
+  StaticTextTermo->setText(QString());
+  ButtonTermoStop->hide();
+  CheckBoxTermoRes->hide();
   ShapeLampGreen->hide();
   ShapeLampRed->hide();
   CheckBoxLampResult->hide();
@@ -116,7 +127,10 @@ void TFMain::ButtonClearClick() {
 }
 
 void TFMain::PageControl2Change() {
-  // A relay left on stays on, a stopped clock stays stopped, the segments stay lit.
+  // The converter's and thermometer's frames stop; a relay left on stays on, a stopped
+  // clock stays stopped, the segments stay lit.
+  if (TestState == tsConverter) ButtonStopADC->click();
+  if (TestState == tsThermometer) ButtonTermoStop->click();
   TestState = tsNone;
 }
 
@@ -133,11 +147,13 @@ void TFMain::Timer2Timer() {
   Timer2->stop();
   if (TestState == tsClock) {
     TDateTime reading = 0;
-    ReadDeviceClock(CurrentDevice, reading, false);
-    StaticTextTestTime->setText(TestClockText(reading));
-    if (const std::optional<QString> verdict = ClockVerdict(ClockRunState, PrevClockReading, reading))
-      StaticTextTestTimeRes->setText(*verdict);
-    PrevClockReading = reading;
+    // Refused while another request waits: nothing is judged, the next poll asks again.
+    if (ReadDeviceClock(CurrentDevice, reading, false) != lrRequestRefused) {
+      StaticTextTestTime->setText(TestClockText(reading));
+      if (const std::optional<QString> verdict = ClockVerdict(ClockRunState, PrevClockReading, reading))
+        StaticTextTestTimeRes->setText(*verdict);
+      PrevClockReading = reading;
+    }
   }
   if (TestFellSilent(TestState, ConverterInterval(), LastFrameTime, TestNow())) {
     devtest::ShowLinkError(QStringLiteral("Ошибка"), lrNoAnswer);
@@ -170,14 +186,27 @@ void TFMain::TestFrameComplete(TFrameBuffer &frame) {
 }
 
 void TFMain::StreamFrame(int testState, const TFrameBuffer &frame) {
-  if (testState == tsMemory || testState == tsUnitMemory) MemoryTestFrame(testState, frame);
+  switch (testState) {
+  case tsConverter: ConverterFrame(frame); break;
+  case tsThermometer: ThermometerFrame(frame); break;
+  case tsMemory:
+  case tsUnitMemory: MemoryTestFrame(testState, frame); break;
+  default: break;
+  }
 }
 
+// The test's display after a silence.
 void TFMain::StreamInterrupted(int testState) {
-  if (testState == tsMemory || testState == tsUnitMemory) MemoryTestInterrupted(testState);
+  const QString interrupted = QStringLiteral("Тест прерван");
+  switch (testState) {
+  case tsConverter: StaticTextADCRes->setText(interrupted); break;
+  case tsThermometer: StaticTextTermo->setText(interrupted); break;
+  case tsMemory:
+  case tsUnitMemory: MemoryTestInterrupted(testState); break;
+  default: break;
+  }
 }
 
-// The converter and thermometer tests have no tabs of their own yet.
-int TFMain::ConverterInterval() const { return 1; }
+int TFMain::ConverterInterval() const { return CSpinEditIntervalADC->Value(); }
 
 } // namespace devtest

@@ -135,6 +135,8 @@ void TFMain::CreateTestPanel() {
   CreateRelayTab();
   CreateMemoryTabs();
   CreateLedTab();
+  CreateConverterTab();
+  CreateThermometerTab();
 
   Panel3 = new QFrame(PanelTest);
   Panel3->setObjectName("Panel3");
@@ -301,6 +303,7 @@ void TFMain::BindTestHandlers() {
   connect(ButtonLampPusk, &QPushButton::clicked, this, &TFMain::ButtonLampPuskClick);
   for (TTestShape *shape : {ShapeLampRed, ShapeLampGreen})
     shape->OnMouseDown = [this](int t) { ShapeLampGreenMouseDown(t); };
+  BindAdcTestHandlers();
 }
 
 } // namespace devtest

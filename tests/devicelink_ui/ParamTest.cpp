@@ -2,6 +2,7 @@
 // opening, the live device clock, writing the clock, and the link failures.
 #include "Commands.h"
 #include "DialogTestSupport.h"
+#include "Link.h"
 #include "ParamFixture.h"
 #include "UParam.h"
 
@@ -233,6 +234,50 @@ TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
   EXPECT_EQ(requests[0].command(), 0x01);
   EXPECT_EQ(requests[1].data(), (Bytes{0x24, 0x03, 0x05, 0x13, 0x45, 0x10}));
   EXPECT_TRUE(boxes.empty()); // not refused as a request inside a request
+  EXPECT_TRUE(form.Timer1->isActive());
+}
+
+// Another request waits (the window was opened, or is served, from inside it): the
+// tick's clock read is refused and the display keeps its value, and a write asked for
+// meanwhile is refused too; once that request is over, the next tick reads the clock
+// and the write follows it. No box says the link was lost.
+TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtTheNextTick) {
+  sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
+  TFParam form;
+  form.CheckBoxCur->click();
+  form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 6, 0, 0, 0)));
+  form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 6, 8, 30, 0)));
+  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+
+  // The other request's answer comes after one and a half ticks.
+  sim->queueReplyTo(0x01, SimReply::Delayed(1500ms));
+  sim->clearRequests();
+  QString shownBefore;
+  std::vector<QString> shownDuring;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] { shownDuring.push_back(form.StaticTextDateTime->text()); });
+  QTimer::singleShot(100, [&] {
+    shownBefore = form.StaticTextDateTime->text();
+    watch.start();
+    form.ButtonWrite->click();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  TFrameBuffer otherAnswer{};
+  ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
+  watch.stop();
+  ASSERT_GE(std::chrono::steady_clock::now() - start, 1400ms) << "a tick fell into the wait";
+  ASSERT_FALSE(shownDuring.empty());
+  for (const QString &shown : shownDuring) EXPECT_EQ(shown, shownBefore) << "kept, neither blanked nor zero";
+  EXPECT_EQ(sim->requestCount(), 1u) << "nothing of the window's reached the device meanwhile";
+
+  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !RequestBusy; }));
+  const std::vector<SimRequest> requests = sim->requests();
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(requests[1].command(), 0x01) << "the next tick's clock read";
+  EXPECT_EQ(requests[2].data(), (Bytes{0x24, 0x03, 0x06, 0x08, 0x30, 0x00})) << "then the write";
+  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().startsWith("06.03.24 08:3"); }));
+  EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(form.Timer1->isActive());
 }
 

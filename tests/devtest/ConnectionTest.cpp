@@ -4,6 +4,7 @@
 #include "SimTestCommands.h"
 #include "SimulatedPorts.h"
 
+#include "Commands.h"
 #include "DateTime.h"
 #include "Link.h"
 #include "LinkState.h"
@@ -11,6 +12,7 @@
 #include "TraceRing.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -235,6 +237,16 @@ TEST_F(Connect, ClockDisplayFollowsTheIndicatorOnly) {
   ASSERT_TRUE(shown);
   EXPECT_TRUE(*shown == "31.12.2008 23:59:58" || *shown == "31.12.2008 23:59:59") << shown->toStdString();
   EXPECT_EQ(sim.requests().back().payload, (Bytes{0x01, 0xD2, 0x04, 0x00, 0x00, 0x00}));
+
+  // A tick served while another request waits: refused, the display keeps its text.
+  std::optional<QString> nested = QStringLiteral("not asked");
+  QTimer::singleShot(0, [&] { nested = DeviceClockDisplay(); });
+  sim.queueReply(SimReply::Delayed(100ms));
+  TDateTime other = 0;
+  const std::size_t before = sim.requestCount();
+  EXPECT_EQ(ReadDeviceClock(CurrentDevice, other, false), lrOk);
+  EXPECT_EQ(nested, std::nullopt);
+  EXPECT_EQ(sim.requestCount(), before + 1);
 
   sim.queueReply(SimReply::NoAnswer()); // one try only
   EXPECT_EQ(DeviceClockDisplay(), QString());

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "SerialCommDir.h"
+#include "SimAdcTests.h"
 #include "SimDeviceTests.h"
 #include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
@@ -85,6 +86,7 @@ protected:
     EXPECT_TRUE(sims.back()->isValid());
     InstallTestCommandHandlers(*sims.back());
     InstallDeviceTestHandlers(*sims.back());
+    InstallAdcTestHandlers(*sims.back());
     InstallMemoryTestHandlers(*sims.back());
     return *sims.back();
   }

@@ -4,31 +4,13 @@
 
 #include "Cp1251.h"
 #include "PdfFiles.h"
-#include "PrivateCups.h"
+#include "PrintSystemTest.h"
 #include "TestProtocol.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QFileInfo>
 
-namespace {
-class ProtocolPrint : public DevtestWindowTest {
-protected:
-  void SetUp() override {
-    DevtestWindowTest::SetUp();
-    cups = SharedCups(whyNot);
-    if (!cups && !TPrivateCups::Unavailable().isEmpty()) GTEST_SKIP() << whyNot.toStdString();
-    ASSERT_NE(cups, nullptr) << whyNot.toStdString();
-    SetModalHandler([](QDialog *dialog) {
-      ADD_FAILURE() << "a dialog opened: " << dialog->windowTitle().toStdString();
-      return int(QDialog::Rejected);
-    });
-  }
-
-  TPrivateCups *cups = nullptr;
-  QString whyNot;
-};
-} // namespace
+using ProtocolPrint = PrintSystemTest<DevtestWindowTest>;
 
 // The printed page is whole, but on its way through PostScript this print system keeps
 // the text of Cyrillic letters only: the Latin letters, digits and signs of the same

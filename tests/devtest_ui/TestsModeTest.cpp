@@ -3,7 +3,9 @@
 // silences on a clock the test sets, and the frames the device sends meanwhile.
 #include "DevtestUiSupport.h"
 
+#include "Commands.h"
 #include "DevtestCommands.h"
+#include "Link.h"
 #include "TestProtocol.h"
 #include "TestRules.h"
 #include "TestShape.h"
@@ -17,9 +19,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
 
 // What assistive tools read as the control's name.
 QString SpokenText(QWidget *widget) {
@@ -160,6 +164,20 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   w.Timer2Timer();
   EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
   EXPECT_EQ(SpokenText(w.StaticTextTestTimeRes), "Часы исправны");
+
+  // A poll served while another request waits is refused: it judges nothing and the
+  // display keeps its reading.
+  const QString shownTime = w.StaticTextTestTime->text();
+  sim->queueReply(SimReply::Delayed(200ms));
+  QTimer::singleShot(0, [&] { w.Timer2Timer(); });
+  TDateTime other = 0;
+  ASSERT_EQ(ReadDeviceClock(CurrentDevice, other, false), lrOk);
+  w.Timer2->stop();
+  EXPECT_EQ(w.StaticTextTestTime->text(), shownTime);
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+  moveClock(1);
+  w.Timer2Timer();
+  EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
 
   // The device's clock stops while the program thinks it runs.
   sim->updateState([](SimDeviceState &s) { SetSimClockRunning(s, false); });

@@ -8,12 +8,18 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,6 +48,39 @@ QByteArray Pattern(int size, int seed) {
   for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + seed) & 0xFF);
   return bytes;
 }
+
+// Holds a worker thread in one of the port's seams until the test lets it go.
+class Gate {
+public:
+  // On the worker: the first pass after Arm() stays here until Release() (at most 10 s).
+  void PassOrHold() {
+    std::unique_lock lock(mutex_);
+    if (!armed_) return;
+    armed_ = false;
+    held_ = true;
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+    held_ = false;
+  }
+  void Arm() {
+    std::lock_guard lock(mutex_);
+    armed_ = true;
+    released_ = false;
+  }
+  bool Held() {
+    std::lock_guard lock(mutex_);
+    return held_;
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool armed_ = false, held_ = false, released_ = false;
+};
 
 class CommPortTest : public ::testing::Test {
 protected:
@@ -103,6 +142,7 @@ protected:
   SerialCommDir env{dir.path()};
   PtyPort pty{dir.path(), PortNumber};
   std::vector<Box> boxes;
+  Gate gate;
   TCommPort port;
 };
 } // namespace
@@ -444,4 +484,67 @@ TEST_F(CommPortTest, ClosingEndsAWriteThatThePeerNeverTakes) {
   port.ClosePort();
   EXPECT_FALSE(port.Open());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The writer has taken a piece of the old frame when the flush and the next frame come:
+// the piece goes out as one already being written would, and the next frame once.
+TEST_F(CommPortTest, AFlushWhileTheWriterHoldsAPieceSendsTheNextFrameOnce) {
+  port.OnWriterPieceTaken = [this] { gate.PassOrHold(); };
+  SetUpAsThePrograms();
+  port.SetOpen(true);
+  ASSERT_TRUE(port.Open());
+  const QByteArray old("AAAAAAAA"), next("BBBB");
+  gate.Arm();
+  ASSERT_EQ(port.PutBlock(old.constData(), unsigned(old.size())), unsigned(old.size()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Held(); }, 10000));
+  port.FlushOutBuffer();
+  ASSERT_EQ(port.PutBlock(next.constData(), unsigned(next.size())), unsigned(next.size()));
+  gate.Release();
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port.OutBuffUsed() == 0; }, 10000));
+  QByteArray received = ReadFromMaster(int(old.size() + next.size()));
+  char rest[64];
+  received.append(rest, qsizetype(pty.read(rest, sizeof rest, 0)));
+  EXPECT_EQ(received, old + next);
+}
+
+// The reader has taken the ring's position when the flush comes and the answer follows
+// it: every byte of the answer reaches the ring, nothing of what the flush dropped.
+TEST_F(CommPortTest, AFlushWhileTheReaderHoldsItsPositionKeepsTheAnswerThatFollows) {
+  port.OnReaderPositionTaken = [this] { gate.PassOrHold(); };
+  SetUpAsThePrograms();
+  port.SetOpen(true);
+  ASSERT_TRUE(port.Open());
+  const int slave = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(slave, 0);
+  const auto driverHolds = [slave](int count) {
+    int queued = 0;
+    return ioctl(slave, FIONREAD, &queued) == 0 && queued >= count;
+  };
+  const QByteArray answer("\xC0\x21\x01\x02\xC0", 5);
+  gate.Arm();
+  ASSERT_TRUE(pty.writeAll("X", 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Held(); }, 10000));
+
+  std::atomic<bool> flushed{false};
+  std::thread flush([&] {
+    port.FlushInBuffer();
+    flushed = true;
+  });
+  // Where the flush cannot come between the reader's position and its read, it waits
+  // for the reader and the answer comes after it.
+  const bool flushedInTheGap = QTest::qWaitFor([&] { return flushed.load(); }, 300);
+  if (flushedInTheGap) {
+    ASSERT_TRUE(pty.writeAll(answer.constData(), std::size_t(answer.size())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driverHolds(int(answer.size())); }, 10000));
+  }
+  gate.Release();
+  flush.join();
+  ::close(slave);
+  if (!flushedInTheGap) {
+    ASSERT_TRUE(pty.writeAll(answer.constData(), std::size_t(answer.size())));
+  }
+
+  EXPECT_EQ(TakeReceived(int(answer.size())), answer);
+  EXPECT_EQ(port.InBuffUsed(), 0u);
 }

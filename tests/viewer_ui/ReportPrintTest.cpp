@@ -3,29 +3,19 @@
 #include "ReportUiSupport.h"
 
 #include "PdfFiles.h"
-#include "PrivateCups.h"
+#include "PrintSystemTest.h"
 
 #include <QFileInfo>
 #include <QToolButton>
 
 namespace {
-class ReportPrint : public ReportWindowTest {
+class ReportPrint : public PrintSystemTest<ReportWindowTest> {
 protected:
   void SetUp() override {
-    ReportWindowTest::SetUp();
-    cups = SharedCups(whyNot);
-    if (!cups && !TPrivateCups::Unavailable().isEmpty()) GTEST_SKIP() << whyNot.toStdString();
-    ASSERT_NE(cups, nullptr) << whyNot.toStdString();
+    PrintSystemTest::SetUp();
     // A portrait page: the PDF printer turns landscape pages, and their text with them.
     ProgramSettings.Orientation = 0;
-    SetModalHandler([](QDialog *dialog) {
-      ADD_FAILURE() << "a dialog opened: " << dialog->windowTitle().toStdString();
-      return int(QDialog::Rejected);
-    });
   }
-
-  TPrivateCups *cups = nullptr;
-  QString whyNot;
 };
 } // namespace
 

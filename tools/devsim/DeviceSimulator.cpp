@@ -209,6 +209,18 @@ std::optional<DeviceSimulator::Clock::time_point> DeviceSimulator::pumpOwnFrames
   pump(state_.liveOn, LiveReadingPeriod(state_), nextLiveAt_, [this] { return NextLiveReadingPieces(state_); });
   pump(state_.streamEvery.count() > 0, state_.streamEvery, nextStreamAt_,
        [this] { return NextStreamPieces(state_); });
+  for (auto due = ownStreamsDue_.begin(); due != ownStreamsDue_.end();) {
+    const auto stream = state_.ownStreams.find(due->first);
+    const bool runs = stream != state_.ownStreams.end() && stream->second.every.count() > 0 && stream->second.frame;
+    if (runs && stream->second.every == due->second.every) ++due;
+    else due = ownStreamsDue_.erase(due); // stopped, or a new period: it starts anew
+  }
+  for (auto &[key, stream] : state_.ownStreams) {
+    if (stream.every.count() <= 0 || !stream.frame) continue;
+    OwnStreamDue &due = ownStreamsDue_[key];
+    due.every = stream.every;
+    pump(true, stream.every, due.at, [this, &stream] { return std::vector<std::vector<std::uint8_t>>{WireFrame(stream.frame(state_))}; });
+  }
   return next;
 }
 

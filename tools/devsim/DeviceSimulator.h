@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -159,6 +160,11 @@ private:
   Clock::time_point lineFreeAt_{};
   std::optional<Clock::time_point> nextLiveAt_;    // while live readings are on
   std::optional<Clock::time_point> nextStreamAt_;  // while the stream runs
+  struct OwnStreamDue {
+    std::chrono::milliseconds every{0};  // the period the due time was reckoned with
+    std::optional<Clock::time_point> at;
+  };
+  std::map<std::uint8_t, OwnStreamDue> ownStreamsDue_; // SimDeviceState::ownStreams
   bool outputBlocked_ = false;
   std::deque<std::function<void()>> tasks_;
   std::uint64_t tasksQueued_ = 0;

@@ -66,6 +66,23 @@ struct SimMemoryTestState {
   std::uint64_t framesSent = 0;
 };
 
+struct SimDeviceState;
+
+// Sixteen converter samples of 1000 (about 4.9 mA).
+constexpr std::array<std::uint16_t, 16> SimDefaultSamples() {
+  std::array<std::uint16_t, 16> samples{};
+  for (std::uint16_t &sample : samples) sample = 1000;
+  return samples;
+}
+
+// A stream of its own beside the single one below, for frames that run side by side
+// (a ВСК-4М's converter and thermometer frames, say): one every `every` (0: stopped),
+// each made from the state as it goes out.
+struct SimOwnStream {
+  std::chrono::milliseconds every{0};
+  std::function<std::vector<std::uint8_t>(SimDeviceState &)> frame;
+};
+
 // The device as the programs see it. Handlers read and change it on the simulator's
 // thread; tests change it through DeviceSimulator::updateState.
 struct SimDeviceState {
@@ -110,6 +127,10 @@ struct SimDeviceState {
   // frames at the present reading, say); when set it takes the place of streamPayload.
   std::function<std::vector<std::uint8_t>(SimDeviceState &)> streamFrame;
   std::uint64_t streamSent = 0;             // stream frames sent so far
+  // Further streams, by a key of their owner's choosing (the command of their frames),
+  // each at its own period; a handler adds, changes or removes one. A new period
+  // starts its stream anew: the next frame one period later.
+  std::map<std::uint8_t, SimOwnStream> ownStreams;
 
   // The test program's commands (SimTestCommands.h).
   bool testMode = false;              // a ВСК-4М switched into test mode on its keys
@@ -119,6 +140,11 @@ struct SimDeviceState {
   std::array<std::uint8_t, 5> indication{}; // the four digits' segments and the lamps
   bool relayOn = false;
   std::array<bool, 4> rtcRamFaults{};        // RTC RAM pairs reported as failed
+  // The converter and thermometer tests (SimAdcTests.h): what the next frames carry,
+  // and how long one second of their intervals lasts (tests shorten it).
+  std::array<std::uint16_t, 16> converterSamples = SimDefaultSamples();
+  std::uint16_t thermometerRaw = 650;        // 25.0 °C: raw × 0.1 − 40
+  std::chrono::milliseconds testSecond{1000};
   SimMemoryTestState memoryTest;
 };
 

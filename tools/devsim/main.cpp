@@ -5,6 +5,7 @@
 #include "DeviceSimulator.h"
 #include "SimCalibration.h"
 #include "SimMemory.h"
+#include "SimAdcTests.h"
 #include "SimDeviceTests.h"
 #include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
@@ -392,6 +393,7 @@ int main(int argc, char **argv) {
     InstallMemoryHandlers(*sim);
     InstallTestCommandHandlers(*sim);
     InstallDeviceTestHandlers(*sim);
+    InstallAdcTestHandlers(*sim);
     InstallMemoryTestHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     for (const SimFault &fault : device.faults)

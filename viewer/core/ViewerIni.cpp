@@ -1,5 +1,6 @@
 #include "ViewerIni.h"
 
+#include "FormBoundsIni.h"
 #include "IniFile.h"
 #include "LinkState.h"
 #include "ProgramFolder.h"
@@ -69,10 +70,7 @@ void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSetting
   const TIniFile ini(path);
   const TProgramSettings d = DefaultProgramSettings();
 
-  mainForm.Top = ini.ReadInteger(FormSection, "Top", 0);
-  mainForm.Left = ini.ReadInteger(FormSection, "Left", 0);
-  mainForm.Width = ini.ReadInteger(FormSection, "Width", screenSize.width());
-  mainForm.Height = ini.ReadInteger(FormSection, "Height", screenSize.height());
+  mainForm = ReadFormBounds(ini, {0, 0, screenSize.width(), screenSize.height()});
   if (takeBounds) takeBounds(mainForm);
   s.TypeGraph = ValidTypeGraph(ini.ReadInteger(FormSection, "TypeGraph", d.TypeGraph));
   paramRead = ini.ReadBool(FormSection, "ParamRead", true);
@@ -112,10 +110,7 @@ void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSetting
 bool WriteViewerIni(const QString &path, const TProgramSettings &s, const TFormBounds &mainForm, bool paramRead) {
   TIniFile ini(path);
 
-  ini.WriteInteger(FormSection, "Top", mainForm.Top);
-  ini.WriteInteger(FormSection, "Left", mainForm.Left);
-  ini.WriteInteger(FormSection, "Width", mainForm.Width);
-  ini.WriteInteger(FormSection, "Height", mainForm.Height);
+  WriteFormBounds(ini, mainForm);
   ini.WriteInteger(FormSection, "TypeGraph", s.TypeGraph);
   ini.WriteBool(FormSection, "ParamRead", paramRead);
   ini.WriteBool(FormSection, "PanelFiles", s.PanelFiles);

@@ -1,0 +1,69 @@
+#include "AdcTests.h"
+
+#include "Link.h"
+#include "LinkState.h"
+#include "TestCommands.h"
+
+namespace devtest {
+
+namespace {
+constexpr std::uint8_t ConverterCommand = 0x39;
+constexpr std::uint8_t ThermometerCommand = 0x3A;
+constexpr int CommandWaitMs = 1500;
+constexpr int SampleCount = 16;
+constexpr int HeaderBytes = 6;  // command, device number, data length
+constexpr int TrailerBytes = 2; // checksum and the closing C0 the collection keeps
+
+int SendInterval(TDeviceInfo &device, std::uint8_t command, int interval) {
+  const std::uint8_t value = std::uint8_t(interval);
+  BuildRequest(TestRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, &value, 1);
+  return SendRequest(MainPort(), TestRequest, TestAnswer, device, CommandWaitMs, true);
+}
+
+// Data byte k of a decoded frame, 0 past its data.
+std::uint8_t FrameDataByte(const TFrameBuffer &frame, int k) {
+  const int dataBytes = frame.Length - HeaderBytes - TrailerBytes;
+  return k >= 0 && k < dataBytes ? frame.Data[HeaderBytes + k] : 0;
+}
+
+std::uint16_t FrameWord(const TFrameBuffer &frame, int k) {
+  return std::uint16_t(FrameDataByte(frame, k) | FrameDataByte(frame, k + 1) << 8);
+}
+
+// A number of tenths as "0.0" writes it: the locale's decimal separator, no grouping,
+// "-" before a negative value.
+QString TenthsText(std::int64_t tenths, const QLocale &locale) {
+  const std::int64_t size = tenths < 0 ? -tenths : tenths;
+  return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(size / 10) + locale.decimalPoint() +
+         QString::number(size % 10);
+}
+} // namespace
+
+int SendConverterInterval(TDeviceInfo &Device, int Interval) { return SendInterval(Device, ConverterCommand, Interval); }
+
+int SendThermometerInterval(TDeviceInfo &Device, int Interval) {
+  return SendInterval(Device, ThermometerCommand, Interval);
+}
+
+TConverterReading ConverterReading(const TFrameBuffer &Frame, const QLocale &Locale) {
+  TConverterReading reading;
+  std::uint32_t sum = 0;
+  for (int k = 0; k < SampleCount; ++k) {
+    const std::uint16_t sample = FrameWord(Frame, 2 * k);
+    sum += sample;
+    reading.Samples += QString::number(sample) + QStringLiteral("  ");
+  }
+  reading.Mean = int(sum / SampleCount);
+  // mean × 4.922 × 0.001 mA rounded to tenths in whole numbers, so that a value that
+  // lies half-way (a mean of 25000: 123.05 mA) rounds up as written, not by its binary
+  // neighbour.
+  const std::int64_t tenths = (std::int64_t(reading.Mean) * 4922 + 50000) / 100000;
+  reading.Current = QStringLiteral("I = ") + TenthsText(tenths, Locale) + QStringLiteral(" mA");
+  return reading;
+}
+
+QString ThermometerText(const TFrameBuffer &Frame, const QLocale &Locale) {
+  return TenthsText(std::int64_t(FrameWord(Frame, 0)) - 400, Locale); // raw × 0.1 − 40 in tenths
+}
+
+} // namespace devtest

@@ -1,0 +1,167 @@
+// The converter and thermometer tabs of a ВСК-4М: each start makes the device send its
+// frames on its own, at the converter tab's interval, until a stop, a silence or the
+// reset; the receive handler hands the frames over.
+#include "UMain.h"
+
+#include "AdcTests.h"
+#include "DevtestCommands.h"
+#include "LinkState.h"
+#include "SpinEdit.h"
+#include "FormControls.h"
+#include "TestState.h"
+#include "ValueLabel.h"
+#include "WaitCursor.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace devtest {
+
+namespace {
+constexpr int Margin = 8;
+constexpr int ButtonHeight = 25;
+constexpr int SheetWidth = 399 - 2 * Margin - 8 - 2 * Margin; // inside the tab's margins
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
+  auto *button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(bounds);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QCheckBox *MakeCheckBox(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
+  auto *box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setGeometry(bounds);
+  return box;
+}
+
+TValueLabel *MakeResult(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds, double scale = 1) {
+  TValueLabel *label = NewValueLabel(parent, name, caption, bounds);
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * scale);
+  label->setFont(font);
+  return label;
+}
+} // namespace
+
+void TFMain::CreateConverterTab() {
+  ButtonADCStart = MakeButton(TabSheet6, "ButtonADCStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  CheckBoxADCOK = MakeCheckBox(TabSheet6, "CheckBoxADCOK", "Значение в допустимых пределах", {100, Margin + 2, 270, 20});
+  StaticText5 = NewLabel(TabSheet6, "StaticText5", "Отсчёты АЦП:", {Margin, 44, SheetWidth, 18});
+  StaticTextADC = NewValueLabel(TabSheet6, "StaticTextADC", StaticText5, {Margin, 62, SheetWidth, 54});
+  StaticTextADC->setWordWrap(true); // sixteen samples take about three lines
+  StaticTextADC->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  StaticTextADCRes = MakeResult(TabSheet6, "StaticTextADCRes", nullptr, {Margin, 120, SheetWidth, 22}, 1.2);
+  LabelADC = NewLabel(TabSheet6, "LabelADC", "Интервал изм., сек", {Margin, 160, 130, 23});
+  CSpinEditIntervalADC = new TSpinEdit(TabSheet6);
+  CSpinEditIntervalADC->setObjectName("CSpinEditIntervalADC");
+  CSpinEditIntervalADC->SetRange(1, 20);
+  CSpinEditIntervalADC->SetValue(1);
+  CSpinEditIntervalADC->setAccessibleName(LabelADC->text());
+  CSpinEditIntervalADC->setGeometry(Margin + 134, 160, 56, 23);
+  LabelADC->setBuddy(CSpinEditIntervalADC);
+  ButtonIntervalADC = MakeButton(TabSheet6, "ButtonIntervalADC", "Изменить", {Margin + 200, 159, 90, ButtonHeight});
+  ButtonStopADC = MakeButton(TabSheet6, "ButtonStopADC", "Остановить", {Margin, 196, 100, ButtonHeight});
+  for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxADCOK, StaticText5, StaticTextADC, StaticTextADCRes, LabelADC,
+                                                     CSpinEditIntervalADC, ButtonIntervalADC, ButtonStopADC})
+    w->hide();
+}
+
+void TFMain::CreateThermometerTab() {
+  ButtonTermoStart = MakeButton(TabSheet7, "ButtonTermoStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  StaticTextTermo = MakeResult(TabSheet7, "StaticTextTermo", nullptr, {Margin, 48, SheetWidth, 28}, 1.5);
+  ButtonTermoStop = MakeButton(TabSheet7, "ButtonTermoStop", "Остановить", {Margin, 88, 100, ButtonHeight});
+  CheckBoxTermoRes = MakeCheckBox(TabSheet7, "CheckBoxTermoRes", "Термометр исправен", {Margin, 126, 250, 20});
+  for (QWidget *w : std::initializer_list<QWidget *>{StaticTextTermo, ButtonTermoStop, CheckBoxTermoRes}) w->hide();
+}
+
+void TFMain::BindAdcTestHandlers() {
+  connect(ButtonADCStart, &QPushButton::clicked, this, &TFMain::ButtonADCStartClick);
+  connect(ButtonIntervalADC, &QPushButton::clicked, this, &TFMain::ButtonIntervalADCClick);
+  connect(ButtonStopADC, &QPushButton::clicked, this, &TFMain::ButtonStopADCClick);
+  connect(CheckBoxADCOK, &QCheckBox::clicked, this, &TFMain::CheckBoxADCOKClick);
+  connect(ButtonTermoStart, &QPushButton::clicked, this, &TFMain::ButtonTermoStartClick);
+  connect(ButtonTermoStop, &QPushButton::clicked, this, &TFMain::ButtonTermoStopClick);
+  connect(CheckBoxTermoRes, &QCheckBox::clicked, this, &TFMain::CheckBoxTermoResClick);
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+// The test timer rests while the command waits; a failure shows the link-error box.
+int TFMain::ConverterCommand(int interval) {
+  TWaitCursor hourglass;
+  Timer2->stop();
+  const int result = SendConverterInterval(CurrentDevice, interval);
+  if (result != 0) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  Timer2->start();
+  return result;
+}
+
+int TFMain::ThermometerCommand(int interval) {
+  TWaitCursor hourglass;
+  Timer2->stop();
+  const int result = SendThermometerInterval(CurrentDevice, interval);
+  if (result != 0) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  Timer2->start();
+  return result;
+}
+
+// ---- Converter ---------------------------------------------------------------------
+
+void TFMain::ButtonADCStartClick() {
+  if (ConverterCommand(CSpinEditIntervalADC->Value()) != 0) return;
+  TestState = tsConverter;
+  for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxADCOK, StaticTextADC, StaticTextADCRes, StaticText5, LabelADC,
+                                                     CSpinEditIntervalADC, ButtonIntervalADC, ButtonStopADC})
+    w->show();
+  SetStarted(TabSheet6, true);
+  LastFrameTime = TestNow();
+}
+
+// Also starts frames that a stop ended.
+void TFMain::ButtonIntervalADCClick() {
+  if (ConverterCommand(CSpinEditIntervalADC->Value()) != 0) return;
+  TestState = tsConverter;
+  LastFrameTime = TestNow();
+}
+
+// A stop that fails leaves the test running: the timer still watches its frames.
+void TFMain::ButtonStopADCClick() {
+  if (ConverterCommand(0) == 0) TestState = tsNone;
+}
+
+// The operator's verdict, either way, ends the frames.
+void TFMain::CheckBoxADCOKClick() { ButtonStopADC->click(); }
+
+void TFMain::ConverterFrame(const TFrameBuffer &frame) {
+  const TConverterReading reading = ConverterReading(frame);
+  StaticTextADC->setText(reading.Samples);
+  StaticTextADCRes->setText(reading.Current);
+}
+
+// ---- Thermometer chip --------------------------------------------------------------
+
+void TFMain::ButtonTermoStartClick() {
+  if (ThermometerCommand(CSpinEditIntervalADC->Value()) != 0) return;
+  TestState = tsThermometer;
+  StaticTextTermo->show();
+  ButtonTermoStop->show();
+  CheckBoxTermoRes->show();
+  SetStarted(TabSheet7, true);
+  LastFrameTime = TestNow();
+}
+
+void TFMain::ButtonTermoStopClick() {
+  if (ThermometerCommand(0) == 0) TestState = tsNone;
+}
+
+void TFMain::CheckBoxTermoResClick() { ButtonTermoStop->click(); }
+
+void TFMain::ThermometerFrame(const TFrameBuffer &frame) { StaticTextTermo->setText(ThermometerText(frame)); }
+
+} // namespace devtest

@@ -1,0 +1,29 @@
+#pragma once
+// A window test that prints through the private print system: the scheduler of this
+// test program (the test is skipped, with the reason, where one cannot run), and every
+// dialog refused as a failure, since printing asks nothing.
+
+#include "ModalForm.h"
+#include "PrivateCups.h"
+
+#include <QDialog>
+#include <QString>
+#include <gtest/gtest.h>
+
+template <class WindowTest>
+class PrintSystemTest : public WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    cups = SharedCups(whyNot);
+    if (!cups && !TPrivateCups::Unavailable().isEmpty()) GTEST_SKIP() << whyNot.toStdString();
+    ASSERT_NE(cups, nullptr) << whyNot.toStdString();
+    SetModalHandler([](QDialog *dialog) {
+      ADD_FAILURE() << "a dialog opened: " << dialog->windowTitle().toStdString();
+      return int(QDialog::Rejected);
+    });
+  }
+
+  TPrivateCups *cups = nullptr;
+  QString whyNot;
+};
