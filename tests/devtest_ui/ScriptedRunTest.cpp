@@ -1,0 +1,161 @@
+// Whole test runs as an operator makes them, against a simulated device: tests mode on,
+// every test of the device kind with the operator's ticks, and the protocol written while
+// tests mode is still on. The file must equal the reference byte for byte (Windows-1251,
+// CR LF), its date and time aside, with the link counters of the run, which the
+// simulator's own counts confirm.
+#include "DevtestUiSupport.h"
+
+#include "TestProtocol.h"
+#include "TestShape.h"
+#include "ValueLabel.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+class ScriptedRun : public DevtestWindowTest {
+protected:
+  // Connected to the device on COM3; the test timer ticks only when the run calls it,
+  // on a clock the run sets.
+  TFMain &ConnectedTo(SimDeviceState state) {
+    state.testSecond = 24h; // the streamed tests' frames come when the run sends them
+    sim = &AddDevice(3, std::move(state));
+    TFMain &w = Start();
+    ConnectThrough(3);
+    EXPECT_TRUE(DeviceConnected);
+    w.Timer1->stop();
+    w.Timer2->setInterval(int(std::chrono::milliseconds(24h).count()));
+    w.TestNow = [this] { return now; };
+    return w;
+  }
+
+  void SwitchTestsModeOn(TFMain &w) {
+    w.BitBtnStartTestMode->click();
+    ASSERT_TRUE(sim->waitForOutputIdle(3000ms));
+    simAtStart = sim->counters();
+  }
+
+  // A frame the device sends on its own, fully taken by the window before it returns.
+  void DeviceSends(const std::vector<std::uint8_t> &payload, const std::function<bool()> &shown) {
+    sim->sendFrame(payload);
+    ASSERT_TRUE(WaitServing(shown, 3000));
+  }
+
+  // Writes the protocol as the operator does and returns the file, the title's date
+  // and time replaced by "STAMP".
+  QByteArray WrittenProtocol(TFMain &w) {
+    boxes.clear();
+    w.ButtonNewProt->click();
+    EXPECT_EQ(BoxesSaying("Файл-протокол создан"), 1);
+    QFile file(ReportFilePath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const qsizetype from = bytes.indexOf(" \xEE\xF2 ") + 4; // " от " in Windows-1251
+    const qsizetype to = bytes.indexOf("\r\n");
+    EXPECT_GT(from, 4);
+    return bytes.replace(from, to - from, "STAMP");
+  }
+
+  // The program's link counters since tests mode on are what went over the line.
+  void CountersMatchTheLine() {
+    ASSERT_TRUE(sim->waitForOutputIdle(3000ms));
+    const SimCounters line = sim->counters();
+    EXPECT_EQ(CurrentDevice.BytesSent, double(line.bytesReceived - simAtStart.bytesReceived));
+    EXPECT_EQ(CurrentDevice.BytesReceived, double(line.bytesSent - simAtStart.bytesSent));
+  }
+
+  static QByteArray Golden(const char *name) {
+    QFile file(QStringLiteral(DEVTEST_GOLDEN_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  DeviceSimulator *sim = nullptr;
+  SimCounters simAtStart;
+  TDateTime now = 40000.5;
+};
+} // namespace
+
+TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
+  SimDeviceState device = TestModeIndicator(1234);
+  device.rtcRamFaults = {false, false, true, false};
+  device.converterSamples = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
+                             1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015};
+  device.thermometerRaw = 637;
+  TFMain &w = ConnectedTo(device);
+  SwitchTestsModeOn(w);
+
+  // Indicator: the operator lights a few segments and a lamp and finds them lit.
+  w.PageControl2->setCurrentWidget(w.TabSheet2);
+  w.ButtonStartInd->click();
+  for (int tag : {43, 44, 18, 52}) QTest::mouseClick(w.IndicatorShapes.at(tag), Qt::LeftButton);
+  w.CheckBoxIndOk->click();
+
+  // Device clock: started, then two polls a device second apart.
+  w.PageControl2->setCurrentWidget(w.TabSheet3);
+  w.ButtonTimeStart->click();
+  TDateTime clock = 0;
+  ASSERT_TRUE(TryEncodeDateTime({2009, 3, 5, 7, 8, 9, 0}, clock));
+  sim->updateState([clock](SimDeviceState &s) {
+    SetSimClockRunning(s, false);
+    SetSimDeviceClock(s, clock);
+  });
+  w.Timer2Timer();
+  sim->updateState([clock](SimDeviceState &s) { SetSimDeviceClock(s, clock + 1 / 86400.0); });
+  w.Timer2Timer();
+  ASSERT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
+
+  // RTC RAM: the device reports its third pair failed.
+  w.PageControl2->setCurrentWidget(w.TabSheet8);
+  w.ButtonRAMStart->click();
+
+  // Relay: on and off, both seen.
+  w.PageControl2->setCurrentWidget(w.TabSheet4);
+  w.ButtonReleStart->click();
+  w.ButtonReleOn->click();
+  w.CheckBoxReleOn->click();
+  w.ButtonReleOff->click();
+  w.CheckBoxReleOff->click();
+
+  // Converter: one frame of samples, judged in limits (which stops the frames).
+  w.PageControl2->setCurrentWidget(w.TabSheet6);
+  w.ButtonADCStart->click();
+  DeviceSends(SimConverterFrame(device), [&] { return !w.StaticTextADCRes->text().isEmpty(); });
+  w.CheckBoxADCOK->click();
+
+  // Thermometer: one reading, judged sound.
+  w.PageControl2->setCurrentWidget(w.TabSheet7);
+  w.ButtonTermoStart->click();
+  DeviceSends(SimThermometerFrame(device), [&] { return !w.StaticTextTermo->text().isEmpty(); });
+  w.CheckBoxTermoRes->click();
+
+  ASSERT_EQ(TestsModeOn, 1);
+  ASSERT_EQ(TestState, tsNone);
+  EXPECT_TRUE(sim->state().ownStreams.empty());
+  CountersMatchTheLine();
+  const QByteArray written = WrittenProtocol(w);
+  EXPECT_EQ(written, Golden("vsk-run.txt")) << written.toStdString();
+}
+
+TEST_F(ScriptedRun, UnitWholeRun) {
+  TFMain &w = ConnectedTo(Unit(77, {{3, 0x80}, {9, 0x00}}));
+  SwitchTestsModeOn(w);
+
+  // LEDs: green on, red on, green off; the operator saw each.
+  w.PageControl1->setCurrentWidget(w.TabSheet9);
+  w.ButtonLampPusk->click();
+  for (TTestShape *led : {w.ShapeLampGreen, w.ShapeLampRed, w.ShapeLampGreen}) QTest::mouseClick(led, Qt::LeftButton);
+  EXPECT_EQ(sim->state().ledBits, 1);
+  w.CheckBoxLampResult->click();
+
+  ASSERT_EQ(TestsModeOn, 1);
+  CountersMatchTheLine();
+  const QByteArray written = WrittenProtocol(w);
+  EXPECT_EQ(written, Golden("trmd-run.txt")) << written.toStdString();
+}
