@@ -13,7 +13,7 @@
 namespace calibration {
 
 
-// The main window's smallest size, also the default size of a first start.
+// The main window's smallest outer size (frame included), also its size at a first start.
 constexpr int MainMinWidth = 570;
 constexpr int MainMinHeight = 440;
 

@@ -14,6 +14,7 @@
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "NumberEntry.h"
+#include "OuterBounds.h"
 #include "ShiftState.h"
 #include "ShortcutFilter.h"
 #include "StatusBar.h"
@@ -57,9 +58,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName("FMain");
   UseFormFont(this);
   setWindowTitle(ProgramCaption);
-  setMinimumSize(MainMinWidth, MainMinHeight);
-  resize(MainMinWidth, MainMinHeight);
-  move(194, 114);
+  ApplyBounds({114, 194, MainMinWidth, MainMinHeight});
   CreateControls();
   BindHandlers();
   Edit1->installEventFilter(this);
@@ -132,12 +131,13 @@ void TFMain::FormDestroy() {
   traceLog_.reset(); // the writer puts what is queued into the log before it ends
 }
 
+// Width and Height are the window's outer size, its frame included, and so is its
+// smallest size.
 void TFMain::ApplyBounds(const TFormBounds &bounds) {
-  move(bounds.Left, bounds.Top);
-  resize(bounds.Width, bounds.Height);
+  ApplyOuterBounds(*this, bounds, {MainMinWidth, MainMinHeight});
 }
 
-TFormBounds TFMain::CurrentBounds() const { return {y(), x(), width(), height()}; }
+TFormBounds TFMain::CurrentBounds() const { return OuterBounds(*this); }
 
 void TFMain::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);

@@ -8,6 +8,7 @@
 #include "HelpText.h"
 #include "LinkState.h"
 #include "MessageBox.h"
+#include "OuterBounds.h"
 #include "StatusBar.h"
 #include "TestState.h"
 #include "ThDebugPrint.h"
@@ -62,9 +63,10 @@ TFMain::~TFMain() {
 }
 
 void TFMain::FormCreate() {
-  // 1. Settings: the position, centred by default for the window as designed.
+  // 1. Settings: the position, centred by default for the window as designed, its
+  // frame included.
   adjustSize();
-  const TFormPosition position = ReadDevtestIni(DevtestIniPath(), ScreenSize(), frameGeometry().size());
+  const TFormPosition position = ReadDevtestIni(DevtestIniPath(), ScreenSize(), OuterSize(*this));
   move(position.Left, position.Top);
 
   // 2.

@@ -35,8 +35,7 @@ protected:
 TEST_F(CalibWindow, FirstStartPlacesTheWindowsAndWritesTheIniFile) {
   TFMain &w = Start();
   EXPECT_EQ(w.windowTitle(), "Тарировка");
-  EXPECT_EQ(w.pos(), QPoint(0, 0));
-  EXPECT_EQ(w.size(), QSize(570, 440));
+  EXPECT_EQ(w.frameGeometry(), QRect(0, 0, 570, 440));
   EXPECT_EQ(FInfo->pos(), QPoint(285, 220));
   EXPECT_EQ(w.Edit1->text(), "0");
   EXPECT_EQ(w.Settings.LimitPress, 0.0);
@@ -52,9 +51,47 @@ TEST_F(CalibWindow, AWindowLargerThanTheScreenTakesTheScreen) {
                                                "[Info]\r\nTop=-5\r\nLeft=100000\r\n"));
   TFMain &w = Start();
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  EXPECT_EQ(w.pos(), QPoint(0, 0));
-  EXPECT_EQ(w.size(), QSize(screen.width(), screen.height() - 30));
+  EXPECT_EQ(w.frameGeometry(), QRect(0, 0, screen.width(), screen.height() - 30));
   EXPECT_EQ(FInfo->pos(), QPoint(screen.width() / 2, (screen.height() - 30) / 2));
+}
+
+// Width and Height are the window's outer size, frame included, both ways, and the
+// window's smallest outer size is 570 × 440; the information window's default corner
+// is the middle of the bounds the window took.
+TEST_F(CalibWindow, TheBoundsAreTheOuterBoundsTheWindowTook) {
+  struct Case {
+    const char *name;
+    QRect written; // Left, Top, Width, Height as the INI file holds them
+    QSize outer;   // what the window takes
+  };
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  const Case cases[] = {
+      {"the screen's size", QRect(QPoint(0, 0), screen), screen},
+      {"below the smallest size", QRect(20, 10, 100, 100), QSize(570, 440)},
+      {"an ordinary size", QRect(30, 40, 700, 500), QSize(700, 500)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(ProgramIniPath());
+    ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                                                     .arg(c.written.top())
+                                                     .arg(c.written.left())
+                                                     .arg(c.written.width())
+                                                     .arg(c.written.height())
+                                                     .toLatin1()));
+    TFMain &w = Start();
+    w.show(); // framed, as a person sees it
+    ASSERT_NE(w.frameGeometry().size(), w.size()) << "a window with a frame shows the difference";
+    EXPECT_EQ(w.frameGeometry(), QRect(c.written.topLeft(), c.outer));
+    EXPECT_EQ(InfoLeft, c.written.left() + c.outer.width() / 2);
+    EXPECT_EQ(InfoTop, c.written.top() + c.outer.height() / 2);
+
+    // Written back as taken, and taken unchanged next time.
+    Stop();
+    Start().show();
+    EXPECT_EQ(main->frameGeometry(), QRect(c.written.topLeft(), c.outer));
+    Stop();
+  }
 }
 
 TEST_F(CalibWindow, ThePressureLimitTakesOnlyNumberKeysAndReadsItsLeadingNumber) {

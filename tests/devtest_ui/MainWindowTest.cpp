@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include "SpinEdit.h"
 #include <QTableWidget>
 #include <QTextEdit>
@@ -381,6 +382,18 @@ TEST_F(DevtestWindow, DebugModeLogsIntoDevtestLog) {
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QByteArray text = log.readAll();
   EXPECT_TRUE(text.startsWith("Open \xD1\xCE\xCC" "3\r\nWrite C0 00 00 00 00 00 00 00 15 C0 \r\n")) << text.left(80).data();
+}
+
+// Without an INI file the window as designed, 664 wide inside with its test panel and
+// its frame around it, stands in the middle of the screen (halves rounded down).
+TEST_F(DevtestWindow, FirstStartCentresTheWindowWithItsFrame) {
+  TFMain &w = Start();
+  w.show(); // framed, as a person sees it
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  const QSize frame = w.frameGeometry().size() - w.size();
+  ASSERT_FALSE(frame.isNull()) << "a window with a frame shows the difference";
+  const QSize designed(664 + frame.width(), w.frameGeometry().height());
+  EXPECT_EQ(w.pos(), QPoint(screen.width() / 2 - designed.width() / 2, screen.height() / 2 - designed.height() / 2));
 }
 
 TEST_F(DevtestWindow, PositionGoesBackToTheIniFile) {

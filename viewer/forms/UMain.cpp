@@ -13,6 +13,7 @@
 #include "LinkState.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
+#include "OuterBounds.h"
 #include "ProgramFolder.h"
 #include "ShiftState.h"
 #include "ShortcutFilter.h"
@@ -33,9 +34,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWindow>
-#include <functional>
-#include <utility>
 
 namespace viewer {
 
@@ -45,28 +43,6 @@ TFInfo *FInfo = nullptr;
 const QString ProgramTitle = QStringLiteral("Kalvero 1.0");
 
 namespace {
-// Runs `then` once, when the window system first shows `window` (a window manager has
-// put its frame around it by then).
-void WhenFirstExposed(QWindow *window, std::function<void()> then) {
-  class TFirstExpose : public QObject {
-  public:
-    TFirstExpose(QWindow *window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
-      window->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override {
-      if (event->type() == QEvent::Expose && then_ && static_cast<QWindow *>(watched)->isExposed()) {
-        std::exchange(then_, {})();
-        deleteLater();
-      }
-      return false;
-    }
-
-  private:
-    std::function<void()> then_;
-  };
-  new TFirstExpose(window, std::move(then));
-}
-
 QSize ScreenSize() {
   const QScreen *screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().size() : QSize(800, 600);
@@ -199,35 +175,10 @@ void TFMain::closeEvent(QCloseEvent *event) {
   if (event->isAccepted()) emit FormClosed();
 }
 
-// Width and Height are the window's outer size, its frame included. The frame is known
-// once the window system has a window for this one, or, where a window manager frames
-// it, once the window is first shown: the bounds are applied again then.
-void TFMain::ApplyBounds(const TFormBounds &bounds) {
-  winId(); // the window system's window, so that its frame is known where it can be
-  appliedBounds_ = bounds;
-  move(bounds.Left, bounds.Top);
-  resize(QSize(bounds.Width, bounds.Height) - FrameSize());
-  if (FrameSize().isNull() && !frameWatched_) {
-    frameWatched_ = true;
-    WhenFirstExposed(windowHandle(), [this] {
-      if (FrameSize().isNull()) return;
-      move(appliedBounds_.Left, appliedBounds_.Top);
-      resize(QSize(appliedBounds_.Width, appliedBounds_.Height) - FrameSize());
-    });
-  }
-}
+// Width and Height are the window's outer size, its frame included.
+void TFMain::ApplyBounds(const TFormBounds &bounds) { ApplyOuterBounds(*this, bounds); }
 
-QSize TFMain::FrameSize() const { return frameGeometry().size() - size(); }
-
-TFormBounds TFMain::CurrentBounds() const {
-  const QRect outer = frameGeometry();
-  TFormBounds bounds;
-  bounds.Top = outer.top();
-  bounds.Left = outer.left();
-  bounds.Width = outer.width();
-  bounds.Height = outer.height();
-  return bounds;
-}
+TFormBounds TFMain::CurrentBounds() const { return OuterBounds(*this); }
 
 TClientDataSet *TFMain::ShownDataSet() const { return DataSource1->DataSet(); }
 

@@ -219,9 +219,6 @@ private:
   void FormResize();
   void ApplyBounds(const TFormBounds &bounds);
   TFormBounds CurrentBounds() const;
-  QSize FrameSize() const; // what the frame adds to the window's size
-  TFormBounds appliedBounds_;
-  bool frameWatched_ = false; // the bounds are applied again once the window is framed
   void RunShortcut(TShortcutCommand command);
   QAction *ShortcutItem(TShortcutCommand command) const;
 
