@@ -2,15 +2,13 @@
 
 #include "FormBoundsIni.h"
 #include "IniFile.h"
-#include "LinkState.h"
+#include "LinkIni.h"
 #include "ProgramFolder.h"
 
 namespace calibration {
 
 namespace {
 const QString FormSection = QStringLiteral("Form");
-const QString SerialSection = QStringLiteral("SERIALCOM");
-const QString InfoSection = QStringLiteral("Info");
 } // namespace
 
 QString CalibrationIniPath() { return ProgramIniPath(); }
@@ -28,11 +26,8 @@ void ReadCalibrationIni(const QString &path, TCalibSettings &s, const TPlaceWind
   s.PanelTable = ini.ReadBool(FormSection, "PanelTable", d.PanelTable);
   s.LimitPress = ini.ReadFloat(FormSection, "LimitPress", d.LimitPress);
 
-  SerialComNumber = ini.ReadInteger(SerialSection, "Number", 0);
-
-  // Halves by signed integer division, as C++ divides.
-  InfoTop = ini.ReadInteger(InfoSection, "Top", s.Form.Top + s.Form.Height / 2);
-  InfoLeft = ini.ReadInteger(InfoSection, "Left", s.Form.Left + s.Form.Width / 2);
+  ReadSerialComNumber(ini);
+  ReadInfoCorner(ini, s.Form);
 }
 
 bool WriteCalibrationIni(const QString &path, const TCalibSettings &s, const TFormBounds &window) {
@@ -47,10 +42,8 @@ bool WriteCalibrationIni(const QString &path, const TCalibSettings &s, const TFo
   // the file survives a change of locale.
   ini.WriteFloat(FormSection, "LimitPress", s.LimitPress);
 
-  ini.WriteInteger(SerialSection, "Number", SerialComNumber);
-
-  ini.WriteInteger(InfoSection, "Top", InfoTop);
-  ini.WriteInteger(InfoSection, "Left", InfoLeft);
+  WriteSerialComNumber(ini);
+  WriteInfoCorner(ini);
 
   return ini.UpdateFile();
 }

@@ -34,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -45,14 +44,6 @@ TFMain *FMain = nullptr;
 TFInfo *FInfo = nullptr;
 
 const QString ProgramCaption = QStringLiteral("Тарировка");
-
-namespace {
-QSize ScreenSize() {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().size() : QSize(800, 600);
-}
-
-} // namespace
 
 TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName("FMain");

@@ -1,14 +1,13 @@
 #include "DevtestIni.h"
 
 #include "IniFile.h"
-#include "LinkState.h"
+#include "LinkIni.h"
 #include "ProgramFolder.h"
 
 namespace devtest {
 
 namespace {
 const QString FormSection = QStringLiteral("Form");
-const QString SerialSection = QStringLiteral("SERIALCOM");
 } // namespace
 
 QString DevtestIniPath() { return ProgramIniPath(); }
@@ -18,7 +17,7 @@ TFormPosition ReadDevtestIni(const QString &path, const QSize &screenSize, const
   TFormPosition position;
   position.Top = ini.ReadInteger(FormSection, "Top", screenSize.height() / 2 - windowSize.height() / 2);
   position.Left = ini.ReadInteger(FormSection, "Left", screenSize.width() / 2 - windowSize.width() / 2);
-  SerialComNumber = ini.ReadInteger(SerialSection, "Number", 0);
+  ReadSerialComNumber(ini);
   return position;
 }
 
@@ -26,7 +25,7 @@ bool WriteDevtestIni(const QString &path, const TFormPosition &position) {
   TIniFile ini(path);
   ini.WriteInteger(FormSection, "Top", position.Top);
   ini.WriteInteger(FormSection, "Left", position.Left);
-  ini.WriteInteger(SerialSection, "Number", SerialComNumber);
+  WriteSerialComNumber(ini);
   return ini.UpdateFile();
 }
 

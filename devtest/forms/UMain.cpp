@@ -21,22 +21,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTimeEdit>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace devtest {
 
 TFMain *FMain = nullptr;
-
-namespace {
-QSize ScreenSize() {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().size() : QSize(800, 600);
-}
-} // namespace
 
 TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName("FMain");

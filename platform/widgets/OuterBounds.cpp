@@ -1,6 +1,8 @@
 #include "OuterBounds.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -65,4 +67,9 @@ TFormBounds OuterBounds(const QWidget &window) {
 QSize OuterSize(QWidget &window) {
   window.winId();
   return window.frameGeometry().size();
+}
+
+QSize ScreenSize() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().size() : QSize(800, 600);
 }

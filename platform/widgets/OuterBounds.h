@@ -20,3 +20,7 @@ TFormBounds OuterBounds(const QWidget &window);
 
 // The window's size with its frame, as far as the window system knows the frame.
 QSize OuterSize(QWidget &window);
+
+// The size of the screen a main window is fitted to: the primary screen's, 800 × 600
+// when there is none.
+QSize ScreenSize();

@@ -2,15 +2,13 @@
 
 #include "FormBoundsIni.h"
 #include "IniFile.h"
-#include "LinkState.h"
+#include "LinkIni.h"
 #include "ProgramFolder.h"
 
 namespace viewer {
 
 namespace {
 const QString FormSection = QStringLiteral("Form");
-const QString SerialSection = QStringLiteral("SERIALCOM");
-const QString InfoSection = QStringLiteral("Info");
 const QString TablSection = QStringLiteral("Tabl");
 const QString ReportSection = QStringLiteral("Report");
 
@@ -78,10 +76,8 @@ void ReadViewerIni(const QString &path, const QSize &screenSize, TProgramSetting
   s.PanelIndication = ReadFlag(ini, FormSection, "PanelIndication", d.PanelIndication);
   s.PanelTable = ReadFlag(ini, FormSection, "PanelTable", d.PanelTable);
 
-  SerialComNumber = ini.ReadInteger(SerialSection, "Number", 0);
-
-  InfoTop = ini.ReadInteger(InfoSection, "Top", mainForm.Top + mainForm.Height / 2);
-  InfoLeft = ini.ReadInteger(InfoSection, "Left", mainForm.Left + mainForm.Width / 2);
+  ReadSerialComNumber(ini);
+  ReadInfoCorner(ini, mainForm);
 
   s.ColorGrid = ReadFlag(ini, TablSection, "ColorGrid", d.ColorGrid);
   s.Color1 = ini.ReadInteger(TablSection, "Color1", d.Color1);
@@ -117,10 +113,8 @@ bool WriteViewerIni(const QString &path, const TProgramSettings &s, const TFormB
   ini.WriteBool(FormSection, "PanelIndication", s.PanelIndication);
   ini.WriteBool(FormSection, "PanelTable", s.PanelTable);
 
-  ini.WriteInteger(SerialSection, "Number", SerialComNumber);
-
-  ini.WriteInteger(InfoSection, "Top", InfoTop);
-  ini.WriteInteger(InfoSection, "Left", InfoLeft);
+  WriteSerialComNumber(ini);
+  WriteInfoCorner(ini);
 
   ini.WriteBool(TablSection, "ColorGrid", s.ColorGrid);
   ini.WriteInteger(TablSection, "Color1", s.Color1);

@@ -30,7 +30,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -41,13 +40,6 @@ TFMain *FMain = nullptr;
 TFInfo *FInfo = nullptr;
 
 const QString ProgramTitle = QStringLiteral("Kalvero 1.0");
-
-namespace {
-QSize ScreenSize() {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().size() : QSize(800, 600);
-}
-} // namespace
 
 TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName("FMain");
