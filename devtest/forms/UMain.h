@@ -11,6 +11,7 @@
 //   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
 //   UMainDeviceTests.cpp the tests on the tabs that need no stream
 //   UMainAdcTests.cpp  the converter and thermometer tabs and their tests
+//   UMainMemoryTest.cpp  the memory test of both device kinds
 
 #include "ConnectionView.h"
 #include "TestProtocol.h"
@@ -102,6 +103,11 @@ public:
   QPushButton *ButtonReleStart, *ButtonReleOn, *ButtonReleOff;
   QPlainTextEdit *Memo2;
   QCheckBox *CheckBoxReleOn, *CheckBoxReleOff;
+  // Memory: a ВСК-4М's on TabSheet5, a ТРМД's on TabSheet1.
+  QPushButton *ButtonMemoryStart, *ButtonMemoryStart1;
+  QPlainTextEdit *MemoMemory, *MemoMemory1;
+  TValueLabel *StaticTextMemoryRes, *StaticTextMemoryRes1;
+  QProgressBar *ProgressBar1, *ProgressBar2;
   // LEDs of a ТРМД.
   QPushButton *ButtonLampPusk;
   TTestShape *ShapeLampRed, *ShapeLampGreen;
@@ -159,6 +165,8 @@ public:
   void ButtonReleStartClick();
   void ButtonReleOnClick();
   void ButtonReleOffClick();
+  void ButtonMemoryStartClick();
+  void ButtonMemoryStart1Click();
   void ButtonLampPuskClick();
   void ShapeLampGreenMouseDown(int tag);
   void PaintLamps();
@@ -209,6 +217,7 @@ private:
   void CreateClockTab();
   void CreateRtcRamTab();
   void CreateRelayTab();
+  void CreateMemoryTabs();
   void CreateLedTab();
   void BindTestHandlers();
   // UMainAdcTests.cpp
@@ -231,6 +240,21 @@ private:
   void StreamFrame(int testState, const TFrameBuffer &frame);
   void StreamInterrupted(int testState);
   int ConverterInterval() const;
+  // UMainMemoryTest.cpp: the memory test of either kind, by its TestState.
+  struct TMemoryTab {
+    QWidget *Sheet;
+    QPushButton *Start;
+    QPlainTextEdit *Memo;
+    TValueLabel *Result;
+    QProgressBar *Progress;
+    QTabWidget *Pages;
+    int LastPage;
+  };
+  TMemoryTab MemoryTab(int testState) const;
+  void MemoryTestStart(int testState);
+  void MemoryTestFrame(int testState, const TFrameBuffer &frame);
+  void MemoryTestInterrupted(int testState);
+  void ResetMemoryTabs();
   // The tests' frames from the port, by both receive events.
   std::unique_ptr<TLiveFrameCollector> testFrames_;
 

@@ -15,17 +15,20 @@
 namespace devtest {
 
 TTestResults TFMain::CollectTestResults() const {
+  // A test that logs its steps in a memo and sums them up in a verdict text.
+  const auto logged = [](const QWidget *sheet, const QPlainTextEdit *memo, const TValueLabel *verdict) {
+    return TLoggedTest{Started(sheet), memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), verdict->text()};
+  };
   TTestResults results;
   results.Indicator = {Started(TabSheet2), CheckBoxIndOk->isChecked()};
   results.Clock = {Started(TabSheet3), StaticTextTestTimeRes->text()};
-  results.RtcRam.Run = Started(TabSheet8);
-  results.RtcRam.Lines = MemoRAMResult->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  results.RtcRam.Verdict = StaticTextRAMResult->text();
+  results.RtcRam = logged(TabSheet8, MemoRAMResult, StaticTextRAMResult);
   results.Relay = {Started(TabSheet4), CheckBoxReleOn->isChecked(), CheckBoxReleOff->isChecked()};
+  results.Memory = logged(TabSheet5, MemoMemory, StaticTextMemoryRes);
   results.Converter = {Started(TabSheet6), StaticTextADC->text(), StaticTextADCRes->text(), CheckBoxADCOK->isChecked()};
   results.Thermometer = {Started(TabSheet7), CheckBoxTermoRes->isChecked()};
   results.Leds = {Started(TabSheet9), CheckBoxLampResult->isChecked()};
-  // The memory tests' tabs have nothing to report yet.
+  results.UnitMemory = logged(TabSheet1, MemoMemory1, StaticTextMemoryRes1);
   return results;
 }
 

@@ -106,6 +106,7 @@ void TFMain::ButtonClearClick() {
   CheckBoxReleOff->setChecked(false);
   ClockRunState = crsNone;
   MemoRAMResult->clear(); // the memo stays, and so does the verdict under it
+  ResetMemoryTabs();
   StaticTextTermo->hide();
   StaticTextTermo->setText(QString());
   ButtonTermoStop->hide();
@@ -188,7 +189,9 @@ void TFMain::StreamFrame(int testState, const TFrameBuffer &frame) {
   switch (testState) {
   case tsConverter: ConverterFrame(frame); break;
   case tsThermometer: ThermometerFrame(frame); break;
-  default: break; // the memory test has no tab of its own yet
+  case tsMemory:
+  case tsUnitMemory: MemoryTestFrame(testState, frame); break;
+  default: break;
   }
 }
 
@@ -198,6 +201,8 @@ void TFMain::StreamInterrupted(int testState) {
   switch (testState) {
   case tsConverter: StaticTextADCRes->setText(interrupted); break;
   case tsThermometer: StaticTextTermo->setText(interrupted); break;
+  case tsMemory:
+  case tsUnitMemory: MemoryTestInterrupted(testState); break;
   default: break;
   }
 }

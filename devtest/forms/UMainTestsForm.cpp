@@ -3,6 +3,7 @@
 #include "UMain.h"
 
 #include "FormControls.h"
+#include "MemoryTest.h"
 #include "TestRules.h"
 #include "TestShape.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,6 +133,7 @@ void TFMain::CreateTestPanel() {
   CreateClockTab();
   CreateRtcRamTab();
   CreateRelayTab();
+  CreateMemoryTabs();
   CreateLedTab();
   CreateConverterTab();
   CreateThermometerTab();
@@ -236,6 +239,36 @@ void TFMain::CreateRelayTab() {
     w->hide();
 }
 
+void TFMain::CreateMemoryTabs() {
+  const struct {
+    QWidget *sheet;
+    int kind;
+    QPushButton *&start;
+    QPlainTextEdit *&memo;
+    TValueLabel *&result;
+    QProgressBar *&progress;
+    const char *startName, *memoName, *resultName, *progressName;
+  } tabs[] = {
+      {TabSheet5, 1, ButtonMemoryStart, MemoMemory, StaticTextMemoryRes, ProgressBar1, "ButtonMemoryStart", "MemoMemory",
+       "StaticTextMemoryRes", "ProgressBar1"},
+      {TabSheet1, 2, ButtonMemoryStart1, MemoMemory1, StaticTextMemoryRes1, ProgressBar2, "ButtonMemoryStart1",
+       "MemoMemory1", "StaticTextMemoryRes1", "ProgressBar2"},
+  };
+  for (const auto &tab : tabs) {
+    tab.start = MakeButton(tab.sheet, tab.startName, "Пуск", {Margin, Margin, 75, ButtonHeight});
+    tab.progress = new QProgressBar(tab.sheet);
+    tab.progress->setObjectName(tab.progressName);
+    tab.progress->setGeometry(Margin + 86, Margin + 2, SheetWidth - 86, 21);
+    tab.progress->setRange(0, MemoryTestLastPage(tab.kind));
+    tab.progress->setAccessibleName("Ход теста памяти");
+    tab.memo = MakeMemo(tab.sheet, tab.memoName, "Страницы теста памяти", {Margin, 42, SheetWidth, 250}, false);
+    tab.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tab.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tab.result = MakeResult(tab.sheet, tab.resultName, {Margin, 300, SheetWidth, 20});
+    for (QWidget *w : std::initializer_list<QWidget *>{tab.progress, tab.memo, tab.result}) w->hide();
+  }
+}
+
 void TFMain::CreateLedTab() {
   ButtonLampPusk = MakeButton(TabSheet9, "ButtonLampPusk", "Пуск", {Margin, Margin, 75, ButtonHeight});
   ShapeLampRed = new TTestShape(TabSheet9, TTestShape::Kind::Circle, RedLedTag, "Красный светодиод");
@@ -265,6 +298,8 @@ void TFMain::BindTestHandlers() {
   connect(ButtonReleStart, &QPushButton::clicked, this, &TFMain::ButtonReleStartClick);
   connect(ButtonReleOn, &QPushButton::clicked, this, &TFMain::ButtonReleOnClick);
   connect(ButtonReleOff, &QPushButton::clicked, this, &TFMain::ButtonReleOffClick);
+  connect(ButtonMemoryStart, &QPushButton::clicked, this, &TFMain::ButtonMemoryStartClick);
+  connect(ButtonMemoryStart1, &QPushButton::clicked, this, &TFMain::ButtonMemoryStart1Click);
   connect(ButtonLampPusk, &QPushButton::clicked, this, &TFMain::ButtonLampPuskClick);
   for (TTestShape *shape : {ShapeLampRed, ShapeLampGreen})
     shape->OnMouseDown = [this](int t) { ShapeLampGreenMouseDown(t); };

@@ -3,6 +3,8 @@
 #include "DevtestCommands.h"
 #include "SimDeviceTests.h"
 #include "SimTestCommands.h"
+#include "MemoryTest.h"
+#include "SimMemoryTestStream.h"
 #include "TestCommands.h"
 #include "SimulatedPorts.h"
 
@@ -209,6 +211,19 @@ TEST_F(DevtestCommands, RtcRamTestReportsEachPairTheDeviceAnswers) {
   EXPECT_GE(ports.clock.Now() - silent, std::chrono::milliseconds(3 * 2500));
   EXPECT_EQ(untouched.Verdict, "earlier");
   EXPECT_TRUE(untouched.Lines.isEmpty());
+}
+
+TEST_F(DevtestCommands, MemoryTestStartsTheDevicesStream) {
+  sim.addHandlers(MemoryTestHandlers());
+  EXPECT_EQ(StartMemoryTest(device), lrOk);
+  EXPECT_EQ(Received(), (std::vector<Bytes>{{0x35, 0xD2, 0x04, 0x00, 0x00, 0x00}}));
+  EXPECT_TRUE(sim.state().memoryTest.running);
+
+  // A device that refuses it: its error is a failure.
+  sim.setHandler(0x35, [](const SimRequest &request, SimDeviceState &) {
+    return std::optional<SimAnswer>(SimAnswer{std::uint8_t(request.command() | 0x40), {0x90}});
+  });
+  EXPECT_NE(StartMemoryTest(device), lrOk);
 }
 
 TEST_F(DevtestCommands, DeviceErrorIsAFailureNotASilentSuccess) {

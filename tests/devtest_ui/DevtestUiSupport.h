@@ -11,6 +11,7 @@
 #include "SerialCommDir.h"
 #include "SimAdcTests.h"
 #include "SimDeviceTests.h"
+#include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
 #include "TempDir.h"
 #include "TestState.h"
@@ -86,6 +87,7 @@ protected:
     InstallTestCommandHandlers(*sims.back());
     InstallDeviceTestHandlers(*sims.back());
     InstallAdcTestHandlers(*sims.back());
+    InstallMemoryTestHandlers(*sims.back());
     return *sims.back();
   }
 

@@ -79,3 +79,25 @@ TEST_F(DevtestScreenshots, UnitTestsPanel) {
   w.ShapeLampGreenMouseDown(1);
   SaveShot(&w, "devtest-tests-trmd");
 }
+
+TEST_F(DevtestScreenshots, MemoryTestUnderWay) {
+  SimDeviceState device = TestModeIndicator(1234, "ver 1.02 Co sim");
+  device.memoryTest.every = std::chrono::milliseconds(1);
+  device.memoryTest.failingPages = {377};
+  device.memoryTest.stopAfterPage = 400; // then silent: the picture holds still
+  AddDevice(3, device);
+  TFMain &w = Start();
+  w.show();
+  ConnectThrough(3);
+  ASSERT_TRUE(DeviceConnected);
+  w.Timer1->stop();
+  w.BitBtnStartTestMode->click();
+  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  const TDateTime now = Now();
+  w.TestNow = [now] { return now; }; // no silence ends it while the picture is taken
+  w.ButtonMemoryStart->click();
+  ASSERT_TRUE(WaitServing([&] { return MemoryPage == 400; }, 10000));
+  w.Timer2->stop();
+  SaveShot(&w, "devtest-memory");
+  TestState = tsNone;
+}

@@ -3,6 +3,8 @@
 
 #include "MessageBox.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -27,4 +29,24 @@ inline bool WaitServing(const std::function<bool()> &condition, int limitMs = 50
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// The same in an event loop, idle between its looks at the condition as the program's
+// own loop is: an event another thread posts (the serial port's) runs at once, not at
+// the next look.
+inline bool WaitInEventLoop(const std::function<bool()> &condition, int limitMs = 5000) {
+  if (condition()) return true;
+  QEventLoop loop;
+  QTimer look, limit;
+  look.setInterval(1);
+  limit.setSingleShot(true);
+  limit.setInterval(limitMs);
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  look.start();
+  limit.start();
+  loop.exec();
+  return condition();
 }

@@ -94,7 +94,9 @@ void InMemoryDevice::settle(Clock::time_point now) {
       }
       *nextStreamAt_ += state_.streamEvery;
       if (*nextStreamAt_ <= due) *nextStreamAt_ = due + state_.streamEvery;
-      if (*nextStreamAt_ >= streamUntil_) {
+      if (state_.streamEvery.count() <= 0) { // the frame was the stream's last
+        nextStreamAt_.reset();
+      } else if (*nextStreamAt_ >= streamUntil_) {
         state_.streamEvery = {};
         nextStreamAt_.reset();
       }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,21 @@ struct SimCalibrationState {
   // when it is 0) from 0x14 until it leaves calibration mode. Tests that hand over each
   // frame themselves leave it off; the devsim tool switches it on.
   bool sendsFrames = false;
+};
+
+// A memory self-test (0x35, SimMemoryTestStream.h): the device writes each page from
+// 0 to its kind's last one with the bytes of the pattern in turn and reports every
+// write in a frame of its own (0x36), one every `every`.
+struct SimMemoryTestState {
+  std::chrono::milliseconds every{5};
+  std::vector<std::uint8_t> pattern{0xFF}; // the last byte is what each page keeps
+  std::set<int> failingPages;              // writes the device reports as failed
+  std::set<int> errorBitPages;             // reported by a frame with the error bit instead
+  std::optional<int> stopAfterPage;        // the device falls silent after this page
+  bool running = false;
+  int page = 0;                            // the next write: page and pattern index
+  std::size_t step = 0;
+  std::uint64_t framesSent = 0;
 };
 
 struct SimDeviceState;
@@ -129,6 +145,7 @@ struct SimDeviceState {
   std::array<std::uint16_t, 16> converterSamples = SimDefaultSamples();
   std::uint16_t thermometerRaw = 650;        // 25.0 °C: raw × 0.1 − 40
   std::chrono::milliseconds testSecond{1000};
+  SimMemoryTestState memoryTest;
 };
 
 // The device clock now.

@@ -7,6 +7,7 @@
 #include "SimMemory.h"
 #include "SimAdcTests.h"
 #include "SimDeviceTests.h"
+#include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
 
 #include <QDateTime>
@@ -393,6 +394,7 @@ int main(int argc, char **argv) {
     InstallTestCommandHandlers(*sim);
     InstallDeviceTestHandlers(*sim);
     InstallAdcTestHandlers(*sim);
+    InstallMemoryTestHandlers(*sim);
     if (device.state.kind == 1) InstallCalibrationHandlers(*sim);
     for (const SimFault &fault : device.faults)
       sim->setReplyFor(fault.reply, std::chrono::hours(24 * 365), fault.command);

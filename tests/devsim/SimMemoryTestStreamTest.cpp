@@ -1,0 +1,102 @@
+// The simulated device's memory self-test: 0x35 answered, then one frame per write
+// from page 0 to the kind's last page on the stream, answers to other requests
+// between them, failing pages, error-bit frames and a stream that stops midway.
+#include "InMemoryDevice.h"
+#include "SimDeviceTests.h"
+#include "SimMemoryTestStream.h"
+#include "SimTestSupport.h"
+
+#include "Frame.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+using Clock = InMemoryDevice::Clock;
+const Clock::time_point T0 = Clock::time_point(hours(1));
+
+// The payloads (checksum removed) of every frame that has arrived by `until`,
+// looking every `step`.
+std::vector<Bytes> Frames(InMemoryDevice &device, milliseconds until, microseconds step = 100us) {
+  std::vector<Bytes> frames;
+  Bytes raw;
+  for (microseconds t{0}; t <= until; t += step) {
+    while (device.available(T0 + t) > 0) {
+      const std::uint8_t byte = device.read(T0 + t);
+      raw.push_back(byte);
+      if (byte != FrameEnd || raw.size() < 2) continue;
+      TFrameBuffer in{}, out{};
+      in.Length = int(raw.size()) - 1;
+      std::copy(raw.begin(), raw.end() - 1, in.Data);
+      DecodeFrame(in, out);
+      frames.emplace_back(out.Data, out.Data + std::max(0, out.Length - 1));
+      raw.clear();
+    }
+  }
+  return frames;
+}
+
+void Send(InMemoryDevice &device, const Bytes &frame, microseconds at) {
+  for (std::uint8_t byte : frame) device.write(byte, T0 + at);
+}
+
+Bytes Step(int page, std::uint8_t written, std::uint8_t flag = 0, std::uint8_t command = 0x36) {
+  return AnswerPayload({command, {std::uint8_t(page & 0xFF), std::uint8_t(page >> 8), written, flag}}, 77);
+}
+
+InMemoryDevice MemoryDevice(int kind) {
+  SimDeviceState state;
+  state.kind = kind;
+  state.number = 77;
+  state.memoryTest.every = 1ms;
+  InMemoryDevice device(state);
+  device.addHandlers(MemoryTestHandlers());
+  device.addHandlers(DeviceTestHandlers());
+  return device;
+}
+} // namespace
+
+TEST(SimMemoryTestStream, EveryPageUpToTheKindsLastOneThenTheStreamEnds) {
+  struct Case {
+    int kind;
+    int lastPage;
+  } cases[] = {{1, 1023}, {2, 4092}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    InMemoryDevice device = MemoryDevice(c.kind);
+    Send(device, RequestFrame(0x35, 77), 0us);
+    const std::vector<Bytes> frames = Frames(device, milliseconds(c.lastPage + 50), 500us);
+    ASSERT_EQ(frames.size(), std::size_t(c.lastPage) + 2);
+    EXPECT_EQ(frames[0], AnswerPayload({0x35, {}}, 77));
+    for (int page = 0; page <= c.lastPage; ++page) ASSERT_EQ(frames[std::size_t(page) + 1], Step(page, 0xFF)) << page;
+    EXPECT_FALSE(device.state().memoryTest.running);
+    EXPECT_EQ(device.state().streamEvery, 0ms);
+  }
+}
+
+TEST(SimMemoryTestStream, PatternFaultsAndSilenceAsATestSetsThem) {
+  InMemoryDevice device = MemoryDevice(1);
+  SimMemoryTestState &test = device.state().memoryTest;
+  test.every = 2ms;
+  test.pattern = {0x55, 0xFF};
+  test.failingPages = {1};
+  test.errorBitPages = {2};
+  test.stopAfterPage = 3;
+  Send(device, RequestFrame(0x35, 77), 0us);
+  // A request during the stream is answered between its frames.
+  Send(device, RequestFrame(0x34, 77, {1}), 5100us);
+  const std::vector<Bytes> frames = Frames(device, 100ms);
+  EXPECT_EQ(frames, (std::vector<Bytes>{AnswerPayload({0x35, {}}, 77), Step(0, 0x55), Step(0, 0xFF),
+                                        AnswerPayload({0x34, {}}, 77), Step(1, 0x55, 1), Step(1, 0xFF, 1),
+                                        Step(2, 0x55, 0, 0x76), Step(2, 0xFF, 0, 0x76), Step(3, 0x55), Step(3, 0xFF)}));
+  EXPECT_TRUE(device.state().relayOn);
+  EXPECT_FALSE(test.running);
+
+  // A new start begins again at page 0.
+  test.stopAfterPage = 0;
+  Send(device, RequestFrame(0x35, 77), 200ms);
+  const std::vector<Bytes> again = Frames(device, 300ms);
+  EXPECT_EQ(std::vector<Bytes>(again.end() - 2, again.end()), (std::vector<Bytes>{Step(0, 0x55), Step(0, 0xFF)}));
+}
