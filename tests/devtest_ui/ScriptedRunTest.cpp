@@ -88,6 +88,9 @@ TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
   device.converterSamples = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
                              1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015};
   device.thermometerRaw = 637;
+  device.memoryTest.every = 1ms;
+  device.memoryTest.pattern = {0x55, 0xAA, 0xFF};
+  device.memoryTest.failingPages = {5, 700};
   TFMain &w = ConnectedTo(device);
   SwitchTestsModeOn(w);
 
@@ -123,6 +126,12 @@ TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
   w.ButtonReleOff->click();
   w.CheckBoxReleOff->click();
 
+  // Memory: every page written, two of them reported failed; the run waits for the end.
+  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  w.ButtonMemoryStart->click();
+  ASSERT_TRUE(WaitServing([&] { return TestState == tsNone; }, 20000));
+  ASSERT_EQ(w.StaticTextMemoryRes->text(), "Память неисправна");
+
   // Converter: one frame of samples, judged in limits (which stops the frames).
   w.PageControl2->setCurrentWidget(w.TabSheet6);
   w.ButtonADCStart->click();
@@ -144,8 +153,16 @@ TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
 }
 
 TEST_F(ScriptedRun, UnitWholeRun) {
-  TFMain &w = ConnectedTo(Unit(77, {{3, 0x80}, {9, 0x00}}));
+  SimDeviceState unit = Unit(77, {{3, 0x80}, {9, 0x00}});
+  unit.memoryTest.every = 1ms;
+  TFMain &w = ConnectedTo(unit);
   SwitchTestsModeOn(w);
+
+  // Memory: all 4093 pages sound.
+  w.PageControl1->setCurrentWidget(w.TabSheet1);
+  w.ButtonMemoryStart1->click();
+  ASSERT_TRUE(WaitServing([&] { return TestState == tsNone; }, 30000));
+  ASSERT_EQ(w.StaticTextMemoryRes1->text(), "Память исправна");
 
   // LEDs: green on, red on, green off; the operator saw each.
   w.PageControl1->setCurrentWidget(w.TabSheet9);
