@@ -76,15 +76,27 @@ QString TPrivateCups::ErrorLog() const { return folder_->filePath("log/error_log
 
 QString TPrivateCups::PdfLogPath() const { return PdfLogFolder() + "/cups-pdf-" + queue_ + "_log"; }
 
-bool TPrivateCups::Run(const QString &program, const QStringList &arguments, QString &error) const {
+bool TPrivateCups::Run(const QString &program, const QStringList &arguments, QString &error, QString *output) const {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(Tool(program), arguments);
-  if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    error = program + " " + arguments.join(' ') + ": " + QString::fromLocal8Bit(process.readAll()).trimmed();
+  const bool finished = process.waitForFinished(20000);
+  const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
+  if (output) *output = said;
+  if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    error = program + " " + arguments.join(' ') + ": " + said;
     return false;
   }
   return true;
+}
+
+// lpstat ends with 0 whether or not the scheduler listens yet; only its words tell.
+bool TPrivateCups::SchedulerAnswers(QString &error) const {
+  QString said;
+  if (!Run("lpstat", {"-r"}, error, &said)) return false;
+  if (said == "scheduler is running") return true;
+  error = "lpstat -r: " + said;
+  return false;
 }
 
 bool TPrivateCups::Start(QString &error) {
@@ -157,7 +169,7 @@ bool TPrivateCups::Start(QString &error) {
   QElapsedTimer waited;
   waited.start();
   QString notYet;
-  while (!Run("lpstat", {"-r"}, notYet)) {
+  while (!SchedulerAnswers(notYet)) {
     if (!Running() || waited.elapsed() > 10000) {
       QFile out(dir + "/log/cupsd.out");
       out.open(QIODevice::ReadOnly);

@@ -49,7 +49,8 @@ public:
   TPrintedJob WaitForNextJob(int limitMs = 30000);
 
 private:
-  bool Run(const QString &program, const QStringList &arguments, QString &error) const;
+  bool Run(const QString &program, const QStringList &arguments, QString &error, QString *output = nullptr) const;
+  bool SchedulerAnswers(QString &error) const;
   QString ErrorLog() const;
   QString PdfLogPath() const;
   QString TakeJobPdf(int jobId);
