@@ -51,14 +51,6 @@ QSpinBox *MakeSpinEdit(QWidget *parent, const char *name, QLabel *caption, const
   return spin;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(bounds);
-  button->setAutoDefault(false);
-  return button;
-}
-
 // Picker values are naive clock readings: UTC keeps Qt from shifting them.
 QDateTimeEdit *MakePicker(QWidget *parent, const char *name, const QString &format, const QString &accessibleName,
                           const QRect &bounds) {
@@ -132,15 +124,15 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   DateTimePicker2 = MakePicker(this, "DateTimePicker2", QString("HH%1mm%1ss").arg(LocaleTimeSeparator()), "Время",
                                {124, 82, 91, 21});
 
-  ButtonWrite = MakeButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
+  ButtonWrite = NewButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
 
   if (layout == TParamLayout::ReadOnlyValues) CreateValueEdits();
   else CreateIntervalEditors();
 
   const int buttonTop = ClientHeight - Margin - ButtonHeight;
-  ButtonExit = MakeButton(this, "ButtonExit", "Выход",
+  ButtonExit = NewButton(this, "ButtonExit", "Выход",
                           {ClientWidth - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight});
-  ButtonHelp = MakeButton(this, "ButtonHelp", "Справка", {Margin, buttonTop, ButtonWidth, ButtonHeight});
+  ButtonHelp = NewButton(this, "ButtonHelp", "Справка", {Margin, buttonTop, ButtonWidth, ButtonHeight});
   ButtonHelp->hide();
 
   Timer1 = new QTimer(this);
@@ -188,7 +180,7 @@ void TFParam::CreateIntervalEditors() {
   Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {inner, 224, innerWidth, LabelHeight});
   CSpinEdit2 = MakeSpinEdit(this, "CSpinEdit2", Label2, {inner, 242, EditWidth, EditHeight});
   Label4 = NewLabel(this, "Label4", "сек.", {inner + EditWidth + 6, 245, 40, LabelHeight});
-  ButtonWriteParam = MakeButton(this, "ButtonWriteParam", "Запись", {inner, 274, ButtonWidth, ButtonHeight});
+  ButtonWriteParam = NewButton(this, "ButtonWriteParam", "Запись", {inner, 274, ButtonWidth, ButtonHeight});
 }
 
 void TFParam::done(int result) {

@@ -24,21 +24,6 @@ constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
 constexpr int SheetWidth = 399 - 2 * Margin - 8 - 2 * Margin; // inside the tab's margins
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(bounds);
-  button->setAutoDefault(false);
-  return button;
-}
-
-QCheckBox *MakeCheckBox(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
-  auto *box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  box->setGeometry(bounds);
-  return box;
-}
-
 TValueLabel *MakeResult(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds, double scale = 1) {
   TValueLabel *label = NewValueLabel(parent, name, caption, bounds);
   QFont font = label->font();
@@ -50,8 +35,8 @@ TValueLabel *MakeResult(QWidget *parent, const char *name, QLabel *caption, cons
 } // namespace
 
 void TFMain::CreateConverterTab() {
-  ButtonADCStart = MakeButton(TabSheet6, "ButtonADCStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
-  CheckBoxADCOK = MakeCheckBox(TabSheet6, "CheckBoxADCOK", "Значение в допустимых пределах", {100, Margin + 2, 270, 20});
+  ButtonADCStart = NewButton(TabSheet6, "ButtonADCStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  CheckBoxADCOK = NewCheckBox(TabSheet6, "CheckBoxADCOK", "Значение в допустимых пределах", {100, Margin + 2, 270, 20});
   StaticText5 = NewLabel(TabSheet6, "StaticText5", "Отсчёты АЦП:", {Margin, 44, SheetWidth, 18});
   StaticTextADC = NewValueLabel(TabSheet6, "StaticTextADC", StaticText5, {Margin, 62, SheetWidth, 54});
   StaticTextADC->setWordWrap(true); // sixteen samples take about three lines
@@ -65,18 +50,18 @@ void TFMain::CreateConverterTab() {
   CSpinEditIntervalADC->setAccessibleName(LabelADC->text());
   CSpinEditIntervalADC->setGeometry(Margin + 134, 160, 56, 23);
   LabelADC->setBuddy(CSpinEditIntervalADC);
-  ButtonIntervalADC = MakeButton(TabSheet6, "ButtonIntervalADC", "Изменить", {Margin + 200, 159, 90, ButtonHeight});
-  ButtonStopADC = MakeButton(TabSheet6, "ButtonStopADC", "Остановить", {Margin, 196, 100, ButtonHeight});
+  ButtonIntervalADC = NewButton(TabSheet6, "ButtonIntervalADC", "Изменить", {Margin + 200, 159, 90, ButtonHeight});
+  ButtonStopADC = NewButton(TabSheet6, "ButtonStopADC", "Остановить", {Margin, 196, 100, ButtonHeight});
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxADCOK, StaticText5, StaticTextADC, StaticTextADCRes, LabelADC,
                                                      CSpinEditIntervalADC, ButtonIntervalADC, ButtonStopADC})
     w->hide();
 }
 
 void TFMain::CreateThermometerTab() {
-  ButtonTermoStart = MakeButton(TabSheet7, "ButtonTermoStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  ButtonTermoStart = NewButton(TabSheet7, "ButtonTermoStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
   StaticTextTermo = MakeResult(TabSheet7, "StaticTextTermo", nullptr, {Margin, 48, SheetWidth, 28}, 1.5);
-  ButtonTermoStop = MakeButton(TabSheet7, "ButtonTermoStop", "Остановить", {Margin, 88, 100, ButtonHeight});
-  CheckBoxTermoRes = MakeCheckBox(TabSheet7, "CheckBoxTermoRes", "Термометр исправен", {Margin, 126, 250, 20});
+  ButtonTermoStop = NewButton(TabSheet7, "ButtonTermoStop", "Остановить", {Margin, 88, 100, ButtonHeight});
+  CheckBoxTermoRes = NewCheckBox(TabSheet7, "CheckBoxTermoRes", "Термометр исправен", {Margin, 126, 250, 20});
   for (QWidget *w : std::initializer_list<QWidget *>{StaticTextTermo, ButtonTermoStop, CheckBoxTermoRes}) w->hide();
 }
 

@@ -40,10 +40,7 @@ const QDate FirstDeviceDate(2000, 1, 1), LastDeviceDate(2099, 12, 31);
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds,
                         const QString &hint = {}) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(bounds);
-  button->setAutoDefault(false);
+  QPushButton *button = NewButton(parent, name, caption, bounds);
   if (!hint.isEmpty()) button->setToolTip(hint);
   return button;
 }

@@ -29,21 +29,6 @@ constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
 constexpr int SheetWidth = PanelTestWidth - 2 * Margin - 8; // the tab's client width
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(bounds);
-  button->setAutoDefault(false);
-  return button;
-}
-
-QCheckBox *MakeCheckBox(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
-  auto *box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  box->setGeometry(bounds);
-  return box;
-}
-
 // A read-only memo; borderless on the window's colour for the instructions.
 QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QString &accessibleName, const QRect &bounds,
                          bool borderless) {
@@ -142,10 +127,10 @@ void TFMain::CreateTestPanel() {
   Panel3->setObjectName("Panel3");
   Panel3->setGeometry(0, PanelTestHeight - Panel3Height - Margin, PanelTestWidth, Panel3Height);
   // "Создать протокол" needs the widest button.
-  ButtonClear = MakeButton(Panel3, "ButtonClear", "Сброс", {Margin, 8, 72, ButtonHeight});
-  ButtonNewProt = MakeButton(Panel3, "ButtonNewProt", "Создать протокол", {Margin + 78, 8, 128, ButtonHeight});
-  ButtonViewProt = MakeButton(Panel3, "ButtonViewProt", "Просмотр", {Margin + 212, 8, 84, ButtonHeight});
-  ButtonPrintProt = MakeButton(Panel3, "ButtonPrintProt", "Печать", {Margin + 302, 8, 81, ButtonHeight});
+  ButtonClear = NewButton(Panel3, "ButtonClear", "Сброс", {Margin, 8, 72, ButtonHeight});
+  ButtonNewProt = NewButton(Panel3, "ButtonNewProt", "Создать протокол", {Margin + 78, 8, 128, ButtonHeight});
+  ButtonViewProt = NewButton(Panel3, "ButtonViewProt", "Просмотр", {Margin + 212, 8, 84, ButtonHeight});
+  ButtonPrintProt = NewButton(Panel3, "ButtonPrintProt", "Печать", {Margin + 302, 8, 81, ButtonHeight});
 
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
@@ -155,8 +140,8 @@ void TFMain::CreateTestPanel() {
 }
 
 void TFMain::CreateIndicatorTab() {
-  ButtonStartInd = MakeButton(TabSheet2, "ButtonStartInd", "Пуск", {Margin, Margin, 75, ButtonHeight});
-  CheckBoxIndOk = MakeCheckBox(TabSheet2, "CheckBoxIndOk", "Индикация исправна", {100, Margin + 2, 250, 20});
+  ButtonStartInd = NewButton(TabSheet2, "ButtonStartInd", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  CheckBoxIndOk = NewCheckBox(TabSheet2, "CheckBoxIndOk", "Индикация исправна", {100, Margin + 2, 250, 20});
   Memo1 = MakeMemo(TabSheet2, "Memo1", "Указания к тесту индикаторов", {Margin, 40, SheetWidth, 84}, true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont small = Memo1->font();
@@ -204,24 +189,24 @@ void TFMain::CreateIndicatorTab() {
 }
 
 void TFMain::CreateClockTab() {
-  ButtonTimeStart = MakeButton(TabSheet3, "ButtonTimeStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  ButtonTimeStart = NewButton(TabSheet3, "ButtonTimeStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
   StaticTextTestTime = MakeResult(TabSheet3, "StaticTextTestTime", {Margin, 48, SheetWidth, 20});
-  ButtonTimeOn = MakeButton(TabSheet3, "ButtonTimeOn", "Запуск часов", {Margin, 80, 130, ButtonHeight});
-  ButtonTimeOff = MakeButton(TabSheet3, "ButtonTimeOff", "Останов часов", {Margin + 140, 80, 130, ButtonHeight});
+  ButtonTimeOn = NewButton(TabSheet3, "ButtonTimeOn", "Запуск часов", {Margin, 80, 130, ButtonHeight});
+  ButtonTimeOff = NewButton(TabSheet3, "ButtonTimeOff", "Останов часов", {Margin + 140, 80, 130, ButtonHeight});
   StaticTextTestTimeRes = MakeResult(TabSheet3, "StaticTextTestTimeRes", {Margin, 120, SheetWidth, 20});
   for (QWidget *w : std::initializer_list<QWidget *>{StaticTextTestTime, ButtonTimeOn, ButtonTimeOff, StaticTextTestTimeRes})
     w->hide();
 }
 
 void TFMain::CreateRtcRamTab() {
-  ButtonRAMStart = MakeButton(TabSheet8, "ButtonRAMStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  ButtonRAMStart = NewButton(TabSheet8, "ButtonRAMStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
   MemoRAMResult = MakeMemo(TabSheet8, "MemoRAMResult", "Результат теста ОЗУ RTC", {Margin, 42, SheetWidth, 90}, false);
   StaticTextRAMResult = MakeResult(TabSheet8, "StaticTextRAMResult", {Margin, 140, SheetWidth, 20});
   MemoRAMResult->hide();
 }
 
 void TFMain::CreateRelayTab() {
-  ButtonReleStart = MakeButton(TabSheet4, "ButtonReleStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  ButtonReleStart = NewButton(TabSheet4, "ButtonReleStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
   Memo2 = MakeMemo(TabSheet4, "Memo2", "Указания к тесту реле", {Margin, 40, SheetWidth, 84}, true);
   Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont small = Memo2->font();
@@ -231,10 +216,10 @@ void TFMain::CreateRelayTab() {
                                      "Нажмите кнопку 'Включить реле'. Индикатор должен зажечься. \n"
                                      "Нажмите кнопку  'Отключить реле'. Индикатор должен погаснуть.\n"
                                      "Отметьте галочкой результат теста. "));
-  ButtonReleOn = MakeButton(TabSheet4, "ButtonReleOn", "Вкл. реле", {Margin, 132, 110, ButtonHeight});
-  ButtonReleOff = MakeButton(TabSheet4, "ButtonReleOff", "Выкл. реле", {Margin, 166, 110, ButtonHeight});
-  CheckBoxReleOn = MakeCheckBox(TabSheet4, "CheckBoxReleOn", "Реле включается", {Margin + 124, 134, 200, 20});
-  CheckBoxReleOff = MakeCheckBox(TabSheet4, "CheckBoxReleOff", "Реле выключается", {Margin + 124, 168, 200, 20});
+  ButtonReleOn = NewButton(TabSheet4, "ButtonReleOn", "Вкл. реле", {Margin, 132, 110, ButtonHeight});
+  ButtonReleOff = NewButton(TabSheet4, "ButtonReleOff", "Выкл. реле", {Margin, 166, 110, ButtonHeight});
+  CheckBoxReleOn = NewCheckBox(TabSheet4, "CheckBoxReleOn", "Реле включается", {Margin + 124, 134, 200, 20});
+  CheckBoxReleOff = NewCheckBox(TabSheet4, "CheckBoxReleOff", "Реле выключается", {Margin + 124, 168, 200, 20});
   for (QWidget *w : std::initializer_list<QWidget *>{Memo2, ButtonReleOn, ButtonReleOff, CheckBoxReleOn, CheckBoxReleOff})
     w->hide();
 }
@@ -255,7 +240,7 @@ void TFMain::CreateMemoryTabs() {
        "MemoMemory1", "StaticTextMemoryRes1", "ProgressBar2"},
   };
   for (const auto &tab : tabs) {
-    tab.start = MakeButton(tab.sheet, tab.startName, "Пуск", {Margin, Margin, 75, ButtonHeight});
+    tab.start = NewButton(tab.sheet, tab.startName, "Пуск", {Margin, Margin, 75, ButtonHeight});
     tab.progress = new QProgressBar(tab.sheet);
     tab.progress->setObjectName(tab.progressName);
     tab.progress->setGeometry(Margin + 86, Margin + 2, SheetWidth - 86, 21);
@@ -270,14 +255,14 @@ void TFMain::CreateMemoryTabs() {
 }
 
 void TFMain::CreateLedTab() {
-  ButtonLampPusk = MakeButton(TabSheet9, "ButtonLampPusk", "Пуск", {Margin, Margin, 75, ButtonHeight});
+  ButtonLampPusk = NewButton(TabSheet9, "ButtonLampPusk", "Пуск", {Margin, Margin, 75, ButtonHeight});
   ShapeLampRed = new TTestShape(TabSheet9, TTestShape::Kind::Circle, RedLedTag, "Красный светодиод");
   ShapeLampRed->setObjectName("ShapeLampRed");
   ShapeLampRed->setGeometry(Margin + 4, 52, 14, 14);
   ShapeLampGreen = new TTestShape(TabSheet9, TTestShape::Kind::Circle, GreenLedTag, "Зелёный светодиод");
   ShapeLampGreen->setObjectName("ShapeLampGreen");
   ShapeLampGreen->setGeometry(Margin + 34, 52, 14, 14);
-  CheckBoxLampResult = MakeCheckBox(TabSheet9, "CheckBoxLampResult", "Светодиоды исправны", {Margin, 84, 250, 20});
+  CheckBoxLampResult = NewCheckBox(TabSheet9, "CheckBoxLampResult", "Светодиоды исправны", {Margin, 84, 250, 20});
   for (QWidget *w : std::initializer_list<QWidget *>{ShapeLampRed, ShapeLampGreen, CheckBoxLampResult}) w->hide();
 }
 

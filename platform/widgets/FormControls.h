@@ -4,6 +4,7 @@
 
 #include "ValueLabel.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -35,4 +36,20 @@ inline QPushButton *NewButton(QWidget *parent, const char *name, const QString &
   button->setFixedSize(size);
   button->setAutoDefault(autoDefault);
   return button;
+}
+
+// A button at fixed pixel bounds, without autoDefault (see above).
+inline QPushButton *NewButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
+  auto *button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(bounds);
+  button->setAutoDefault(false);
+  return button;
+}
+
+inline QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &caption, const QRect &bounds) {
+  auto *box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setGeometry(bounds);
+  return box;
 }

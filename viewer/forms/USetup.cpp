@@ -82,13 +82,6 @@ QPushButton *NewColorButton(QWidget *parent, const char *name, const QString &ca
   return button;
 }
 
-QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &caption, QRect bounds) {
-  auto *box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  box->setGeometry(bounds);
-  return box;
-}
-
 QGroupBox *NewGroup(QWidget *parent, const char *name, const QString &caption, QRect bounds) {
   auto *group = new QGroupBox(caption, parent);
   group->setObjectName(name);
