@@ -46,6 +46,19 @@ QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QString &acces
   return memo;
 }
 
+// A test's instructions: unwrapped, so that their line breaks stay as written, in a
+// slightly smaller font so that the longest line fits.
+QPlainTextEdit *MakeInstructions(QWidget *parent, const char *name, const QString &accessibleName, const QRect &bounds,
+                                 const QString &text) {
+  QPlainTextEdit *memo = MakeMemo(parent, name, accessibleName, bounds, true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont small = memo->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  memo->setFont(small);
+  memo->setPlainText(text);
+  return memo;
+}
+
 TValueLabel *MakeResult(QWidget *parent, const char *name, const QRect &bounds) {
   TValueLabel *label = NewValueLabel(parent, name, nullptr, bounds);
   QFont font = label->font();
@@ -142,14 +155,10 @@ void TFMain::CreateTestPanel() {
 void TFMain::CreateIndicatorTab() {
   ButtonStartInd = NewButton(TabSheet2, "ButtonStartInd", "Пуск", {Margin, Margin, 75, ButtonHeight});
   CheckBoxIndOk = NewCheckBox(TabSheet2, "CheckBoxIndOk", "Индикация исправна", {100, Margin + 2, 250, 20});
-  Memo1 = MakeMemo(TabSheet2, "Memo1", "Указания к тесту индикаторов", {Margin, 40, SheetWidth, 84}, true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont small = Memo1->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  Memo1->setFont(small);
-  Memo1->setPlainText(QStringLiteral("У индикаторов должны поджигаться сегменты, которые Вы кликните \n"
-                                     "мышью. Если они загораютсят, то индикация исправна. Отметьте \n"
-                                     "галочкой результат теста. \n"));
+  Memo1 = MakeInstructions(TabSheet2, "Memo1", "Указания к тесту индикаторов", {Margin, 40, SheetWidth, 84},
+                           QStringLiteral("У индикаторов должны поджигаться сегменты, которые Вы кликните \n"
+                                          "мышью. Если они загораютсят, то индикация исправна. Отметьте \n"
+                                          "галочкой результат теста. \n"));
 
   Panel2 = new QFrame(TabSheet2);
   Panel2->setObjectName("Panel2");
@@ -207,15 +216,11 @@ void TFMain::CreateRtcRamTab() {
 
 void TFMain::CreateRelayTab() {
   ButtonReleStart = NewButton(TabSheet4, "ButtonReleStart", "Пуск", {Margin, Margin, 75, ButtonHeight});
-  Memo2 = MakeMemo(TabSheet4, "Memo2", "Указания к тесту реле", {Margin, 40, SheetWidth, 84}, true);
-  Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont small = Memo2->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  Memo2->setFont(small);
-  Memo2->setPlainText(QStringLiteral("Подключите индикатор к реле. \n"
-                                     "Нажмите кнопку 'Включить реле'. Индикатор должен зажечься. \n"
-                                     "Нажмите кнопку  'Отключить реле'. Индикатор должен погаснуть.\n"
-                                     "Отметьте галочкой результат теста. "));
+  Memo2 = MakeInstructions(TabSheet4, "Memo2", "Указания к тесту реле", {Margin, 40, SheetWidth, 84},
+                           QStringLiteral("Подключите индикатор к реле. \n"
+                                          "Нажмите кнопку 'Включить реле'. Индикатор должен зажечься. \n"
+                                          "Нажмите кнопку  'Отключить реле'. Индикатор должен погаснуть.\n"
+                                          "Отметьте галочкой результат теста. "));
   ButtonReleOn = NewButton(TabSheet4, "ButtonReleOn", "Вкл. реле", {Margin, 132, 110, ButtonHeight});
   ButtonReleOff = NewButton(TabSheet4, "ButtonReleOff", "Выкл. реле", {Margin, 166, 110, ButtonHeight});
   CheckBoxReleOn = NewCheckBox(TabSheet4, "CheckBoxReleOn", "Реле включается", {Margin + 124, 134, 200, 20});
