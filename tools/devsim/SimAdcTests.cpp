@@ -3,9 +3,6 @@
 #include "DeviceSimulator.h"
 
 namespace {
-constexpr std::uint8_t ErrorBit = 0x40;
-constexpr std::uint8_t MalformedRequest = 1;
-
 void PutWord(std::vector<std::uint8_t> &data, std::uint16_t value) {
   data.push_back(std::uint8_t(value & 0xFF));
   data.push_back(std::uint8_t(value >> 8));
@@ -15,7 +12,7 @@ void PutWord(std::vector<std::uint8_t> &data, std::uint16_t value) {
 SimHandler StreamSwitch(std::uint8_t frameCommand, std::vector<std::uint8_t> (*frame)(SimDeviceState &)) {
   return [frameCommand, frame](const SimRequest &request, SimDeviceState &state) -> std::optional<SimAnswer> {
     const auto data = request.data();
-    if (data.empty()) return SimAnswer{std::uint8_t(request.command() | ErrorBit), {MalformedRequest}};
+    if (data.empty()) return SimDeviceError(request);
     if (data[0] == 0) state.ownStreams.erase(frameCommand);
     else state.ownStreams[frameCommand] = {data[0] * state.testSecond, frame};
     return SimAnswer{request.command(), {}};

@@ -7,15 +7,8 @@
 #include <chrono>
 
 namespace {
-constexpr std::uint8_t ErrorBit = 0x40;
-constexpr std::uint8_t MalformedRequest = 1;
 constexpr std::int16_t ZeroPointCode = 819;
 constexpr std::int32_t SlopeScale = 16384;
-constexpr std::size_t LongestRead = 1000; // the answer frame must fit 2048 bytes escaped
-
-SimAnswer DeviceError(const SimRequest &request, std::uint8_t code) {
-  return {std::uint8_t(request.command() | ErrorBit), {code}};
-}
 
 SimAnswer Done(const SimRequest &request, std::vector<std::uint8_t> data = {}) {
   return {request.command(), std::move(data)};
@@ -71,7 +64,7 @@ std::optional<SimAnswer> ReadRecordParams(const SimRequest &request, SimDeviceSt
 
 // 0x16
 std::optional<SimAnswer> WriteRecordParams(const SimRequest &request, SimDeviceState &state) {
-  if (!Word(request, 3)) return DeviceError(request, MalformedRequest);
+  if (!Word(request, 3)) return SimDeviceError(request, SimMalformedRequest);
   SimCalibrationState &c = state.calibration;
   state.saveInterval = c.saveInterval = *Word(request, 0);
   state.outputInterval = c.outputInterval = *Word(request, 1);
@@ -84,9 +77,9 @@ std::optional<SimAnswer> WriteRecordParams(const SimRequest &request, SimDeviceS
 std::optional<SimAnswer> AddPoint(const SimRequest &request, SimDeviceState &state) {
   const std::optional<std::uint16_t> word = Word(request, 0);
   SimCalibrationState &c = state.calibration;
-  if (!word || c.lastIndex >= c.table.size() - 1) return DeviceError(request, MalformedRequest);
+  if (!word || c.lastIndex >= c.table.size() - 1) return SimDeviceError(request, SimMalformedRequest);
   const SimTableEntry &previous = c.table[c.lastIndex];
-  if (c.reading <= previous.code) return DeviceError(request, SimPointRefused);
+  if (c.reading <= previous.code) return SimDeviceError(request, SimPointRefused);
   const auto load = std::int16_t(*word);
   const std::int32_t dA = c.reading - previous.code;
   const std::int32_t dL = load - c.loads[c.lastIndex];
@@ -105,7 +98,7 @@ std::optional<SimAnswer> DeletePoint(const SimRequest &request, SimDeviceState &
   const std::optional<std::uint16_t> word = Word(request, 0);
   SimCalibrationState &c = state.calibration;
   if (!word || c.lastIndex == 0 || std::int16_t(*word) != c.loads[c.lastIndex])
-    return DeviceError(request, MalformedRequest);
+    return SimDeviceError(request, SimMalformedRequest);
   c.table[c.lastIndex] = {};
   c.loads[c.lastIndex] = 0;
   --c.lastIndex;
@@ -142,27 +135,16 @@ std::optional<SimAnswer> Leave(const SimRequest &request, SimDeviceState &state)
 // 0x1B
 std::optional<SimAnswer> SetRelay(const SimRequest &request, SimDeviceState &state) {
   const std::optional<std::uint16_t> word = Word(request, 0);
-  if (!word) return DeviceError(request, MalformedRequest);
+  if (!word) return SimDeviceError(request, SimMalformedRequest);
   state.calibration.relayCode = *word;
   return Done(request);
 }
 
 // 0x3F: both table blocks, zeros elsewhere.
 std::optional<SimAnswer> ReadMemory(const SimRequest &request, SimDeviceState &state) {
-  const auto data = request.data();
-  if (data.size() != 4) return DeviceError(request, MalformedRequest);
-  const std::size_t address = data[0] | data[1] << 8;
-  const std::size_t length = data[2] | data[3] << 8;
-  if (length > LongestRead) return DeviceError(request, MalformedRequest);
   const auto work = SimWorkTableBlock(state);
   const auto stored = SimTableBlock(state);
-  SimAnswer answer{request.command(), std::vector<std::uint8_t>(length, 0)};
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::size_t at = address + i;
-    if (at >= SimWorkTableAddress && at < SimWorkTableAddress + work.size()) answer.data[i] = work[at - SimWorkTableAddress];
-    if (at >= SimTableAddress && at < SimTableAddress + stored.size()) answer.data[i] = stored[at - SimTableAddress];
-  }
-  return answer;
+  return SimMemoryReadAnswer(request, {{SimWorkTableAddress, work}, {SimTableAddress, stored}});
 }
 
 std::array<std::uint8_t, 6> ClockBcd(TDateTime value) {

@@ -5,6 +5,29 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+constexpr std::size_t LongestRead = 1000; // the answer frame must fit 2048 bytes escaped
+} // namespace
+
+SimAnswer SimDeviceError(const SimRequest &request, std::uint8_t code) {
+  return {std::uint8_t(request.command() | SimErrorBit), {code}};
+}
+
+SimAnswer SimMemoryReadAnswer(const SimRequest &request, std::initializer_list<SimMemoryBlock> blocks) {
+  const auto data = request.data();
+  if (data.size() != 4) return SimDeviceError(request);
+  const std::size_t address = data[0] | data[1] << 8;
+  const std::size_t length = data[2] | data[3] << 8;
+  if (length > LongestRead) return SimDeviceError(request);
+  SimAnswer answer{request.command(), std::vector<std::uint8_t>(length, 0)};
+  for (const SimMemoryBlock &block : blocks)
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::size_t at = address + i;
+      if (at >= block.address && at < block.address + block.bytes.size()) answer.data[i] = block.bytes[at - block.address];
+    }
+  return answer;
+}
+
 std::uint32_t SimRequest::number() const {
   if (payload.size() < 4) return 0;
   return payload[1] | (payload[2] << 8) | (std::uint32_t(payload[3]) << 16);
@@ -45,13 +68,6 @@ std::optional<SimAnswer> Identify(const SimRequest &request, SimDeviceState &sta
   return answer;
 }
 
-constexpr std::uint8_t ErrorBit = 0x40;
-constexpr std::uint8_t MalformedRequest = 1;
-constexpr std::size_t LongestRead = 1000; // the answer frame must fit 2048 bytes escaped
-
-SimAnswer DeviceError(const SimRequest &request, std::uint8_t code) {
-  return {std::uint8_t(request.command() | ErrorBit), {code}};
-}
 
 std::array<std::uint8_t, 6> ClockBcd(TDateTime value) {
   const DateTimeParts p = DecodeDateTime(value);
@@ -71,7 +87,7 @@ std::optional<SimAnswer> SetClock(const SimRequest &request, SimDeviceState &sta
   for (std::size_t i = 0; i < 6; ++i) v[i] = i < data.size() ? FromBcd(data[i]) : -1;
   TDateTime value = 0;
   if (data.size() != 6 || v[0] < 0 || !TryEncodeDateTime({2000 + v[0], v[1], v[2], v[3], v[4], v[5], 0}, value))
-    return DeviceError(request, MalformedRequest);
+    return SimDeviceError(request, SimMalformedRequest);
   SetSimDeviceClock(state, value);
   return SimAnswer{request.command(), {}};
 }
@@ -87,20 +103,10 @@ std::optional<SimAnswer> StartLive(const SimRequest &request, SimDeviceState &st
   return SimAnswer{request.command(), {}};
 }
 
-// 0x3F: address and length (16-bit each); the table block at 0x1000, zeros elsewhere.
+// 0x3F: the table block at 0x1000, zeros elsewhere.
 std::optional<SimAnswer> ReadMemory(const SimRequest &request, SimDeviceState &state) {
-  const auto data = request.data();
-  if (data.size() != 4) return DeviceError(request, MalformedRequest);
-  const std::size_t address = data[0] | data[1] << 8;
-  const std::size_t length = data[2] | data[3] << 8;
-  if (length > LongestRead) return DeviceError(request, MalformedRequest);
   const auto block = SimTableBlock(state);
-  SimAnswer answer{request.command(), std::vector<std::uint8_t>(length, 0)};
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::size_t at = address + i;
-    if (at >= SimTableAddress && at < SimTableAddress + block.size()) answer.data[i] = block[at - SimTableAddress];
-  }
-  return answer;
+  return SimMemoryReadAnswer(request, {{SimTableAddress, block}});
 }
 
 // 0x21: four bytes per attached device, its number and a status byte.

@@ -14,6 +14,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 struct SimSubDevice {
@@ -189,6 +191,20 @@ struct SimAnswer {
   std::uint8_t command = 0;           // carries the request's command bits
   std::vector<std::uint8_t> data;
 };
+
+// A device error: the request's command with the error bit set, and the error's code.
+constexpr std::uint8_t SimErrorBit = 0x40;
+constexpr std::uint8_t SimMalformedRequest = 1; // the code for a request the device cannot take
+SimAnswer SimDeviceError(const SimRequest &request, std::uint8_t code = SimMalformedRequest);
+
+// The answer to a memory read (0x3F: address and length, 16 bits each) from the given
+// blocks of memory, zeros elsewhere; a later block covers an earlier one. A malformed
+// request or one too long for an answer frame gets device error 1.
+struct SimMemoryBlock {
+  std::uint16_t address;
+  std::span<const std::uint8_t> bytes;
+};
+SimAnswer SimMemoryReadAnswer(const SimRequest &request, std::initializer_list<SimMemoryBlock> blocks);
 
 // No answer (std::nullopt) means the device stays silent.
 using SimHandler = std::function<std::optional<SimAnswer>(const SimRequest &, SimDeviceState &)>;

@@ -5,28 +5,23 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint8_t ErrorBit = 0x40;
-constexpr std::uint8_t MalformedRequest = 1;
-
-SimAnswer DeviceError(const SimRequest &request) { return {std::uint8_t(request.command() | ErrorBit), {MalformedRequest}}; }
-
 std::optional<SimAnswer> Indicator(const SimRequest &request, SimDeviceState &state) {
   const auto data = request.data();
-  if (data.size() < state.indication.size()) return DeviceError(request);
+  if (data.size() < state.indication.size()) return SimDeviceError(request);
   std::copy_n(data.begin(), state.indication.size(), state.indication.begin());
   return SimAnswer{request.command(), {}};
 }
 
 std::optional<SimAnswer> Relay(const SimRequest &request, SimDeviceState &state) {
   const auto data = request.data();
-  if (data.empty()) return DeviceError(request);
+  if (data.empty()) return SimDeviceError(request);
   state.relayOn = data[0] != 0;
   return SimAnswer{request.command(), {}};
 }
 
 std::optional<SimAnswer> ClockRun(const SimRequest &request, SimDeviceState &state) {
   const auto data = request.data();
-  if (data.empty()) return DeviceError(request);
+  if (data.empty()) return SimDeviceError(request);
   SetSimClockRunning(state, data[0] != 0);
   return SimAnswer{request.command(), {}};
 }

@@ -5,12 +5,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint8_t ErrorBit = 0x40;
-
-SimAnswer DeviceError(const SimRequest &request, std::uint8_t code) {
-  return SimAnswer{std::uint8_t(request.command() | ErrorBit), {code}};
-}
-
 const SimMemoryImage *SelectedImage(const SimDeviceState &state) {
   const SimMemory &memory = state.memory;
   if (memory.selected < 0 || std::size_t(memory.selected) >= memory.images.size()) return nullptr;
@@ -19,7 +13,7 @@ const SimMemoryImage *SelectedImage(const SimDeviceState &state) {
 
 std::optional<SimAnswer> UsedSize(const SimRequest &request, SimDeviceState &state) {
   const std::vector<std::uint8_t> data = request.data();
-  if (data.empty()) return DeviceError(request, 1);
+  if (data.empty()) return SimDeviceError(request, SimMalformedRequest);
   state.memory.selected = state.kind == 2 ? data[0] : 0;
   const SimMemoryImage *image = SelectedImage(state);
   const std::int32_t used = image ? image->used : 0;
@@ -30,10 +24,10 @@ std::optional<SimAnswer> UsedSize(const SimRequest &request, SimDeviceState &sta
 
 std::optional<SimAnswer> Page(const SimRequest &request, SimDeviceState &state) {
   const std::vector<std::uint8_t> data = request.data();
-  if (data.size() < 2) return DeviceError(request, 1);
+  if (data.size() < 2) return SimDeviceError(request, SimMalformedRequest);
   const int page = data[0] | (data[1] << 8);
   if (page == SimClosingPage) return SimAnswer{request.command(), {}};
-  if (page > SimClosingPage) return DeviceError(request, 1);
+  if (page > SimClosingPage) return SimDeviceError(request, SimMalformedRequest);
 
   SimAnswer answer{request.command(), {data[0], data[1]}};
   answer.data.resize(2 + SimMemoryPageSize, 0xFF);

@@ -3,8 +3,6 @@
 #include "DeviceSimulator.h"
 
 namespace {
-constexpr std::uint8_t ErrorBit = 0x40;
-
 std::optional<SimAnswer> StartMemoryTest(const SimRequest &request, SimDeviceState &state) {
   SimMemoryTestState &test = state.memoryTest;
   test.running = true;
@@ -26,7 +24,7 @@ std::vector<std::uint8_t> NextMemoryTestFrame(SimDeviceState &state) {
   SimAnswer frame{SimMemoryTestFrame,
                   {std::uint8_t(page & 0xFF), std::uint8_t(page >> 8), written,
                    std::uint8_t(test.failingPages.count(page) != 0 ? 1 : 0)}};
-  if (test.errorBitPages.count(page) != 0) frame.command |= ErrorBit;
+  if (test.errorBitPages.count(page) != 0) frame.command |= SimErrorBit;
   ++test.framesSent;
 
   if (++test.step == steps) {
