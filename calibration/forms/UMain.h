@@ -183,8 +183,8 @@ private:
   // UMainRun.cpp
   void CalibrationFrame(TFrameBuffer &frame);
   std::optional<double> AskLoad(int prompt);
-  bool DeviceHolds(int points, TTableBlock &block);
   void AddPoint(std::int16_t load);
+  void ShowAddedPoint(int point); // its row and its place on the chart
   void ShowRelayLine();
   void ShowRelayCommand();
   void RefreshChart();

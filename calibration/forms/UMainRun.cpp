@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "PointValue.h"
+#include "RunPoints.h"
 #include "UPoint.h"
 #include "UTabClbr.h"
 #include "ValueLabel.h"
@@ -62,12 +63,6 @@ std::optional<double> TFMain::AskLoad(int prompt) {
   return EnteredValue;
 }
 
-// After a command that failed: whether the device's working table holds `points`
-// points after all (its answer was lost after it acted), with the block it holds.
-bool TFMain::DeviceHolds(int points, TTableBlock &block) {
-  return ReadWorkBlock(CurrentDevice, block) == lrOk && block.LastIndex == points;
-}
-
 void TFMain::MenuManagerAddPointClick() {
   if (Run.PointCount >= MaxPoints) return;
   const std::optional<double> value = AskLoad(LoadPrompt);
@@ -77,75 +72,51 @@ void TFMain::MenuManagerAddPointClick() {
 
 void TFMain::AddPoint(std::int16_t load) {
   SetStatusText(QStringLiteral("Запись контрольной точки..."));
-  const int last = Run.PointTable[std::size_t(Run.PointCount)].Load;
-  if (load <= last) {
-    ApplicationMessageBox(load == last ? QStringLiteral("Ошибка ввода.\nВведено значение равное предыдущему")
-                                       : QStringLiteral("Ошибка ввода.\nВведеное значение меньше предыдущего"),
-                          ErrorCaption, MB_ICONWARNING);
-    SetStatusText({});
-    return;
+  const TAddedPoint added = AddRunPoint(Run, CurrentDevice, load);
+  switch (added.End) {
+  case TPointEnd::EqualLoad:
+    ApplicationMessageBox(QStringLiteral("Ошибка ввода.\nВведено значение равное предыдущему"), ErrorCaption,
+                          MB_ICONWARNING);
+    break;
+  case TPointEnd::LowerLoad:
+    ApplicationMessageBox(QStringLiteral("Ошибка ввода.\nВведеное значение меньше предыдущего"), ErrorCaption,
+                          MB_ICONWARNING);
+    break;
+  case TPointEnd::Failed: calibration::ShowLinkError(ErrorCaption, added.Result); break;
+  case TPointEnd::Added:
+    if (added.TableReadResult != lrOk) calibration::ShowLinkError(ErrorCaption, added.TableReadResult);
+    ShowAddedPoint(added.Point);
+    break;
   }
+  SetStatusText({});
+}
 
-  // A refusal or a lost answer: the device's table tells whether it took the point.
-  TTableBlock held;
-  bool tableRead = false;
-  const int result = AddCalibrationPoint(CurrentDevice, load);
-  if (result != lrOk) {
-    if (!DeviceHolds(Run.PointCount + 1, held)) {
-      calibration::ShowLinkError(ErrorCaption, result);
-      SetStatusText({});
-      return;
-    }
-    tableRead = true;
-  }
-
-  Run.CalibrationChanged = true;
-  const int p = ++Run.PointCount;
-  int readResult = lrOk;
-  if (tableRead) UnpackTableBlock(held, Run.DeviceTable);
-  else readResult = ReadWorkTable(CurrentDevice, Run.DeviceTable);
-  if (readResult != lrOk) calibration::ShowLinkError(ErrorCaption, readResult);
-
-  TCalibPoint &own = Run.PointTable[std::size_t(p)];
-  own = PointAfter(Run.PointTable[std::size_t(p - 1)], std::int16_t(Run.AveragedAdc), load, Run.SensorCurrent);
-  TCalibPoint &device = Run.DeviceTable[std::size_t(p)];
-  if (readResult != lrOk) {
-    device.Adc = own.Adc;
-    device.K = own.K;
-    device.B = own.B;
-  }
-  device.Load = load;
-  device.Current = Run.SensorCurrent;
-
+void TFMain::ShowAddedPoint(int p) {
+  const TCalibPoint &device = Run.DeviceTable[std::size_t(p)];
   Series1->SharedData()->Add(device.Current, device.Load * 0.1);
   PointCell(p, 1)->setText(FormatFixed(device.Current, 2));
   PointCell(p, 2)->setText(FormatFixed(device.Load * 0.1, 1));
   if (Run.RelayLevel > 0) ShowRelayLine();
   RefreshChart();
-  SetStatusText({});
 }
 
 void TFMain::MenuManagerDelPointClick() {
-  if (Run.PointCount > 0) {
-    SetStatusText(QStringLiteral("Удаление контрольной точки..."));
-    const int result = DeleteCalibrationPoint(CurrentDevice, Run.DeviceTable[std::size_t(Run.PointCount)].Load);
-    TTableBlock held;
-    if (result == lrOk || DeviceHolds(Run.PointCount - 1, held)) {
-      PointCell(Run.PointCount, 1)->setText({});
-      PointCell(Run.PointCount, 2)->setText({});
-      --Run.PointCount;
-      QVector<QCPGraphData> points;
-      for (int i = 0; i < Series1->Count() && i < Run.PointCount; ++i) points << Series1->Data().At(i);
-      Series1->SharedData()->Assign(points);
-      if (Run.RelayLevel > 0) ShowRelayLine();
-      RefreshChart();
-    } else {
-      calibration::ShowLinkError(ErrorCaption, result);
-    }
-    SetStatusText({});
+  if (Run.PointCount > 0) SetStatusText(QStringLiteral("Удаление контрольной точки..."));
+  const bool hadPoints = Run.PointCount > 0;
+  const TDeletedPoint deleted = DeleteRunPoint(Run, CurrentDevice);
+  if (deleted.Deleted) {
+    PointCell(deleted.Point, 1)->setText({});
+    PointCell(deleted.Point, 2)->setText({});
+    QVector<QCPGraphData> points;
+    for (int i = 0; i < Series1->Count() && i < Run.PointCount; ++i) points << Series1->Data().At(i);
+    Series1->SharedData()->Assign(points);
+    if (Run.RelayLevel > 0) ShowRelayLine();
+    RefreshChart();
+  } else if (hadPoints) {
+    calibration::ShowLinkError(ErrorCaption, deleted.Result);
   }
+  if (hadPoints) SetStatusText({});
   ShowRelayCommand();
-  if (Run.PointCount == 0) Run.CalibrationChanged = false;
 }
 
 // ---- Relay level -----------------------------------------------------------------
