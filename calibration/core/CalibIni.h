@@ -12,6 +12,8 @@
 
 namespace calibration {
 
+// The trace log of debug mode, in the program's folder: the viewer's name for it.
+inline constexpr char CalibrationLogName[] = "kalvero.log";
 
 // The main window's smallest outer size (frame included), also its size at a first start.
 constexpr int MainMinWidth = 570;

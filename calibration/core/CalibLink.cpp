@@ -9,7 +9,11 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Ошибка");
 } // namespace
 
-int ShowLinkError(const QString &caption, int code) { return ::ShowLinkError(caption, code, CalibrationLinkErrors); }
+const TLinkErrorBox CalibrationLinkErrors{
+    {{lrNoAnswer, NoLinkText},
+     {lrBadChecksum, TransferErrorText},
+     {lrPointRefused, "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего"}},
+    false};
 
 QString NewCalibCodeText(int calibCode) {
   const auto code = unsigned(calibCode) & 0xFFFF;
@@ -17,7 +21,7 @@ QString NewCalibCodeText(int calibCode) {
 }
 
 void ShowStoreFailed(int code) {
-  if (calibration::ShowLinkError(ErrorCaption, code) == 0)
+  if (ShowLinkError(ErrorCaption, code) == 0)
     ApplicationMessageBox(QStringLiteral("Калибровка не записана в прибор"), ErrorCaption, MB_ICONERROR);
 }
 

@@ -2,6 +2,8 @@
 // What the calibration program tells the user about its link: its own link-error box,
 // with a text for the device's refusal of a point, and the texts of storing a table.
 
+#include "Link.h"
+
 #include <QString>
 
 namespace calibration {
@@ -10,11 +12,9 @@ namespace calibration {
 // reading did not rise.
 constexpr int lrPointRefused = 9;
 
-// The shared box with the calibration program's texts (CalibrationLinkErrors: 1 and 2
-// as every program says them, 9 the refused point), the caller's caption and the
-// warning icon; returns its result, or 0 when the result has no text and nothing is
-// shown. Call it qualified: the viewer's box of the same name takes the same arguments.
-int ShowLinkError(const QString &caption, int code);
+// The program's link-error box: results 1 and 2 as every program says them, and the
+// refused point. The main window gives it to the link at start-up.
+extern const TLinkErrorBox CalibrationLinkErrors;
 
 // "Новый код тарировки 3-1234" for the code 0x34D2: its top four bits and its low
 // twelve, both in decimal ("0-0" for 0).

@@ -68,6 +68,7 @@ TFMain::~TFMain() {
 }
 
 void TFMain::FormCreate() {
+  SetLinkErrorBox(CalibrationLinkErrors);
   // 1. The settings; the window takes its bounds before the information window's
   // corner is read.
   ReadCalibrationIni(CalibrationIniPath(), Settings, [this](const TFormBounds &read) {
@@ -81,7 +82,7 @@ void TFMain::FormCreate() {
   // 3. Debug mode; the log is the viewer's.
   DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
   if (DebugMode) {
-    traceLog_ = std::make_unique<DebugPrint>(false, ViewerLogName);
+    traceLog_ = std::make_unique<DebugPrint>(false, CalibrationLogName);
     setWindowTitle(windowTitle() + "(debug)");
   }
 
@@ -168,8 +169,7 @@ void TFMain::MenuManagerInitClick() {
     return WriteRecordParams(device, std::uint16_t(p.SaveInterval), std::uint16_t(p.OutputInterval),
                              std::uint16_t(p.Word3), std::uint16_t(p.Word4));
   };
-  hooks.ShowLinkError = [](const QString &caption, int code) { return calibration::ShowLinkError(caption, code); };
-  TFParam param(this, TParamLayout::EditableIntervals, std::move(hooks));
+  TFParam param(this, {TParamLayout::EditableIntervals, 354}, std::move(hooks));
   ShowModal(&param);
 }
 

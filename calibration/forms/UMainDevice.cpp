@@ -53,12 +53,7 @@ void TFMain::MenuManagerConnectClick() {
 void TFMain::Connect() {
   TConnectHooks hooks;
   hooks.Status = [this](const QString &text) { SetStatusText(text); };
-  hooks.ChooseFoundDevice = [this] {
-    TFSelConnect select(this);
-    const int chosen = ShowModal(&select);
-    repaint();
-    return chosen != mrCancel;
-  };
+  hooks.ChooseFoundDevice = [this] { return OfferFoundDevices(this); };
   hooks.Search.OnlyKind = IndicatorKind;
   if (ConnectDevice(*ComPort1, hooks) != TConnectEnd::Identified) return;
   DeviceConnected = true;

@@ -82,9 +82,9 @@ void TFMain::AddPoint(std::int16_t load) {
     ApplicationMessageBox(QStringLiteral("Ошибка ввода.\nВведеное значение меньше предыдущего"), ErrorCaption,
                           MB_ICONWARNING);
     break;
-  case TPointEnd::Failed: calibration::ShowLinkError(ErrorCaption, added.Result); break;
+  case TPointEnd::Failed: ShowLinkError(ErrorCaption, added.Result); break;
   case TPointEnd::Added:
-    if (added.TableReadResult != lrOk) calibration::ShowLinkError(ErrorCaption, added.TableReadResult);
+    if (added.TableReadResult != lrOk) ShowLinkError(ErrorCaption, added.TableReadResult);
     ShowAddedPoint(added.Point);
     break;
   }
@@ -113,7 +113,7 @@ void TFMain::MenuManagerDelPointClick() {
     if (Run.RelayLevel > 0) ShowRelayLine();
     RefreshChart();
   } else if (hadPoints) {
-    calibration::ShowLinkError(ErrorCaption, deleted.Result);
+    ShowLinkError(ErrorCaption, deleted.Result);
   }
   if (hadPoints) SetStatusText({});
   ShowRelayCommand();
@@ -134,7 +134,7 @@ void TFMain::MenuManagerLimitClick() {
   SetStatusText(QStringLiteral("Запись уровня срабатывания блокировки..."));
   const int result = SetRelayLevel(CurrentDevice, RelayCodeFor(Run.DeviceTable, Run.PointCount, level));
   if (result != lrOk) {
-    calibration::ShowLinkError(ErrorCaption, result);
+    ShowLinkError(ErrorCaption, result);
   } else {
     Run.RelayLevel = *value; // as entered
     ShowRelayLine();

@@ -71,7 +71,7 @@ void TFTablClbr::FormCreate() {
   std::uint8_t block[ParamBlockSize] = {};
   const int result = ReadMemoryBlock(CurrentDevice, ParamBlockAddress, ParamBlockSize, block);
   if (result != lrOk) {
-    calibration::ShowLinkError(QStringLiteral("Ошибка"), result);
+    ShowLinkError(QStringLiteral("Ошибка"), result);
     return;
   }
   const TStoredTable table = StoredTableOf(ReadTableBlock(block));

@@ -40,8 +40,7 @@ void RoundValue(double &Value, int Digits);
 
 // --- Conversions -------------------------------------------------------------------
 
-// A clock BCD byte as a number 0..99; -1 when either four-bit digit is above 9. The
-// viewer's recording headers and live readings read their BCD by rules of their own.
+// A clock BCD byte as a number 0..99; -1 when either four-bit digit is above 9.
 int ClockBcdValue(std::uint8_t byte);
 // A number as one BCD byte: its first two decimal digits, written with at least two
 // digits (8 gives 0x08, 59 gives 0x59, 1999 gives 0x19); 0 for a negative number.

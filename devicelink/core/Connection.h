@@ -2,7 +2,7 @@
 // Connecting to a device and letting it go, as the programs' connect and disconnect
 // commands and their main windows' shutdown do it: on the main window's port, with
 // CurrentDevice, FoundDevices and DeviceConnected of the link state. What a program
-// does beyond that (the viewer's live data, the calibration mode, the test mode) its
+// does beyond that (switching on the device's live data or one of its modes) its
 // own command does around these.
 
 #include "LinkState.h"

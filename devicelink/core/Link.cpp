@@ -289,18 +289,13 @@ bool PortPresent(const QString &Name) {
   return false;
 }
 
+const TLinkErrorBox LinkErrorTexts{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, false};
+
 namespace {
-constexpr const char *NoLinkText = "Нет связи с прибором";
-constexpr const char *TransferErrorText = "Ошибка при передаче данных";
+const TLinkErrorBox *programBox = nullptr;
 } // namespace
 
-const TLinkErrorBox ViewerLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, false};
-const TLinkErrorBox CalibrationLinkErrors{
-    {{lrNoAnswer, NoLinkText},
-     {lrBadChecksum, TransferErrorText},
-     {DeviceErrorResult(7), "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего"}},
-    false};
-const TLinkErrorBox TestLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, true};
+void SetLinkErrorBox(const TLinkErrorBox &Box) { programBox = &Box; }
 
 int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box) {
   for (const TLinkErrorBox::Text &text : Box.Texts) {
@@ -311,4 +306,6 @@ int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box) {
   return 0;
 }
 
-int ShowLinkError(const QString &Caption, int Code) { return ShowLinkError(Caption, Code, ViewerLinkErrors); }
+int ShowLinkError(const QString &Caption, int Code) {
+  return ShowLinkError(Caption, Code, programBox != nullptr ? *programBox : LinkErrorTexts);
+}

@@ -92,15 +92,18 @@ struct TLinkErrorBox {
   bool CountsBadPacket = false;
 };
 
-// The viewer's: codes 1 and 2.
-extern const TLinkErrorBox ViewerLinkErrors;
-// The calibration program's: also code 9, the device's refusal of a point.
-extern const TLinkErrorBox CalibrationLinkErrors;
-// The test program's: codes 1 and 2, each box counted as a bad packet first.
-extern const TLinkErrorBox TestLinkErrors;
+// The texts every program has for results 1 and 2.
+inline constexpr char NoLinkText[] = "Нет связи с прибором";
+inline constexpr char TransferErrorText[] = "Ошибка при передаче данных";
+// The box with those two texts alone, counting nothing.
+extern const TLinkErrorBox LinkErrorTexts;
+
+// The program's link-error box, given once at start-up; LinkErrorTexts until then.
+// The box is kept by reference: a program passes one that lives as long as it does.
+void SetLinkErrorBox(const TLinkErrorBox &Box);
 
 // Shows the box's text for Code with the caller's caption and the warning icon;
 // returns the box's result, or 0 (nothing shown, nothing counted) when the code has no text.
 int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box);
-// The viewer's link-error box; the other programs call theirs under the same name.
+// The same with the program's box.
 int ShowLinkError(const QString &Caption, int Code);

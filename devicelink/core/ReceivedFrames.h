@@ -37,8 +37,8 @@ public:
   TLiveFrameCollector(const TLiveFrameCollector &) = delete;
   TLiveFrameCollector &operator=(const TLiveFrameCollector &) = delete;
 
-  // The program leaves the port alone for now (the viewer while its parameter window
-  // is open); empty: never.
+  // The program leaves the port alone for now (while a window of its own reads the
+  // device, say); empty: never.
   std::function<bool()> Paused;
   // A frame is complete: the bytes from the first to the closing C0, counted in its
   // Length; the handler may change it, it is emptied afterwards.

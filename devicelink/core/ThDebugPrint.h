@@ -7,13 +7,9 @@
 #include <string>
 #include <thread>
 
-// Log names, one per program, in the program's folder.
-inline constexpr char ViewerLogName[] = "kalvero.log";   // kalvero and calibration
-inline constexpr char DevtestLogName[] = "devtest.log";  // devtest
-
 class DebugPrint {
 public:
-  // The log is ProgramFolder()/LogName. Unless CreateSuspended, the thread runs at once.
+  // The log is ProgramFolder()/LogName, the program's own name for it. Unless CreateSuspended, the thread runs at once.
   DebugPrint(bool CreateSuspended, const QString &LogName);
   // Terminates and waits: whatever was traced before is in the log afterwards.
   ~DebugPrint();

@@ -16,7 +16,6 @@ struct TWatchdogVerdict {
 
 // More than 15 s since LastLiveFrameTime blanks the live values; for a ВСК-4М
 // (DeviceKind 1) with live data on, while neither a request nor a memory read is under
-// way, the link goes idle as well. The calibration program passes LiveDataOn false:
-// its watchdog only blanks.
+// way, the link goes idle as well. With LiveDataOn false the watchdog only blanks.
 TWatchdogVerdict LiveWatchdog(TDateTime Now, TDateTime LastLiveFrameTime, int DeviceKind, bool LiveDataOn,
                               bool RequestBusy, bool MemoryReading);

@@ -1,6 +1,5 @@
 #pragma once
-// The modifier keys held at this moment, for the shortcut handlers of the viewer and
-// of the calibration program.
+// The modifier keys held at this moment, for the programs' shortcut handlers.
 
 #include "KeyState.h"
 

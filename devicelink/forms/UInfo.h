@@ -1,7 +1,7 @@
 #pragma once
 // The device information window: the record of the connected device, refilled
 // within a second whenever any byte of it changes. Created once, closing only hides it.
-// The calibration program, which serves the ВСК-4М alone, shows that kind only.
+// A program that serves the ВСК-4М alone shows that kind only.
 
 #include "DeviceInfo.h"
 

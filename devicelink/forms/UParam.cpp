@@ -1,5 +1,7 @@
 #include "UParam.h"
 
+#include "ClockPickers.h"
+
 #include "Commands.h"
 #include "FormControls.h"
 #include "Link.h"
@@ -21,13 +23,9 @@
 
 namespace {
 constexpr int ClientWidth = 231;
-constexpr int ViewerClientHeight = 375, CalibrationClientHeight = 354;
 constexpr int Margin = 8, InnerWidth = ClientWidth - 2 * Margin;
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
 constexpr int EditWidth = 73, EditHeight = 21, LabelHeight = 16;
-
-// The device's clock counts years from 2000 in two BCD digits.
-const QDate FirstDeviceDate(2000, 1, 1), LastDeviceDate(2099, 12, 31);
 
 // A read-only value, named for the screen reader by the caption above it.
 QLineEdit *MakeValueEdit(QWidget *parent, const char *name, QLabel *caption, int top) {
@@ -51,18 +49,6 @@ QSpinBox *MakeSpinEdit(QWidget *parent, const char *name, QLabel *caption, const
   return spin;
 }
 
-// Picker values are naive clock readings: UTC keeps Qt from shifting them.
-QDateTimeEdit *MakePicker(QWidget *parent, const char *name, const QString &format, const QString &accessibleName,
-                          const QRect &bounds) {
-  auto *picker = new QDateTimeEdit(parent);
-  picker->setObjectName(name);
-  picker->setTimeSpec(Qt::UTC);
-  picker->setDisplayFormat(format);
-  picker->setAccessibleName(accessibleName);
-  picker->setGeometry(bounds);
-  return picker;
-}
-
 // The hourglass for the length of a device call that the user started.
 class TWaitCursor {
 public:
@@ -82,7 +68,7 @@ private:
 
 TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
     : TModalForm(parent), Layout(layout), Hooks(std::move(hooks)) {
-  const int ClientHeight = layout == TParamLayout::ReadOnlyValues ? ViewerClientHeight : CalibrationClientHeight;
+  const int ClientHeight = layout.ClientHeight;
   setObjectName("FParam");
   UseFormFont(this);
   setWindowTitle("Параметры прибора");
@@ -117,16 +103,12 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   CheckBoxCur->setObjectName("CheckBoxCur");
   CheckBoxCur->setGeometry(16, 57, 199, 17);
 
-  DateTimePicker1 = MakePicker(this, "DateTimePicker1", QLocale().dateFormat(QLocale::ShortFormat), "Дата",
-                               {16, 82, 102, 21});
-  DateTimePicker1->setCalendarPopup(true);
-  DateTimePicker1->setDateRange(FirstDeviceDate, LastDeviceDate);
-  DateTimePicker2 = MakePicker(this, "DateTimePicker2", QString("HH%1mm%1ss").arg(LocaleTimeSeparator()), "Время",
-                               {124, 82, 91, 21});
+  DateTimePicker1 = MakeDatePicker(this, "DateTimePicker1", {16, 82, 102, 21});
+  DateTimePicker2 = MakeTimePicker(this, "DateTimePicker2", {124, 82, 91, 21});
 
   ButtonWrite = NewButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
 
-  if (layout == TParamLayout::ReadOnlyValues) CreateValueEdits();
+  if (layout.Values == TParamLayout::ReadOnlyValues) CreateValueEdits();
   else CreateIntervalEditors();
 
   const int buttonTop = ClientHeight - Margin - ButtonHeight;
@@ -151,7 +133,7 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   Timer1->start();
 }
 
-// The viewer's three read-only values.
+// The three read-only values.
 void TFParam::CreateValueEdits() {
   // The longest caption takes two lines in the wider fonts of today's desktops.
   Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
@@ -165,7 +147,7 @@ void TFParam::CreateValueEdits() {
   Edit1 = MakeValueEdit(this, "Edit1", Label5, 296);
 }
 
-// The calibration program's framed group: the two intervals to edit and their "Запись".
+// The framed group of the two intervals to edit and their "Запись".
 void TFParam::CreateIntervalEditors() {
   Bevel2 = new QFrame(this);
   Bevel2->setObjectName("Bevel2");
@@ -196,7 +178,7 @@ void TFParam::FormCreate() {
 
 TFParam::TParamBlock TFParam::FetchParamBlock() {
   TParamBlock block;
-  if (Layout == TParamLayout::EditableIntervals)
+  if (Layout.Values == TParamLayout::EditableIntervals)
     block.Result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(CurrentDevice, block.Record) : lrOk;
   else
     block.Result = ReadDeviceParams(CurrentDevice, block.SaveInterval, block.OutputInterval, block.Limit);
@@ -207,13 +189,13 @@ void TFParam::ShowParamBlock(const TParamBlock &block) {
   // Refused while another request waits (the window was opened during it): zeros for
   // now, and the next tick reads the block again.
   ParamBlockPending = block.Result == lrRequestRefused;
-  if (Layout == TParamLayout::EditableIntervals) {
+  if (Layout.Values == TParamLayout::EditableIntervals) {
     // A failed read shows 0 in both and is told; "Запись" then stays disabled, so that
     // zeros never overwrite the device's four words.
     RecordParamsRead = block.Result == lrOk;
     RecordParams = RecordParamsRead ? block.Record : TRecordParams{};
     ButtonWriteParam->setEnabled(RecordParamsRead);
-    if (!RecordParamsRead && !ParamBlockPending) ShowError("Ошибка", block.Result);
+    if (!RecordParamsRead && !ParamBlockPending) ShowLinkError("Ошибка", block.Result);
     CSpinEdit1->setValue(RecordParams.SaveInterval);
     CSpinEdit2->setValue(RecordParams.OutputInterval);
     return;
@@ -222,10 +204,6 @@ void TFParam::ShowParamBlock(const TParamBlock &block) {
   Edit2->setText(QString::number(block.SaveInterval));
   Edit3->setText(QString::number(block.OutputInterval));
   Edit1->setText(LoadLimitText(block.Limit));
-}
-
-int TFParam::ShowError(const QString &caption, int code) {
-  return Hooks.ShowLinkError ? Hooks.ShowLinkError(caption, code) : ShowLinkError(caption, code);
 }
 
 void TFParam::CheckBoxCurClick() {
@@ -304,7 +282,7 @@ void TFParam::ButtonWriteClick() {
     if (!Closed) Timer1->start();
     return;
   }
-  if (result > 0) ShowError("Запись", result);
+  if (result > 0) ShowLinkError("Запись", result);
   DeviceCallDone();
 }
 
@@ -324,7 +302,7 @@ void TFParam::ButtonWriteParamClick() {
     if (!Closed) Timer1->start();
     return;
   }
-  if (result > 0) ShowError("Ошибка", result);
+  if (result > 0) ShowLinkError("Ошибка", result);
   DeviceCallDone();
 }
 

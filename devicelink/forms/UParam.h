@@ -1,9 +1,9 @@
 #pragma once
 // The device parameters window: the device clock, read once a second, set from the
-// PC's clock or from two pickers; below it, in the viewer's layout, the two recording
-// intervals and the relay load limit of the device's stored parameter block, read once
-// at opening; in the calibration program's, the two intervals in spin edits that
-// "Запись" writes to the device.
+// PC's clock or from two pickers; below it, as the program lays it out, either the two
+// recording intervals and the relay load limit of the device's stored parameter block,
+// read once at opening, or the two intervals in spin edits that "Запись" writes to the
+// device through the program's commands.
 //
 // The device calls serve the windows while they wait for the answer, so a click or a
 // close can come in the middle of one: a clock write asked for meanwhile runs once
@@ -25,13 +25,19 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
-enum class TParamLayout {
-  ReadOnlyValues,    // the viewer's: intervals and load limit shown (client 231 x 375)
-  EditableIntervals, // the calibration program's: intervals edited and written (client 231 x 354)
+// What the window shows below the clock group, and its height (client, the width is
+// 231), as the program chooses.
+struct TParamLayout {
+  enum TValues {
+    ReadOnlyValues,    // intervals and load limit of the stored parameter block, shown
+    EditableIntervals, // the two intervals edited and written with the program's commands
+  };
+  TValues Values;
+  int ClientHeight;
 };
 
-// The four words of the recording parameters (the calibration program's commands 0x15
-// and 0x16): the two intervals in seconds and two more that are written back as read.
+// The four words of the recording parameters, as a program's commands read and write
+// them: the two intervals in seconds and two more that are written back as read.
 struct TRecordParams {
   int SaveInterval = 0, OutputInterval = 0, Word3 = 0, Word4 = 0;
 };
@@ -41,8 +47,6 @@ struct TParamHooks {
   // The editable layout's read (all four 0 after a failure) and write; link result codes.
   std::function<int(TDeviceInfo &device, TRecordParams &params)> ReadRecordParams;
   std::function<int(TDeviceInfo &device, const TRecordParams &params)> WriteRecordParams;
-  // The program's link-error box; empty: the viewer's.
-  std::function<int(const QString &caption, int code)> ShowLinkError;
 };
 
 class TFParam : public TModalForm {
@@ -50,8 +54,7 @@ class TFParam : public TModalForm {
 
 public:
   // Centred on parent (the main window) when shown.
-  explicit TFParam(QWidget *parent = nullptr, TParamLayout layout = TParamLayout::ReadOnlyValues,
-                   TParamHooks hooks = {});
+  TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks = {});
 
   QLabel *StaticTextDateTime;
   QFrame *Bevel1;
@@ -61,12 +64,12 @@ public:
   QPushButton *ButtonWrite;
   QLabel *Label1, *Label3; // storing interval and its unit
   QLabel *Label2, *Label4; // port-output interval and its unit
-  // The viewer's layout (else nullptr).
+  // The read-only values (else nullptr).
   QLineEdit *Edit2 = nullptr; // storing interval, seconds
   QLineEdit *Edit3 = nullptr; // port-output interval, seconds
   QLabel *Label5 = nullptr;
   QLineEdit *Edit1 = nullptr; // relay load limit, kN
-  // The calibration program's layout (else nullptr).
+  // The editable intervals (else nullptr).
   QFrame *Bevel2 = nullptr;
   QSpinBox *CSpinEdit1 = nullptr; // storing interval, seconds
   QSpinBox *CSpinEdit2 = nullptr; // port-output interval, seconds
@@ -97,7 +100,6 @@ private:
   void CreateValueEdits();
   void CreateIntervalEditors();
   void SetPickersToNow();
-  int ShowError(const QString &caption, int code);
   template <typename Call>
   bool CallDevice(Call call);
   void DeviceCallDone();

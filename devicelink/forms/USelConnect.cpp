@@ -3,6 +3,7 @@
 #include "DeviceText.h"
 #include "FormControls.h"
 #include "LinkState.h"
+#include "MessageBox.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TFSelConnect::TFSelConnect(QWidget *parent, TSelConnectVariant variant) : TModal
   setObjectName("FSelConnect");
   UseFormFont(this);
   setWindowTitle("Поиск оборудования");
-  const bool sizeable = variant == TSelConnectVariant::Shared;
+  const bool sizeable = variant == TSelConnectVariant::Resizable;
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
 
@@ -147,7 +148,7 @@ void TFSelConnect::FormResize() {
 void TFSelConnect::resizeEvent(QResizeEvent *event) {
   TModalForm::resizeEvent(event);
   // The layout has placed the grid before the form hears of its new size.
-  if (variant == TSelConnectVariant::Shared) FormResize();
+  if (variant == TSelConnectVariant::Resizable) FormResize();
 }
 
 void TFSelConnect::showEvent(QShowEvent *event) {
@@ -165,8 +166,17 @@ void TFSelConnect::ButtonExitClick() {
     return;
   }
   CurrentDevice = *FoundDevices[row];
-  if (variant == TSelConnectVariant::Shared)
+  if (variant == TSelConnectVariant::Resizable)
     done(mrChosen);
   else
-    close(); // the test program's copy sets no result: mrCancel whichever way it ends
+    close(); // no result: mrCancel whichever way it ends
+}
+
+bool OfferFoundDevices(QWidget *owner, TSelConnectVariant variant) {
+  TFSelConnect select(owner, variant);
+  const int result = ShowModal(&select);
+  const bool chosen =
+      variant == TSelConnectVariant::Resizable ? result != mrCancel : !PortNameOf(CurrentDevice).isEmpty();
+  owner->repaint();
+  return chosen;
 }

@@ -9,8 +9,9 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// The test program's copy differs in its OK handler and in a few form settings.
-enum class TSelConnectVariant { Shared, DevTest };
+// The two forms of the dialog: a resizable one whose OK ends it with mrChosen, and a
+// fixed one whose OK sets no result (the caller looks at CurrentDevice).
+enum class TSelConnectVariant { Resizable, Fixed };
 
 class TFSelConnect : public TModalForm {
   Q_OBJECT
@@ -19,7 +20,7 @@ public:
   // The result of ShowModal after OK in the shared dialog.
   static constexpr int mrChosen = 10;
 
-  explicit TFSelConnect(QWidget *parent = nullptr, TSelConnectVariant variant = TSelConnectVariant::Shared);
+  explicit TFSelConnect(QWidget *parent = nullptr, TSelConnectVariant variant = TSelConnectVariant::Resizable);
 
   QFrame *Panel1;
   QLabel *Label1;
@@ -41,6 +42,12 @@ private:
   TSelConnectVariant variant;
   bool columnsSet = false;
 };
+
+// Offers the found devices in the dialog over owner, as a connect does: true when one
+// was chosen (it is CurrentDevice then). The owner is repainted at once, so that no
+// trace of the dialog stays on it while the connection goes on. The fixed form counts
+// a record with a port as chosen; the caller empties CurrentDevice before.
+bool OfferFoundDevices(QWidget *owner, TSelConnectVariant variant = TSelConnectVariant::Resizable);
 
 // Column widths of a grid W pixels wide: W / 4, then half of the rest twice.
 struct TSelConnectColumns {

@@ -61,6 +61,6 @@ int WriteDeviceNumber(int Number, TDeviceInfo &Device) {
   return result;
 }
 
-int ShowLinkError(const QString &Caption, int Code) { return ::ShowLinkError(Caption, Code, TestLinkErrors); }
+const TLinkErrorBox TestLinkErrors{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, true};
 
 } // namespace devtest

@@ -5,6 +5,7 @@
 // and return the link result code.
 
 #include "DeviceInfo.h"
+#include "Link.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,9 +29,10 @@ int WriteLedBits(TDeviceInfo &Device, std::uint8_t Bits);
 // the old number when that fails too.
 int WriteDeviceNumber(int Number, TDeviceInfo &Device);
 
-// The link-error box: for results 1 and 2 it counts one bad packet of CurrentDevice
-// and shows "Нет связи с прибором" or "Ошибка при передаче данных" with the caption;
-// any other result shows and counts nothing and gives 0.
-int ShowLinkError(const QString &Caption, int Code);
+// The program's link-error box: for results 1 and 2 it counts one bad packet of
+// CurrentDevice and shows "Нет связи с прибором" or "Ошибка при передаче данных";
+// any other result shows and counts nothing. The main window gives it to the link at
+// start-up.
+extern const TLinkErrorBox TestLinkErrors;
 
 } // namespace devtest

@@ -15,6 +15,9 @@ struct TFormPosition {
 // The program file's path with ".ini".
 QString DevtestIniPath();
 
+// The trace log of debug mode, in the program's folder.
+inline constexpr char DevtestLogName[] = "devtest.log";
+
 // The window's position, by default centred on the screen for a window of the given
 // size (integer halves); SerialComNumber of the link state, by default 0 (search).
 TFormPosition ReadDevtestIni(const QString &path, const QSize &screenSize, const QSize &windowSize);

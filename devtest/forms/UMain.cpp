@@ -4,6 +4,7 @@
 #include "CommPort.h"
 #include "CommandLine.h"
 #include "DebugArgument.h"
+#include "DevtestCommands.h"
 #include "DevtestIni.h"
 #include "HelpText.h"
 #include "LinkState.h"
@@ -54,6 +55,7 @@ TFMain::~TFMain() {
 }
 
 void TFMain::FormCreate() {
+  SetLinkErrorBox(TestLinkErrors);
   // 1. Settings: the position, centred by default for the window as designed, its
   // frame included.
   adjustSize();

@@ -82,7 +82,7 @@ int TFMain::ConverterCommand(int interval) {
   TWaitCursor hourglass;
   Timer2->stop();
   const int result = SendConverterInterval(CurrentDevice, interval);
-  if (result != 0) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
   Timer2->start();
   return result;
 }
@@ -91,7 +91,7 @@ int TFMain::ThermometerCommand(int interval) {
   TWaitCursor hourglass;
   Timer2->stop();
   const int result = SendThermometerInterval(CurrentDevice, interval);
-  if (result != 0) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
   Timer2->start();
   return result;
 }

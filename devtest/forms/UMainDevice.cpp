@@ -63,13 +63,7 @@ void TFMain::ButtonConnectClick() {
   CurrentDevice = TDeviceInfo{};
   TConnectHooks hooks;
   hooks.Status = [this](const QString &text) { SetStatusText(text); };
-  hooks.ChooseFoundDevice = [this] {
-    TFSelConnect select(this, TSelConnectVariant::DevTest);
-    ShowModal(&select);
-    if (PortNameOf(CurrentDevice).isEmpty()) return false; // nothing chosen
-    repaint();
-    return true;
-  };
+  hooks.ChooseFoundDevice = [this] { return OfferFoundDevices(this, TSelConnectVariant::Fixed); };
   if (devtest::ConnectDevice(*ComPort1, hooks)) ShowConnected();
   ClearStatusText();
 }
@@ -166,7 +160,7 @@ void TFMain::ButtonWriteDateClick() {
   TWaitCursor hourglass;
   Timer1->stop();
   const int result = WriteDeviceClock(CurrentDevice, value);
-  if (result > 0) devtest::ShowLinkError(QStringLiteral("Запись даты и времени"), result);
+  if (result > 0) ShowLinkError(QStringLiteral("Запись даты и времени"), result);
   Timer1->start();
 }
 
@@ -177,7 +171,7 @@ void TFMain::ButtonWriteNumberClick() {
   Timer1->stop();
   SetStatusText(QStringLiteral("Запись номера..."));
   const int result = WriteDeviceNumber(CSpinEditNumber->Value(), CurrentDevice);
-  if (result == lrNoAnswer || result == lrBadChecksum) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  if (result == lrNoAnswer || result == lrBadChecksum) ShowLinkError(QStringLiteral("Ошибка"), result);
   StaticTextNumber->setText(QString::number(CurrentDevice.DeviceNumber));
   Timer1->start();
   ClearStatusText();

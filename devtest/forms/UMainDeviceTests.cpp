@@ -24,7 +24,7 @@ const QColor LitGreen(0x00, 0xFF, 0x00); // lime
 
 // A failed test command: the link-error box, caption "Ошибка".
 void ReportFailure(int result) {
-  if (result != 0) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+  if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // The main window's controls and menus.
 #include "UMain.h"
 
+#include "ClockPickers.h"
 #include "CommPort.h"
 #include "FormControls.h"
 #include "LinkState.h"
@@ -35,9 +36,6 @@ constexpr int GroupInner = 12; // the group's controls from its left edge
 constexpr int GroupWidth = Panel1Width - 2 * Margin;
 constexpr int GroupContent = GroupWidth - 2 * GroupInner;
 
-// The device clock counts years from 2000 in two BCD digits.
-const QDate FirstDeviceDate(2000, 1, 1), LastDeviceDate(2099, 12, 31);
-
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QRect &bounds,
                         const QString &hint = {}) {
   QPushButton *button = NewButton(parent, name, caption, bounds);
@@ -62,18 +60,6 @@ TValueLabel *MakeDisplay(QWidget *parent, const char *name, QLabel *caption, con
   font.setBold(true);
   display->setFont(font);
   return display;
-}
-
-// Picker values are naive clock readings: UTC keeps Qt from shifting them.
-QDateTimeEdit *MakePicker(QWidget *parent, const char *name, const QString &format, const QString &accessibleName,
-                          const QRect &bounds) {
-  auto *picker = new QDateTimeEdit(parent);
-  picker->setObjectName(name);
-  picker->setTimeSpec(Qt::UTC);
-  picker->setDisplayFormat(format);
-  picker->setAccessibleName(accessibleName);
-  picker->setGeometry(bounds);
-  return picker;
 }
 
 QAction *MakeItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {}) {
@@ -182,12 +168,8 @@ void TFMain::CreateConnectionPanel() {
   CheckBoxCurDate->setObjectName("CheckBoxCurDate");
   CheckBoxCurDate->setGeometry(GroupInner, 184, GroupContent, 20);
   const int pickerWidth = (GroupContent - Margin) / 2;
-  DateTimePicker1 = MakePicker(GroupBox1, "DateTimePicker1", QLocale().dateFormat(QLocale::ShortFormat), "Дата",
-                               {GroupInner, 210, pickerWidth, 23});
-  DateTimePicker1->setCalendarPopup(true);
-  DateTimePicker1->setDateRange(FirstDeviceDate, LastDeviceDate);
-  DateTimePicker2 = MakePicker(GroupBox1, "DateTimePicker2", QString("HH%1mm%1ss").arg(LocaleTimeSeparator()),
-                               "Время", {GroupInner + pickerWidth + Margin, 210, pickerWidth, 23});
+  DateTimePicker1 = MakeDatePicker(GroupBox1, "DateTimePicker1", {GroupInner, 210, pickerWidth, 23});
+  DateTimePicker2 = MakeTimePicker(GroupBox1, "DateTimePicker2", {GroupInner + pickerWidth + Margin, 210, pickerWidth, 23});
   ButtonWriteDate = MakeButton(GroupBox1, "ButtonWriteDate", "Запись даты и времени",
                                {GroupInner, 248, GroupContent, ButtonHeight});
 

@@ -45,7 +45,7 @@ void TFMain::MemoryTestStart(int testState) {
     TWaitCursor hourglass;
     Timer2->stop();
     result = StartMemoryTest(CurrentDevice);
-    if (result != 0) devtest::ShowLinkError(QStringLiteral("Ошибка"), result);
+    if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
     Timer2->start();
   }
   if (result != 0) return; // the tab stays unmarked, its controls as they were

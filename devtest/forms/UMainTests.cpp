@@ -156,7 +156,7 @@ void TFMain::Timer2Timer() {
     }
   }
   if (TestFellSilent(TestState, ConverterInterval(), LastFrameTime, TestNow())) {
-    devtest::ShowLinkError(QStringLiteral("Ошибка"), lrNoAnswer);
+    ShowLinkError(QStringLiteral("Ошибка"), lrNoAnswer);
     StreamInterrupted(TestState);
     TestState = tsNone;
   }

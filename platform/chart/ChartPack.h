@@ -4,7 +4,7 @@
 // and percentage zoom with undo, the zoom, undo-zoom and scroll events, the point
 // under the mouse, background gradients, a simple 3D depth and copying the chart into
 // another painter. Drawing is done by QCustomPlot; this layer only adds what the
-// viewer expects.
+// programs expect of a chart.
 
 #include "ChartAxis.h"
 #include "ChartSeries.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The record store behind the viewer's table, chart, exports and plug-ins: the records
+// The record store behind a program's table, chart, exports and plug-ins: the records
 // of one Date/Press data packet file, a current record, and either the file's order or
 // the order of Date (stable for equal stamps). Dates are kept as whole milliseconds
 // since 1899-12-30 and handed out as TDateTime; no time zone is ever applied.

@@ -9,8 +9,8 @@ QString ProgramFolder();
 // Full path of the running program file.
 QString ProgramFilePath();
 
-// The program file's path with its extension replaced by ".ini" ("kalvero" gives
-// "kalvero.ini" beside it).
+// The program file's path with its extension replaced by ".ini" (a program "name"
+// has "name.ini" beside it).
 QString ProgramIniPath();
 
 // Tests run a program's windows from a scratch folder instead of the build folder.

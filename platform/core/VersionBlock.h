@@ -1,6 +1,6 @@
 #pragma once
 // The version block a build embeds in each program file, in the ELF section
-// ".kalvero_version", and the reader of VersionInfo.h takes back at run time.
+// ".program_version", and the reader of VersionInfo.h takes back at run time.
 //
 // Layout, little-endian, no padding:
 //   0   "KVER"
@@ -25,8 +25,8 @@ inline constexpr std::size_t TranslationSize = 4;
 inline constexpr std::size_t StringHeaderSize = 4;
 inline constexpr std::size_t TableKeyLength = 8; // language and code page in hex digits
 // The section's name as a literal for the section attribute of the generated source.
-#define KALVERO_VERSION_SECTION ".kalvero_version"
-inline constexpr char SectionName[] = KALVERO_VERSION_SECTION;
+#define PROGRAM_VERSION_SECTION ".program_version"
+inline constexpr char SectionName[] = PROGRAM_VERSION_SECTION;
 
 inline constexpr std::array<std::string_view, 4> StringNames = {
     "ProductName", "FileVersion", "FileDescription", "CompanyName"};

@@ -40,7 +40,7 @@ std::optional<std::uint32_t> BlockLength(const unsigned char *header, std::uint6
   return total;
 }
 
-// The version block in the section ".kalvero_version" of an ELF file of either class.
+// The version block in the section ".program_version" of an ELF file of either class.
 // Every offset and size taken from the file is checked against the file's size.
 template <typename Ehdr, typename Shdr>
 std::optional<Region> FindBlock(QFile &file, std::uint64_t fileSize) {

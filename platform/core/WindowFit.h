@@ -1,6 +1,5 @@
 #pragma once
-// Where a main window and the information window open on the screen at start-up, as
-// the viewer and the calibration program place them.
+// Where a main window and the information window open on the screen at start-up.
 
 #include <QSize>
 

@@ -13,7 +13,7 @@ public:
   bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// The title the exception box carries ("Kalvero 1.0").
+// The title the exception box carries (the program's name and version).
 void SetApplicationTitle(const QString &title);
 QString ApplicationTitle();
 

@@ -48,7 +48,7 @@ double OtherThreadsCpuSeconds() {
 void BM_DebugPrintIdle(benchmark::State &state) {
   QTemporaryDir dir(QDir::tempPath() + "/kalvero-bench-XXXXXX");
   SetProgramFolderForTesting(dir.path());
-  DebugPrint writer(false, ViewerLogName);
+  DebugPrint writer(false, "trace.log");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let it start
   double cpu = 0;
   for (auto _ : state) {

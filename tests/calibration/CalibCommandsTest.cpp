@@ -78,7 +78,7 @@ TEST_F(CalibCommands, APointThatDidNotRiseIsRefusedWithResult9AndItsOwnText) {
   EXPECT_EQ(AddCalibrationPoint(device, 10), lrPointRefused);
   EXPECT_EQ(CountOf(0x17), 3); // a device error is tried three times
   EXPECT_EQ(sim->state().calibration.lastIndex, 0);
-  EXPECT_EQ(calibration::ShowLinkError("Ошибка", lrPointRefused), IDOK);
+  EXPECT_EQ(ShowLinkError("Ошибка", lrPointRefused, CalibrationLinkErrors), IDOK);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего");
   EXPECT_EQ(boxes[0].caption, "Ошибка");

@@ -98,10 +98,10 @@ TEST(CalibLinkTexts, TheBoxSpeaksFor1And2And9Only) {
     shown.emplace_back(text, flags);
     return IDOK;
   });
-  EXPECT_EQ(calibration::ShowLinkError("Ошибка", 9), IDOK);
-  EXPECT_EQ(calibration::ShowLinkError("Ошибка", 1), IDOK);
-  EXPECT_EQ(calibration::ShowLinkError("Ошибка", 2), IDOK);
-  for (int code : {0, 3, 4, 7, 33, -1, 257}) EXPECT_EQ(calibration::ShowLinkError("Ошибка", code), 0) << code;
+  EXPECT_EQ(ShowLinkError("Ошибка", 9, CalibrationLinkErrors), IDOK);
+  EXPECT_EQ(ShowLinkError("Ошибка", 1, CalibrationLinkErrors), IDOK);
+  EXPECT_EQ(ShowLinkError("Ошибка", 2, CalibrationLinkErrors), IDOK);
+  for (int code : {0, 3, 4, 7, 33, -1, 257}) EXPECT_EQ(ShowLinkError("Ошибка", code, CalibrationLinkErrors), 0) << code;
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].first, "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего");
   EXPECT_EQ(shown[1].first, "Нет связи с прибором");

@@ -19,8 +19,8 @@ protected:
   }
   void TearDown() override { SetProgramFolderForTesting(QString()); }
 
-  QByteArray Log(const char *name = ViewerLogName) const { return ReadFileBytes(dir.file(name)); }
-  bool LogBecomes(const QByteArray &expected, const char *name = ViewerLogName) const {
+  QByteArray Log(const char *name = "trace.log") const { return ReadFileBytes(dir.file(name)); }
+  bool LogBecomes(const QByteArray &expected, const char *name = "trace.log") const {
     return WaitUntil([&] { return Log(name) == expected; });
   }
 
@@ -36,9 +36,9 @@ TFrameBuffer IdentifyFrame() {
 }
 
 TEST_F(DebugLog, TruncatesTheOldLogAndWritesRequestAndAnswerLines) {
-  ASSERT_TRUE(WriteFileBytes(dir.file(ViewerLogName), "an older run\r\n"));
-  DebugPrint writer(false, ViewerLogName);
-  EXPECT_EQ(writer.LogPath(), dir.file("kalvero.log"));
+  ASSERT_TRUE(WriteFileBytes(dir.file("trace.log"), "an older run\r\n"));
+  DebugPrint writer(false, "trace.log");
+  EXPECT_EQ(writer.LogPath(), dir.file("trace.log"));
 
   const TFrameBuffer frame = IdentifyFrame();
   TracePrint("Write ", frame);
@@ -49,16 +49,16 @@ TEST_F(DebugLog, TruncatesTheOldLogAndWritesRequestAndAnswerLines) {
 }
 
 TEST_F(DebugLog, NotesAreWrittenInWindows1251) {
-  DebugPrint writer(false, DevtestLogName);
+  DebugPrint writer(false, "other.log");
   TracePrint("Open СОМ3");  // Cyrillic С, О, М
   TracePrint("Close COM3");
   const QByteArray expected = QByteArray("Open \xD1\xCE\xCC" "3\r\nClose COM3\r\n");
-  EXPECT_TRUE(LogBecomes(expected, DevtestLogName)) << Log(DevtestLogName).toHex(' ').toStdString();
+  EXPECT_TRUE(LogBecomes(expected, "other.log")) << Log("other.log").toHex(' ').toStdString();
   EXPECT_EQ(FromCp1251(expected), QString::fromUtf8("Open СОМ3\r\nClose COM3\r\n"));
 }
 
 TEST_F(DebugLog, TheLogReceivesTheBytesInOrderAcrossTheRingsEnd) {
-  DebugPrint writer(false, ViewerLogName);
+  DebugPrint writer(false, "trace.log");
   QByteArray expected;
   // Lines of varying length until the write position has passed 3999 at least once.
   int line = 0;
@@ -80,7 +80,7 @@ TEST_F(DebugLog, TheLogReceivesTheBytesInOrderAcrossTheRingsEnd) {
 
 TEST_F(DebugLog, EndingTheWriterWritesWhatWasTracedBefore) {
   {
-    DebugPrint writer(false, ViewerLogName);
+    DebugPrint writer(false, "trace.log");
     for (int i = 0; i < 50; ++i) TracePrint("Close COM1");
   }
   EXPECT_EQ(Log(), QByteArray("Close COM1\r\n").repeated(50));
@@ -89,11 +89,11 @@ TEST_F(DebugLog, EndingTheWriterWritesWhatWasTracedBefore) {
 
 TEST_F(DebugLog, ASecondRunStartsWithAnEmptyLog) {
   {
-    DebugPrint writer(false, ViewerLogName);
+    DebugPrint writer(false, "trace.log");
     TracePrint("first run");
   }
   ASSERT_EQ(Log(), "first run\r\n");
-  DebugPrint writer(false, ViewerLogName);
+  DebugPrint writer(false, "trace.log");
   EXPECT_TRUE(LogBecomes(""));
   TracePrint("second run");
   EXPECT_TRUE(LogBecomes("second run\r\n"));
@@ -101,7 +101,7 @@ TEST_F(DebugLog, ASecondRunStartsWithAnEmptyLog) {
 
 TEST_F(DebugLog, ALogThatCannotBeCreatedLosesTheTraceQuietly) {
   SetProgramFolderForTesting(dir.file("no such folder"));
-  DebugPrint writer(false, ViewerLogName);
+  DebugPrint writer(false, "trace.log");
   TracePrint("nowhere to go");
   // The writer still takes the bytes, so the ring does not fill up.
   EXPECT_TRUE(WaitUntil([] { return TraceRing.IsEmpty(); }));
@@ -109,8 +109,8 @@ TEST_F(DebugLog, ALogThatCannotBeCreatedLosesTheTraceQuietly) {
 }
 
 TEST_F(DebugLog, ASuspendedWriterStartsWhenAsked) {
-  ASSERT_TRUE(WriteFileBytes(dir.file(ViewerLogName), "old"));
-  DebugPrint writer(true, ViewerLogName);
+  ASSERT_TRUE(WriteFileBytes(dir.file("trace.log"), "old"));
+  DebugPrint writer(true, "trace.log");
   TracePrint("queued while suspended");
   EXPECT_EQ(Log(), "old");  // nothing runs yet
   writer.Start();

@@ -377,24 +377,25 @@ struct LinkErrorCase {
   const char *text; // nullptr: no box
 };
 
-TEST(ShowLinkError, EachProgramShowsItsTextsAndTheTestProgramCountsItsBoxes) {
+TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInForce) {
   std::vector<ShownBox> boxes;
   SetMessageBoxHandler([&](const QString &text, const QString &caption, int flags) {
     boxes.push_back({text, caption, flags});
     return IDOK;
   });
-  const char *noLink = "Нет связи с прибором", *transfer = "Ошибка при передаче данных";
-  const char *input = "Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего";
+  const char *noLink = "Нет связи с прибором", *transfer = "Ошибка при передаче данных", *refused = "отказ";
+  const TLinkErrorBox withRefusal{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}, {9, refused}}, false};
+  const TLinkErrorBox counting{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, true};
   const LinkErrorCase cases[] = {
-      {"viewer", &ViewerLinkErrors, 1, noLink},        {"viewer", &ViewerLinkErrors, 2, transfer},
-      {"viewer", &ViewerLinkErrors, 9, nullptr},       {"calibration", &CalibrationLinkErrors, 1, noLink},
-      {"calibration", &CalibrationLinkErrors, 2, transfer}, {"calibration", &CalibrationLinkErrors, 9, input},
-      {"calibration", &CalibrationLinkErrors, 4, nullptr}, {"calibration", &CalibrationLinkErrors, 33, nullptr},
-      {"devtest", &TestLinkErrors, 1, noLink},         {"devtest", &TestLinkErrors, 2, transfer},
-      {"devtest", &TestLinkErrors, 4, nullptr},        {"devtest", &TestLinkErrors, 9, nullptr},
-      {"viewer", &ViewerLinkErrors, lrRequestRefused, nullptr},
-      {"calibration", &CalibrationLinkErrors, lrRequestRefused, nullptr},
-      {"devtest", &TestLinkErrors, lrRequestRefused, nullptr},
+      {"common", &LinkErrorTexts, 1, noLink},       {"common", &LinkErrorTexts, 2, transfer},
+      {"common", &LinkErrorTexts, 9, nullptr},      {"with refusal", &withRefusal, 1, noLink},
+      {"with refusal", &withRefusal, 2, transfer},  {"with refusal", &withRefusal, 9, refused},
+      {"with refusal", &withRefusal, 4, nullptr},   {"with refusal", &withRefusal, 33, nullptr},
+      {"counting", &counting, 1, noLink},           {"counting", &counting, 2, transfer},
+      {"counting", &counting, 4, nullptr},          {"counting", &counting, 9, nullptr},
+      {"common", &LinkErrorTexts, lrRequestRefused, nullptr},
+      {"with refusal", &withRefusal, lrRequestRefused, nullptr},
+      {"counting", &counting, lrRequestRefused, nullptr},
   };
   const int others[] = {0, 3, 4, 33, -1, 130, 257};
   for (const LinkErrorCase &c : cases) {
@@ -412,10 +413,10 @@ TEST(ShowLinkError, EachProgramShowsItsTextsAndTheTestProgramCountsItsBoxes) {
       EXPECT_EQ(boxes[0].text, QString(c.text));
       EXPECT_EQ(boxes[0].caption, "Ошибка связи");
       EXPECT_EQ(boxes[0].flags, 0x30);
-      EXPECT_EQ(CurrentDevice.BadPackets, c.box == &TestLinkErrors ? 6 : 5);
+      EXPECT_EQ(CurrentDevice.BadPackets, c.box == &counting ? 6 : 5);
     }
   }
-  // The viewer's box under its own name.
+  // Without a box of the program's the common texts; with one, the program's.
   for (int code : others) {
     boxes.clear();
     EXPECT_EQ(ShowLinkError("Ошибка связи", code), 0) << code;
@@ -423,6 +424,10 @@ TEST(ShowLinkError, EachProgramShowsItsTextsAndTheTestProgramCountsItsBoxes) {
   }
   EXPECT_EQ(ShowLinkError("Запись", 1), IDOK);
   EXPECT_EQ(boxes.back().text, QString(noLink));
+  SetLinkErrorBox(withRefusal);
+  EXPECT_EQ(ShowLinkError("Запись", 9), IDOK);
+  EXPECT_EQ(boxes.back().text, QString(refused));
+  SetLinkErrorBox(LinkErrorTexts);
   CurrentDevice = TDeviceInfo{};
   SetMessageBoxHandler({});
 }

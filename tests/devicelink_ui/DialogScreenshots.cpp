@@ -72,7 +72,7 @@ TEST_F(DialogScreenshotsOnDevice, SavesTheParameterWindow) {
   TDateTime clock = 0;
   TryEncodeDateTime({2024, 3, 5, 13, 45, 10, 0}, clock);
   sim->updateState([&](SimDeviceState &s) { SetSimDeviceClock(s, clock); });
-  TFParam param;
+  TFParam param(nullptr, {TParamLayout::ReadOnlyValues, 375});
   RunModal(param, [&](QDialog *shown) {
     EXPECT_TRUE(WaitFor([&] { return !param.StaticTextDateTime->text().isEmpty(); }));
     SaveShot(shown, "param");

@@ -43,10 +43,10 @@ TEST_F(FormLayout, EveryFixedCaptionFitsItsControl) {
   CurrentDevice.DeviceKind = 2; // the longer caption of Label2
   AddFound(MakeDevice(1, "COM3", 1));
   std::unique_ptr<QWidget> forms[] = {std::make_unique<TFSelConnect>(),
-                                      std::make_unique<TFSelConnect>(nullptr, TSelConnectVariant::DevTest),
+                                      std::make_unique<TFSelConnect>(nullptr, TSelConnectVariant::Fixed),
                                       std::make_unique<TFSetupCOM>(), std::make_unique<TFInfo>(),
-                                      std::make_unique<TFParam>(),
-                                      std::make_unique<TFParam>(nullptr, TParamLayout::EditableIntervals),
+                                      std::make_unique<TFParam>(nullptr, TParamLayout{TParamLayout::ReadOnlyValues, 375}),
+                                      std::make_unique<TFParam>(nullptr, TParamLayout{TParamLayout::EditableIntervals, 354}),
                                       std::make_unique<TFAbout>()};
   for (const auto &form : forms) {
     form->show();

@@ -1,6 +1,6 @@
 // The parameter window's calibration layout against a device in memory: the two
 // intervals read through the program's command and written back with the two further
-// words as read, the program's link-error box, and what the two layouts share.
+// words as read, the link-error box the program gave, and what the two layouts share.
 #include "Commands.h"
 #include "DialogTestSupport.h"
 #include "Link.h"
@@ -19,8 +19,12 @@
 namespace {
 constexpr std::uint8_t ReadRecordCommand = 0x15, WriteRecordCommand = 0x16;
 
+// A program's link-error box with a text for the device's error 7 beside the common ones.
+const TLinkErrorBox ProgramLinkErrors{
+    {{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}, {DeviceErrorResult(7), "точка не принята"}}, false};
+
 // The calibration program's commands as the window's hooks call them.
-TParamHooks CalibrationHooks(std::vector<std::pair<QString, int>> &errors) {
+TParamHooks CalibrationHooks() {
   TParamHooks hooks;
   hooks.ReadRecordParams = [](TDeviceInfo &device, TRecordParams &params) -> int {
     const int result = SendToDevice(device, ReadRecordCommand, nullptr, 0, 500, true);
@@ -38,10 +42,6 @@ TParamHooks CalibrationHooks(std::vector<std::pair<QString, int>> &errors) {
     }
     return SendToDevice(device, WriteRecordCommand, data, 8, 500, true);
   };
-  hooks.ShowLinkError = [&errors](const QString &caption, int code) {
-    errors.push_back({caption, code});
-    return ShowLinkError(caption, code, CalibrationLinkErrors);
-  };
   return hooks;
 }
 
@@ -55,6 +55,7 @@ protected:
     SetMainPort(&port);
     CurrentDevice = MakeDevice(1, "COM3", 1234);
     DeviceConnected = true;
+    SetLinkErrorBox(ProgramLinkErrors);
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int) {
       boxes.push_back(caption + ": " + text);
       return IDOK;
@@ -64,6 +65,7 @@ protected:
     SetMessageBoxHandler({});
     SetMainPort(nullptr);
     DeviceConnected = false;
+    SetLinkErrorBox(LinkErrorTexts);
     DialogTest::TearDown();
   }
 
@@ -78,11 +80,10 @@ protected:
   InMemoryDevice &sim = ports.add(3);
   SimulatedPort port{ports};
   std::vector<QString> boxes;
-  std::vector<std::pair<QString, int>> errors;
 };
 
 TEST_F(ParamLayouts, TheCalibrationLayoutEditsAndWritesTheTwoIntervals) {
-  TFParam param(nullptr, TParamLayout::EditableIntervals, CalibrationHooks(errors));
+  TFParam param(nullptr, {TParamLayout::EditableIntervals, 354}, CalibrationHooks());
   EXPECT_EQ(param.size(), QSize(231, 354));
   ASSERT_NE(param.CSpinEdit1, nullptr);
   EXPECT_EQ(param.Edit1, nullptr);
@@ -111,9 +112,8 @@ TEST_F(ParamLayouts, TheCalibrationLayoutEditsAndWritesTheTwoIntervals) {
   param.CheckBoxCur->setChecked(true);
   sim.queueReply(SimReply::WrongChecksum(), 3);
   param.ButtonWrite->click();
-  EXPECT_EQ(errors, (std::vector<std::pair<QString, int>>{{"Ошибка", 9}, {"Запись", 2}}));
   EXPECT_EQ(boxes, (std::vector<QString>{
-                       "Ошибка: Ошибка ввода.\nВозможно значение АЦП не изменилось или стало меньше предыдущего",
+                       "Ошибка: точка не принята",
                        "Запись: Ошибка при передаче данных"}));
   // The shared clock group runs here too, and reads as it is painted.
   ASSERT_TRUE(WaitServing([&] { return !param.StaticTextDateTime->text().isEmpty(); }, 3000));
@@ -123,7 +123,7 @@ TEST_F(ParamLayouts, TheCalibrationLayoutEditsAndWritesTheTwoIntervals) {
 
 TEST_F(ParamLayouts, AFailedReadIsToldAndNeverWritesZerosOverTheDevicesWords) {
   sim.queueReply(SimReply::NoAnswer(), 3);
-  TFParam param(nullptr, TParamLayout::EditableIntervals, CalibrationHooks(errors));
+  TFParam param(nullptr, {TParamLayout::EditableIntervals, 354}, CalibrationHooks());
   EXPECT_EQ(param.CSpinEdit1->value(), 0);
   EXPECT_EQ(param.CSpinEdit2->value(), 0);
   EXPECT_EQ(boxes, (std::vector<QString>{"Ошибка: Нет связи с прибором"}));
@@ -133,7 +133,7 @@ TEST_F(ParamLayouts, AFailedReadIsToldAndNeverWritesZerosOverTheDevicesWords) {
 }
 
 TEST_F(ParamLayouts, TheViewersLayoutKeepsItsReadOnlyValues) {
-  TFParam param;
+  TFParam param(nullptr, {TParamLayout::ReadOnlyValues, 375});
   EXPECT_EQ(param.size(), QSize(231, 375));
   EXPECT_EQ(param.CSpinEdit1, nullptr);
   EXPECT_EQ(param.ButtonWriteParam, nullptr);

@@ -22,6 +22,9 @@
 using namespace std::chrono_literals;
 
 namespace {
+// The window with the parameter block's values shown read-only.
+const TParamLayout ValuesLayout{TParamLayout::ReadOnlyValues, 375};
+
 TDateTime At(int year, int month, int day, int hour, int minute, int second) {
   TDateTime value = 0;
   EXPECT_TRUE(TryEncodeDateTime({year, month, day, hour, minute, second, 0}, value));
@@ -74,7 +77,7 @@ TEST_F(Param, OpensWithTheParameterBlockTheBoxTickedAndThePickersAtNow) {
     if (!c.answers) sim->setReplyFor(SimReply::NoAnswer(), 1min);
     sim->clearRequests();
     const TDateTime before = Now();
-    TFParam form;
+    TFParam form(nullptr, ValuesLayout);
     const TDateTime after = Now();
 
     const std::vector<SimRequest> reads = sim->requests();
@@ -101,7 +104,7 @@ TEST_F(Param, OpensWithTheParameterBlockTheBoxTickedAndThePickersAtNow) {
 
 TEST_F(Param, ShowsTheDeviceClockOnceASecondWithOneTryEach) {
   sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   const QString first = form.StaticTextDateTime->text();
   EXPECT_TRUE(QRegularExpression("^05\\.03\\.24 13:45:[1-5]\\d$").match(first).hasMatch()) << first.toStdString();
@@ -128,7 +131,7 @@ TEST_F(Param, TheDisplayEmptiesWithoutAMessageWhileTheDeviceIsSilent) {
     ADD_FAILURE() << "message box " << caption.toStdString() << ": " << text.toStdString();
     return IDOK;
   });
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   sim->setReplyFor(SimReply::NoAnswer(), 1min);
   ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
@@ -138,7 +141,7 @@ TEST_F(Param, TheDisplayEmptiesWithoutAMessageWhileTheDeviceIsSilent) {
 }
 
 TEST_F(Param, WritesTheDateOfOnePickerWithTheTimeOfTheOtherOrThePresentTime) {
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   form.CheckBoxCur->click();
   EXPECT_TRUE(form.DateTimePicker1->isEnabled());
   EXPECT_TRUE(form.DateTimePicker2->isEnabled());
@@ -179,7 +182,7 @@ TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
       {"wrong checksum", SimReply::WrongChecksum(), "Ошибка при передаче данных"},
       {"device error 3", SimReply::DeviceError(3), nullptr},
   };
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     boxes.clear();
@@ -201,7 +204,7 @@ TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
 }
 
 TEST_F(Param, AfterADisconnectNothingIsSent) {
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   DeviceConnected = false;
   sim->clearRequests();
@@ -220,7 +223,7 @@ TEST_F(Param, AfterADisconnectNothingIsSent) {
 }
 
 TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   form.CheckBoxCur->click();
   form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 5, 0, 0, 0)));
   form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 5, 13, 45, 10)));
@@ -244,7 +247,7 @@ TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
 // and the write follows it. No box says the link was lost.
 TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtTheNextTick) {
   sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   form.CheckBoxCur->click();
   form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 6, 0, 0, 0)));
   form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 6, 8, 30, 0)));
@@ -288,7 +291,7 @@ TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtThe
 TEST_F(Param, OpenedDuringAnotherRequestItReadsTheParameterBlockAtItsNextTick) {
   sim->queueReplyTo(0x01, SimReply::Delayed(300ms));
   std::unique_ptr<TFParam> form;
-  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(); });
+  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(nullptr, ValuesLayout); });
   TFrameBuffer otherAnswer{};
   ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
   ASSERT_TRUE(form);
@@ -308,7 +311,7 @@ TEST_F(Param, OpenedDuringAnotherRequestItReadsTheParameterBlockAtItsNextTick) {
 
 TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
   sim->setReplyFor(SimReply::Delayed(200ms), 1min);
-  TFParam form;
+  TFParam form(nullptr, ValuesLayout);
   std::unique_ptr<ClickDuringRequest> click;
   const int result = RunModal(form, [&](QDialog *shown) {
     click = std::make_unique<ClickDuringRequest>(form.ButtonExit);
@@ -322,7 +325,7 @@ TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
 
 TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
   sim->setReplyFor(SimReply::Delayed(200ms), 1min);
-  QPointer<TFParam> form = new TFParam;
+  QPointer<TFParam> form = new TFParam(nullptr, ValuesLayout);
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -333,7 +336,7 @@ TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
   EXPECT_EQ(RequestsOf(0x01).size(), 1u);
 
   // Destroyed during a write: the hourglass is taken back all the same.
-  form = new TFParam;
+  form = new TFParam(nullptr, ValuesLayout);
   form->CheckBoxCur->click();
   form->ButtonWrite->click(); // the form goes during the write
   EXPECT_TRUE(form.isNull());
@@ -345,7 +348,7 @@ TEST_F(Param, TheWindowAsDesigned) {
   QWidget mainWindow;
   mainWindow.setGeometry(100, 50, 600, 500);
   mainWindow.show();
-  TFParam form(&mainWindow);
+  TFParam form(&mainWindow, ValuesLayout);
   EXPECT_EQ(form.windowTitle(), "Параметры прибора");
   EXPECT_EQ(form.size(), QSize(231, 375));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());

@@ -139,7 +139,7 @@ TEST_F(SelConnect, OkWithNothingListedClosesWithoutAChoice) {
 
 TEST_F(SelConnect, TheTestProgramsCopyTakesTheRecordButReturnsTwo) {
   FindThreeDevices();
-  TFSelConnect form(nullptr, TSelConnectVariant::DevTest);
+  TFSelConnect form(nullptr, TSelConnectVariant::Fixed);
   EXPECT_EQ(form.minimumSize(), form.maximumSize()); // fixed border
   std::array<int, 3> widths{};
   bool helpShown = false, helpRightOfOk = false;

@@ -157,7 +157,7 @@ TEST_F(DevtestCommands, LinkErrorBoxCountsABadPacketForEachBoxShown) {
     SCOPED_TRACE(c.code);
     boxes.clear();
     CurrentDevice.BadPackets = 5;
-    const int shown = devtest::ShowLinkError("Заголовок", c.code);
+    const int shown = ShowLinkError("Заголовок", c.code, TestLinkErrors);
     if (c.text == nullptr) {
       EXPECT_EQ(shown, 0);
       EXPECT_TRUE(boxes.empty());

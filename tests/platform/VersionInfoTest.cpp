@@ -111,7 +111,7 @@ TEST(VersionInfo, AFileWithoutAUsableBlockHasNone) {
       {"section offset past the end", patched(versionHeader + offsetof(Elf64_Shdr, sh_offset), &huge, 8)},
       {"section holds no bytes", patched(versionHeader + offsetof(Elf64_Shdr, sh_type), "\x08\x00\x00\x00", 4)},
       {"name beyond its table", patched(versionHeader + offsetof(Elf64_Shdr, sh_name), "\xF0\x00\x00\x00", 4)},
-      {"another section name", Elf64(SampleBlock()).replace(".kalvero_version", ".kalvero_versiom")},
+      {"another section name", Elf64(SampleBlock()).replace(".program_version", ".program_versiom")},
       {"block without its mark", patched(blockAt, "XVER", 4)},
       {"block longer than its section", patched(blockAt + 4, &tooLong, 4)},
   };

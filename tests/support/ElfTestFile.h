@@ -8,7 +8,7 @@
 #include <elf.h>
 
 template <typename Ehdr, typename Shdr, unsigned char Class>
-QByteArray MakeElfFile(const QByteArray &contents, const char *sectionName = ".kalvero_version") {
+QByteArray MakeElfFile(const QByteArray &contents, const char *sectionName = ".program_version") {
   const QByteArray names = QByteArray("\0.shstrtab\0", 11) + sectionName + QByteArray(1, '\0');
   const std::size_t namesAt = sizeof(Ehdr);
   const std::size_t contentsAt = namesAt + names.size();

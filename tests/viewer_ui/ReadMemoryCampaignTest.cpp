@@ -78,7 +78,7 @@ std::optional<int> FailingResult(const PlannedFault &fault) {
 }
 
 std::optional<QString> ViewerBoxText(int result) {
-  for (const TLinkErrorBox::Text &text : ViewerLinkErrors.Texts)
+  for (const TLinkErrorBox::Text &text : LinkErrorTexts.Texts)
     if (text.Code == result) return QString::fromUtf8(text.Message);
   return std::nullopt;
 }

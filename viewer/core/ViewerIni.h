@@ -15,6 +15,9 @@ namespace viewer {
 // The program file's path with ".ini".
 QString ViewerIniPath();
 
+// The trace log of debug mode, in the program's folder.
+inline constexpr char ViewerLogName[] = "kalvero.log";
+
 // Reads every value with its own default into settings, mainForm and paramRead, and
 // into the link state's SerialComNumber, InfoTop and InfoLeft. The main window's
 // default size is the screen's. takeBounds, when given, is called as soon as the

@@ -2,6 +2,8 @@
 // keyboard shortcuts.
 #include "UMain.h"
 
+#include "Link.h"
+
 #include "CommPort.h"
 #include "CommandLine.h"
 #include "Connection.h"
@@ -75,6 +77,7 @@ TFMain::~TFMain() {
 }
 
 void TFMain::FormCreate() {
+  SetLinkErrorBox(LinkErrorTexts);
   // 1. Settings; the window takes its bounds at once.
   TFormBounds bounds;
   ReadViewerIni(ViewerIniPath(), ScreenSize(), ProgramSettings, bounds, ParamRead, [this](TFormBounds &read) {

@@ -110,12 +110,7 @@ void TFMain::Disconnect() {
 bool TFMain::Connect() {
   TConnectHooks hooks;
   hooks.Status = [this](const QString &text) { SetStatusText(text); };
-  hooks.ChooseFoundDevice = [this] {
-    TFSelConnect select(this);
-    const int chosen = ShowModal(&select);
-    repaint();
-    return chosen != mrCancel;
-  };
+  hooks.ChooseFoundDevice = [this] { return OfferFoundDevices(this); };
   if (ConnectDevice(*ComPort1, hooks) != TConnectEnd::Identified) return false;
 
   DeviceConnected = true;
@@ -181,7 +176,7 @@ void TFMain::MenuManagerInitClick() {
   if (!command) return;
   // The receive handler leaves the port to the window's own requests meanwhile.
   ParamWindowOpen = true;
-  TFParam param(this);
+  TFParam param(this, {TParamLayout::ReadOnlyValues, 375});
   ShowModal(&param);
   ParamWindowOpen = false;
 }

@@ -2,6 +2,7 @@
 #include "UMain.h"
 
 #include "ThDebugPrint.h"
+#include "ViewerIni.h"
 
 namespace viewer {
 
