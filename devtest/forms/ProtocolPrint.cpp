@@ -15,7 +15,10 @@ namespace devtest {
 bool PaintProtocolLines(QPrinter &printer, const QStringList &lines) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  QFont font(QStringLiteral("Courier New"));
+  // Courier New is not on Debian: its metric twin there, else any fixed-pitch font.
+  QFont font;
+  font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+  font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(10);
   painter.setFont(font);
   const QFontMetrics metrics(painter.font());
