@@ -25,9 +25,10 @@ TEST_F(ProtocolPrint, GoesToTheDefaultPrinterWithoutADialog) {
   ASSERT_TRUE(WriteProtocolFile(folder.file("report.txt"), ProtocolBytes(device, results, "05.03.2009 07:08:09")));
 
   TFMain &w = Start();
+  const int before = cups->LastJobId();
   w.MenuFilePrint->trigger();
   EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-  const TPrintedJob job = cups->WaitForNextJob();
+  const TPrintedJob job = cups->WaitForOnlyJobAfter(before);
   ASSERT_TRUE(job.Completed) << job.Outcome.toStdString();
   ASSERT_TRUE(QFileInfo::exists(job.PdfPath));
   const QString text = PdfText(job.PdfPath);

@@ -19,13 +19,14 @@ TEST(DefaultPrinter, PrintsOnTheSystemsDefaultQueue) {
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(printer->printerName(), cups->QueueName());
   EXPECT_EQ(printer->outputFormat(), QPrinter::NativeFormat);
+  const int before = cups->LastJobId();
   {
     QPainter painter;
     ASSERT_TRUE(painter.begin(printer.get()));
     painter.setFont(QFont("DejaVu Sans", 14));
     painter.drawText(QPointF(200, 400), "Протокол проверки 1234");
   }
-  const TPrintedJob job = cups->WaitForNextJob();
+  const TPrintedJob job = cups->WaitForOnlyJobAfter(before);
   ASSERT_TRUE(job.Completed) << job.Outcome.toStdString();
   ASSERT_TRUE(QFileInfo::exists(job.PdfPath));
   EXPECT_TRUE(PdfText(job.PdfPath).contains("Протокол проверки 1234")) << PdfText(job.PdfPath).toStdString();

@@ -21,9 +21,10 @@ protected:
 
 TEST_F(ReportPrint, GoesToTheDefaultPrinterWithoutADialogAndTheJobCompletes) {
   TFMain &w = StartShowing(TenMinutesFile);
+  const int before = cups->LastJobId();
   w.MenuFilePrint->trigger();
   EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-  const TPrintedJob job = cups->WaitForNextJob();
+  const TPrintedJob job = cups->WaitForOnlyJobAfter(before);
   ASSERT_TRUE(job.Completed) << job.Outcome.toStdString();
   ASSERT_TRUE(QFileInfo::exists(job.PdfPath));
   const QString text = PdfText(job.PdfPath);
@@ -36,9 +37,10 @@ TEST_F(ReportPrint, ThePreviewPrintsThePagesItShowsNotTheChartAsItIsNow) {
   TFPreview &p = Preview();
   Select(Node(DeviceFolder, MarkerFile)); // from 14:00:00
   w.TreeView1DblClick();
+  const int before = cups->LastJobId();
   p.ToolButtonPrint->click();
   EXPECT_TRUE(boxes.empty());
-  const TPrintedJob job = cups->WaitForNextJob();
+  const TPrintedJob job = cups->WaitForOnlyJobAfter(before);
   ASSERT_TRUE(job.Completed) << job.Outcome.toStdString();
   const QString text = PdfText(job.PdfPath);
   EXPECT_TRUE(text.contains("12:00:00")) << text.toStdString();
