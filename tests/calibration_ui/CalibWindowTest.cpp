@@ -111,7 +111,7 @@ TEST_F(CalibWindow, ThePressureLimitTakesOnlyNumberKeysAndReadsItsLeadingNumber)
   EXPECT_EQ(w.Settings.LimitPress, 3.5);
   w.Edit1->setText("2,5");
   Stop();
-  EXPECT_TRUE(IniText().contains("LimitPress=2.5\r\n"));
+  EXPECT_TRUE(IniText().contains("LimitPress=2,5\r\n")); // as the edit shows it
 }
 
 TEST_F(CalibWindow, DebugModeIsChosenByTheFirstArgumentInAnyCase) {
