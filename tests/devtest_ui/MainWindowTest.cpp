@@ -412,7 +412,7 @@ TEST_F(DevtestWindow, PositionGoesBackToTheIniFile) {
   EXPECT_EQ(SerialComNumber, 6);
 }
 
-TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnly) {
+TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnlyCentredOnTheDesktop) {
   TFMain &w = Start();
   for (int opening = 0; opening < 2; ++opening) {
     int shown = 0;
@@ -422,6 +422,10 @@ TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnly) {
       if (help) {
         ++shown;
         EXPECT_EQ(help->windowTitle(), "Справка");
+        // 624 × 533 with its frame, in the middle of the desktop.
+        EXPECT_EQ(help->frameGeometry().size(), QSize(624, 533));
+        const QPoint desktop = QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((help->frameGeometry().center() - desktop).manhattanLength(), 1);
         EXPECT_TRUE(help->RichEdit1->isReadOnly());
         EXPECT_EQ(help->RichEdit1->document()->blockCount(), 11);
         const QString text = help->RichEdit1->toPlainText();
