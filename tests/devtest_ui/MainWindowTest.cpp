@@ -4,6 +4,7 @@
 
 #include "ValueLabel.h"
 
+#include "AssistiveTool.h"
 #include "Commands.h"
 #include "IniFile.h"
 #include "StatusBar.h"
@@ -245,6 +246,22 @@ TEST_F(DevtestWindow, WritesTheClockFromThePickers) {
   w.ButtonWriteDate->click();
   const std::int64_t offset = sim.state().clockOffsetMs;
   EXPECT_LT(std::abs(offset), 5000);
+}
+
+// An assistive tool's Toggle of "Текущие дата и время" enables and disables the
+// pickers as a click does.
+TEST_F(DevtestWindow, TheCurrentTimeBoxFollowsAnAssistiveToolsToggle) {
+  AddDevice(3, TestModeIndicator(1234));
+  TFMain &w = Start();
+  ConnectThrough(3);
+  ASSERT_TRUE(DeviceConnected);
+  w.Timer1->stop();
+  for (const bool ticked : {false, true}) {
+    ASSERT_TRUE(ToggleAsAssistiveTool(w.CheckBoxCurDate));
+    EXPECT_EQ(w.CheckBoxCurDate->isChecked(), ticked);
+    EXPECT_EQ(w.DateTimePicker1->isEnabled(), !ticked);
+    EXPECT_EQ(w.DateTimePicker2->isEnabled(), !ticked);
+  }
 }
 
 TEST_F(DevtestWindow, ClockWriteFailureShowsTheLinkError) {
