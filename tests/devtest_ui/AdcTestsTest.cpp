@@ -5,6 +5,7 @@
 #include "DevtestUiSupport.h"
 
 #include "AssistiveTool.h"
+#include "PageControl.h"
 #include "SpinEdit.h"
 #include "TestProtocol.h"
 #include "ValueLabel.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
