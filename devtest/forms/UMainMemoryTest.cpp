@@ -7,6 +7,7 @@
 #include "DevtestCommands.h"
 #include "LinkState.h"
 #include "MemoryTest.h"
+#include "PageControl.h"
 #include "TestState.h"
 #include "ValueLabel.h"
 #include "WaitCursor.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace devtest {
@@ -22,7 +22,7 @@ namespace devtest {
 namespace {
 // The page control is locked while the test runs: its other tabs cannot be chosen,
 // by mouse or keyboard, and the running test's page stays readable.
-void LockPages(QTabWidget *pages, bool locked) {
+void LockPages(TPageControl *pages, bool locked) {
   for (int i = 0; i < pages->count(); ++i)
     if (!locked || i != pages->currentIndex()) pages->setTabEnabled(i, !locked);
 }

@@ -7,6 +7,7 @@
 #include "DevtestCommands.h"
 #include "Link.h"
 #include "LinkState.h"
+#include "PageControl.h"
 #include "ReceivedFrames.h"
 #include "TestCommands.h"
 #include "TestRules.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace devtest {

@@ -4,6 +4,8 @@
 // bring.
 #include "DevtestUiSupport.h"
 
+#include "AssistiveTool.h"
+#include "PageControl.h"
 #include "SpinEdit.h"
 #include "TestProtocol.h"
 #include "ValueLabel.h"
@@ -11,7 +13,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +132,28 @@ TEST_F(AdcTests, IntervalEditorRetimesAndEveryClickOnTheVerdictStops) {
   EXPECT_FALSE(Streams(0x0C));
 }
 
+// An assistive tool's Toggle of a verdict box stops its test as a click does.
+TEST_F(AdcTests, TheVerdictBoxesStopTheirTestOnAnAssistiveToolsToggle) {
+  TFMain &w = InTestsMode(1000ms);
+  const struct {
+    QPushButton *start;
+    QCheckBox *verdict;
+    std::uint8_t command;
+  } tests[] = {{w.ButtonADCStart, w.CheckBoxADCOK, 0x39}, {w.ButtonTermoStart, w.CheckBoxTermoRes, 0x3A}};
+  for (const auto &t : tests) {
+    SCOPED_TRACE(t.verdict->objectName().toStdString());
+    for (const bool ticked : {true, false}) {
+      t.start->click();
+      ASSERT_NE(TestState, tsNone);
+      ASSERT_TRUE(ToggleAsAssistiveTool(t.verdict));
+      EXPECT_EQ(t.verdict->isChecked(), ticked);
+      EXPECT_EQ(LastRequest(), Request(t.command, 0));
+      EXPECT_EQ(TestState, tsNone);
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 // The converter may stay silent three intervals (interval 20: 60 s), the thermometer 15 s;
 // then the link-error box, once, and "Тест прерван".
 TEST_F(AdcTests, SilenceEndsTheTestAfterItsLimit) {
@@ -241,12 +265,15 @@ TEST_F(AdcTests, LeavingTheTestStopsItsFrames) {
       if (TestsModeOn == 0) w.BitBtnStartTestMode->click();
       QWidget *tab = state == tsConverter ? w.TabSheet6 : w.TabSheet7;
       w.PageControl2->setCurrentWidget(tab);
+      // The verdicts ticked without their handlers, which would stop the test.
       if (state == tsConverter) {
         w.ButtonADCStart->click();
-        w.CheckBoxADCOK->setChecked(true); // by the code: no stop
+        const QSignalBlocker quiet(w.CheckBoxADCOK);
+        w.CheckBoxADCOK->setChecked(true);
         w.StaticTextADCRes->setText("I = 4,9 mA");
       } else {
         w.ButtonTermoStart->click();
+        const QSignalBlocker quiet(w.CheckBoxTermoRes);
         w.CheckBoxTermoRes->setChecked(true);
         w.StaticTextTermo->setText("25,0");
       }

@@ -4,13 +4,13 @@
 // clock the test sets.
 #include "DevtestUiSupport.h"
 
+#include "PageControl.h"
 #include "TestProtocol.h"
 #include "ValueLabel.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -40,7 +40,7 @@ protected:
     QPlainTextEdit *memo;
     TValueLabel *result;
     QProgressBar *progress;
-    QTabWidget *pages;
+    TPageControl *pages;
     int lastPage;
   };
   static Tab MemoryTabOf(TFMain &w, int kind) {
