@@ -7,10 +7,11 @@
 //   UMainForm.cpp      the controls and menus
 //   UMainDevice.cpp    connect, disconnect, the clock display, the clock and number writes
 //   UMainProtocol.cpp  the test protocol: writing, opening and printing it
-//   UMainTestsForm.cpp the test panel's tabs and controls
-//   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
-//   UMainDeviceTests.cpp the tests on the tabs that need no stream
-//   UMainAdcTests.cpp  the converter and thermometer tabs and their tests
+//   UMainTestPanel.cpp the test panel's tabs and controls
+//   UMainTestMode.cpp  tests mode, the reset, the test timer and the frames of the tests
+//   UMainCommandTabs.cpp the tabs whose tests need no stream: indicator, clock, RTC RAM,
+//                      relay, LEDs
+//   UMainAdcTabs.cpp   the converter and thermometer tabs
 //   UMainMemoryTest.cpp  the memory test of both device kinds
 
 #include "ConnectionView.h"
@@ -211,7 +212,7 @@ private:
   void CreateMenus();
   void CreateConnectionPanel();
   void BindHandlers();
-  // UMainTestsForm.cpp
+  // UMainTestPanel.cpp
   void CreateTestPanel();
   void CreateIndicatorTab();
   void CreateClockTab();
@@ -220,7 +221,7 @@ private:
   void CreateMemoryTabs();
   void CreateLedTab();
   void BindTestHandlers();
-  // UMainAdcTests.cpp
+  // UMainAdcTabs.cpp
   void CreateConverterTab();
   void CreateThermometerTab();
   void BindAdcTestHandlers();
@@ -229,7 +230,7 @@ private:
   void ConverterFrame(const TFrameBuffer &frame);
   void ThermometerFrame(const TFrameBuffer &frame);
 
-  // UMainTests.cpp
+  // UMainTestMode.cpp
   void TestsModeOnSteps();
   void TestsModeOffSteps();
   void TestFrameComplete(TFrameBuffer &frame);
