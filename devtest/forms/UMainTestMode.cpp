@@ -1,19 +1,14 @@
 // Tests mode: the test panel switched on and off by "Тесты >>", the reset, leaving a
-// tab, the test timer and the frames the device sends during the tests.
+// tab, the test timer, the frames the device sends during the tests, and the drawing
+// of the session's records.
 #include "UMain.h"
 
 #include "CommPort.h"
-#include "Commands.h"
-#include "DevtestCommands.h"
-#include "Link.h"
 #include "LinkState.h"
-#include "ReceivedFrames.h"
-#include "TestCommands.h"
-#include "TestRules.h"
 #include "TestShape.h"
-#include "TestState.h"
 #include "SpinEdit.h"
 #include "ValueLabel.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,15 +19,10 @@
 
 namespace devtest {
 
-namespace {
-// The frame being taken apart after it was collected.
-TFrameBuffer TestRxFrame{};
-} // namespace
-
 void TFMain::MenuDeviceTestStartClick() { BitBtnStartTestMode->click(); }
 
 void TFMain::BitBtnStartTestModeClick() {
-  if (TestsModeOn == 0) TestsModeOnSteps();
+  if (!Session.ModeOn) TestsModeOnSteps();
   else TestsModeOffSteps();
 }
 
@@ -42,24 +32,18 @@ void TFMain::TestsModeOnSteps() {
   MenuDeviceTestStart->setText("Останов тестов");
   PanelTest->show();
   MenuFileCreate->setEnabled(true);
-  TestsModeOn = 1;
+  Session.SwitchModeOn(CurrentDevice.DeviceKind);
   if (CurrentDevice.DeviceKind == 1) {
     PageControl2->show();
     PageControl1->hide();
-    IndicationBytes = {};
-    PaintSegments();
     SendIndication();
   } else if (CurrentDevice.DeviceKind == 2) {
     PageControl2->hide();
     PageControl1->show();
-    LedBits = 0;
-    PaintLamps();
-    WriteLedBits(CurrentDevice, 0);
+    SendLedBits();
   }
   StaticTextDateTime->setText(QString());
-  for (QWidget *sheet : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8, TabSheet9})
-    SetStarted(sheet, false);
-  ClockRunState = crsNone;
+  DrawRecords();
   ButtonWriteNumber->setEnabled(false);
   ButtonWriteDate->setEnabled(false);
   // The protocol's link counters count from here, after the command above.
@@ -70,15 +54,15 @@ void TFMain::TestsModeOnSteps() {
 }
 
 void TFMain::TestsModeOffSteps() {
-  if (RefuseDuringMemoryTest()) return;
+  if (Session.RefuseDuringMemoryTest()) return;
   Timer2->stop();
   BitBtnStartTestMode->setText("Тесты >>");
   MenuDeviceTestStart->setText("Запуск тестов");
   PanelTest->hide();
   MenuFileCreate->setEnabled(false);
-  if (TestState == tsConverter) ButtonStopADC->click();
-  if (TestState == tsThermometer) ButtonTermoStop->click();
-  TestsModeOn = 0;
+  if (Session.State == tsConverter) ButtonStopADC->click();
+  if (Session.State == tsThermometer) ButtonTermoStop->click();
+  Session.ModeOn = false;
   ButtonClearClick();
   if (CurrentDevice.DeviceKind == 1) {
     ButtonWriteNumber->setEnabled(true);
@@ -88,12 +72,10 @@ void TFMain::TestsModeOffSteps() {
 }
 
 void TFMain::ButtonClearClick() {
-  if (RefuseDuringMemoryTest()) return;
-  if (TestState == tsConverter) ButtonStopADC->click();
-  if (TestState == tsThermometer) ButtonTermoStop->click();
-  TestState = tsNone;
-  for (QWidget *sheet : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8, TabSheet9})
-    SetStarted(sheet, false);
+  if (Session.RefuseDuringMemoryTest()) return;
+  if (Session.State == tsConverter) ButtonStopADC->click();
+  if (Session.State == tsThermometer) ButtonTermoStop->click();
+  Session.Reset(CurrentDevice.DeviceKind);
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxIndOk, Memo1, Panel2, StaticTextTestTime, StaticTextTestTimeRes,
                                                      ButtonTimeOn, ButtonTimeOff, Memo2, ButtonReleOn, ButtonReleOff,
                                                      CheckBoxReleOn, CheckBoxReleOff, CheckBoxADCOK, StaticTextADC,
@@ -101,112 +83,116 @@ void TFMain::ButtonClearClick() {
                                                      ButtonStopADC, StaticText5})
     w->hide();
   Timer2->stop(); // the next test command starts it again
-  CheckBoxIndOk->setChecked(false);
-  CheckBoxReleOn->setChecked(false);
-  CheckBoxReleOff->setChecked(false);
-  ClockRunState = crsNone;
-  MemoRAMResult->clear(); // the memo stays, and so does the verdict under it
-  ResetMemoryTabs();
+  HideMemoryTabs(); // the RTC RAM memo stays, and so does the verdict under it
   StaticTextTermo->hide();
-  StaticTextTermo->setText(QString());
   ButtonTermoStop->hide();
   CheckBoxTermoRes->hide();
   ShapeLampGreen->hide();
   ShapeLampRed->hide();
   CheckBoxLampResult->hide();
-  if (CurrentDevice.DeviceKind == 2) {
-    LedBits = 0;
-    PaintLamps();
-    WriteLedBits(CurrentDevice, 0);
-  }
-  if (CurrentDevice.DeviceKind == 1) {
-    IndicationBytes = {};
-    PaintSegments();
-    SendIndication();
-  }
+  DrawRecords();
+  if (CurrentDevice.DeviceKind == 2) SendLedBits();
+  if (CurrentDevice.DeviceKind == 1) SendIndication();
 }
 
 void TFMain::PageControl2Change() {
   // The converter's and thermometer's frames stop; a relay left on stays on, a stopped
-  // clock stays stopped, the segments stay lit.
-  if (TestState == tsConverter) ButtonStopADC->click();
-  if (TestState == tsThermometer) ButtonTermoStop->click();
-  TestState = tsNone;
+  // clock stays stopped, the segments stay lit. A memory test holds its tab (the tab
+  // can be changed only in the moment its start waits).
+  if (Session.State == tsConverter) ButtonStopADC->click();
+  if (Session.State == tsThermometer) ButtonTermoStop->click();
+  if (!Session.MemoryTestRunning()) Session.State = tsNone;
 }
 
 void TFMain::PageControl1Change() {
-  if (TestState == tsLeds) {
-    LedBits = 0;
-    PaintLamps();
-    WriteLedBits(CurrentDevice, 0);
+  if (Session.State == tsLeds) {
+    Session.Leds.Bits.Set(0);
+    SendLedBits();
   }
-  TestState = tsNone;
+  if (!Session.MemoryTestRunning()) Session.State = tsNone;
 }
 
 void TFMain::Timer2Timer() {
   Timer2->stop();
-  if (TestState == tsClock) {
-    TDateTime reading = 0;
-    // Refused while another request waits: nothing is judged, the next poll asks again.
-    if (ReadDeviceClock(CurrentDevice, reading, false) != lrRequestRefused) {
-      StaticTextTestTime->setText(TestClockText(reading));
-      if (const std::optional<QString> verdict = ClockVerdict(ClockRunState, PrevClockReading, reading))
-        StaticTextTestTimeRes->setText(*verdict);
-      PrevClockReading = reading;
-    }
-  }
-  if (TestFellSilent(TestState, ConverterInterval(), LastFrameTime, TestNow())) {
-    devtest::ShowLinkError(QStringLiteral("Ошибка"), lrNoAnswer);
-    StreamInterrupted(TestState);
-    TestState = tsNone;
-  }
+  Session.Tick(CurrentDevice, ConverterInterval());
+  DrawTestTexts();
+  DrawMemoryTabs();
   Timer2->start();
 }
 
-void TFMain::ComPort1RxDSignal() { testFrames_->TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported); }
+void TFMain::ComPort1RxDSignal() { Session.Frames.TakeReceivedBytes(*ComPort1, TReceiveEvent::CharactersReported); }
 
-void TFMain::ComPort1DataReceived() { testFrames_->TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored); }
-
-void TFMain::TestFrameComplete(TFrameBuffer &frame) {
-  LastFrameTime = TestNow();
-  DecodeFrame(frame, TestRxFrame);
-  const std::uint8_t command = TestRxFrame.Length > 0 ? TestRxFrame.Data[0] : 0;
-  switch (ClassifyTestFrame(TestState, command)) {
-  case TTestFrame::DeviceError:
-    CurrentDevice.BadPackets += 1;
-    MemoryErrorCount = 2;
-    break;
-  case TTestFrame::Thermometer:
-  case TTestFrame::Converter:
-  case TTestFrame::MemoryStep:
-    StreamFrame(TestState, TestRxFrame);
-    break;
-  case TTestFrame::Dropped: break;
-  }
-}
-
-void TFMain::StreamFrame(int testState, const TFrameBuffer &frame) {
-  switch (testState) {
-  case tsConverter: ConverterFrame(frame); break;
-  case tsThermometer: ThermometerFrame(frame); break;
-  case tsMemory:
-  case tsUnitMemory: MemoryTestFrame(testState, frame); break;
-  default: break;
-  }
-}
-
-// The test's display after a silence.
-void TFMain::StreamInterrupted(int testState) {
-  const QString interrupted = QStringLiteral("Тест прерван");
-  switch (testState) {
-  case tsConverter: StaticTextADCRes->setText(interrupted); break;
-  case tsThermometer: StaticTextTermo->setText(interrupted); break;
-  case tsMemory:
-  case tsUnitMemory: MemoryTestInterrupted(testState); break;
-  default: break;
-  }
-}
+void TFMain::ComPort1DataReceived() { Session.Frames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored); }
 
 int TFMain::ConverterInterval() const { return CSpinEditIntervalADC->Value(); }
+
+int TFMain::RunTestCommand(const std::function<int()> &command) {
+  TWaitCursor hourglass;
+  Timer2->stop();
+  const int result = command();
+  Timer2->start();
+  return result;
+}
+
+// ---- The records drawn -------------------------------------------------------------
+
+// The operator's ticks go into the records however they are set (by mouse, key or an
+// assistive tool).
+void TFMain::BindVerdictTicks() {
+  const std::pair<QCheckBox *, bool *> ticks[] = {
+      {CheckBoxIndOk, &Session.Indicator.Ok},       {CheckBoxReleOn, &Session.Relay.SwitchesOn},
+      {CheckBoxReleOff, &Session.Relay.SwitchesOff}, {CheckBoxADCOK, &Session.Converter.InLimits},
+      {CheckBoxTermoRes, &Session.Thermometer.Ok},  {CheckBoxLampResult, &Session.Leds.Ok},
+  };
+  for (const auto &[box, tick] : ticks) connect(box, &QCheckBox::toggled, this, [tick = tick](bool on) { *tick = on; });
+  Session.FrameTaken = [this](int) {
+    DrawTestTexts();
+    DrawMemoryTabs();
+  };
+}
+
+void TFMain::DrawRecords() {
+  DrawStartedMarks();
+  DrawVerdictTicks();
+  DrawTestTexts();
+  DrawMemoryTabs();
+}
+
+void TFMain::DrawStartedMarks() {
+  const TTestSession &s = Session;
+  const std::pair<QWidget *, bool> marks[] = {
+      {TabSheet2, s.Indicator.Run},
+      {TabSheet3, s.DeviceClock.Run},
+      {TabSheet8, s.RtcRam.Run},
+      {TabSheet4, s.Relay.Run},
+      {TabSheet5, s.Memory.Run && s.Memory.Test == tsMemory},
+      {TabSheet6, s.Converter.Run},
+      {TabSheet7, s.Thermometer.Run},
+      {TabSheet1, s.Memory.Run && s.Memory.Test == tsUnitMemory},
+      {TabSheet9, s.Leds.Run},
+  };
+  for (const auto &[sheet, run] : marks)
+    if (Started(sheet) != run) SetStarted(sheet, run);
+}
+
+void TFMain::DrawVerdictTicks() {
+  CheckBoxIndOk->setChecked(Session.Indicator.Ok);
+  CheckBoxReleOn->setChecked(Session.Relay.SwitchesOn);
+  CheckBoxReleOff->setChecked(Session.Relay.SwitchesOff);
+  CheckBoxADCOK->setChecked(Session.Converter.InLimits);
+  CheckBoxTermoRes->setChecked(Session.Thermometer.Ok);
+  CheckBoxLampResult->setChecked(Session.Leds.Ok);
+}
+
+void TFMain::DrawTestTexts() {
+  StaticTextTestTime->setText(Session.DeviceClock.Reading);
+  StaticTextTestTimeRes->setText(Session.DeviceClock.Verdict);
+  const QString ramLines = Session.RtcRam.Outcome.Lines.join(QLatin1Char('\n'));
+  if (MemoRAMResult->toPlainText() != ramLines) MemoRAMResult->setPlainText(ramLines);
+  StaticTextRAMResult->setText(Session.RtcRam.Outcome.Verdict);
+  StaticTextADC->setText(Session.Converter.Samples);
+  StaticTextADCRes->setText(Session.Converter.Current);
+  StaticTextTermo->setText(Session.Thermometer.Reading);
+}
 
 } // namespace devtest

@@ -348,7 +348,7 @@ TEST_F(DevtestWindow, MemoryTestKeepsTheWindowOpenAndConnected) {
   for (int state : {tsMemory, tsUnitMemory}) {
     SCOPED_TRACE(state);
     boxes.clear();
-    TestState = state;
+    main->Session.State = state;
     w.ButtonDeconnect->click();
     EXPECT_TRUE(DeviceConnected);
     QCloseEvent close;
@@ -363,7 +363,7 @@ TEST_F(DevtestWindow, MemoryTestKeepsTheWindowOpenAndConnected) {
     }
   }
 
-  TestState = tsNone;
+  main->Session.State = tsNone;
   QCloseEvent close;
   QApplication::sendEvent(&w, &close);
   EXPECT_TRUE(close.isAccepted());
