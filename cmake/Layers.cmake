@@ -64,6 +64,10 @@ function(kalvero_check_layers)
   kalvero_forbid_links(
     TARGETS platform_core serial devicelink_frame devicelink_core viewer_core calibration_core devtest_core devsim
     FORBID Qt6::Gui Qt6::Widgets Qt6::PrintSupport platform_widgets platform_chart)
+  # Print jobs reach the print system through the window pieces alone.
+  kalvero_forbid_links(
+    TARGETS platform_core serial devicelink_frame devicelink_core viewer_core calibration_core devtest_core devsim
+    FORBID Cups::Cups)
   # The simulator speaks frames only: neither the link nor the port component.
   kalvero_forbid_links(TARGETS devsim devsim_tool FORBID devicelink_core serial)
   # The frame codec stands alone; the serial component knows no frames.

@@ -3,6 +3,7 @@
 #include "FormBoundsIni.h"
 #include "IniFile.h"
 #include "LinkIni.h"
+#include "LocaleFormat.h"
 #include "ProgramFolder.h"
 
 namespace calibration {
@@ -38,9 +39,9 @@ bool WriteCalibrationIni(const QString &path, const TCalibSettings &s, const TFo
   ini.WriteBool(FormSection, "PanelFiles", s.PanelFiles);
   ini.WriteBool(FormSection, "PanelIndication", s.PanelIndication);
   ini.WriteBool(FormSection, "PanelTable", s.PanelTable);
-  // With a decimal point whatever the locale, and read with either separator, so that
-  // the file survives a change of locale.
-  ini.WriteFloat(FormSection, "LimitPress", s.LimitPress);
+  // With the locale's decimal separator, as the edit shows it; read with either, so that
+  // a file written under another locale still reads.
+  ini.WriteString(FormSection, "LimitPress", FormatGeneral(s.LimitPress));
 
   WriteSerialComNumber(ini);
   WriteInfoCorner(ini);

@@ -40,8 +40,9 @@ using TPlaceWindow = std::function<TFormBounds(const TFormBounds &read)>;
 void ReadCalibrationIni(const QString &path, TCalibSettings &settings, const TPlaceWindow &place);
 
 // Writes every value with the window's present bounds (and SerialComNumber, InfoTop,
-// InfoLeft), keeping whatever else an existing file holds. False when the file cannot
-// be written; nothing is shown.
+// InfoLeft), keeping whatever else an existing file holds; the pressure limit with the
+// locale's decimal separator ("1,6"), which the reading takes as well as ".". False
+// when the file cannot be written; nothing is shown.
 bool WriteCalibrationIni(const QString &path, const TCalibSettings &settings, const TFormBounds &window);
 
 } // namespace calibration

@@ -179,7 +179,8 @@ void TFMain::MenuSetupCOMClick() {
 }
 
 void TFMain::MenuHelpContentsClick() {
-  TFHelp help(this);
+  // The help has no text of its own.
+  TFHelp help(this, {}, THelpPlace::OnOwner);
   ShowModal(&help);
 }
 

@@ -22,14 +22,14 @@ double EnteredValue = -1.0;
 namespace {
 const QString ErrorCaption = QStringLiteral("Ошибка");
 
-// Why the edit's text cannot be taken, or nothing when it can (value then holds it).
-QString Refusal(const QString &text, double &value) {
-  if (text.trimmed().isEmpty()) return QStringLiteral("Введите значение.");
-  if (!TextToFloat(text, LocaleDecimalSeparator(), value)) return QStringLiteral("«%1» не является числом.").arg(text);
-  if (!LoadFitsField(value))
-    return QStringLiteral("Значение %1 не умещается в пределы от %2 до %3.")
-        .arg(text, FormatFixed(MinLoadTenths / 10.0, 1), FormatFixed(MaxLoadTenths / 10.0, 1));
-  return {};
+// The conversion's error for a text that is no number, an empty one included.
+QString NotANumber(const QString &text) { return QStringLiteral("«%1» не является числом.").arg(text); }
+
+// Why a number cannot be sent, or nothing when it can.
+QString DoesNotFit(const QString &text, double value) {
+  if (LoadFitsField(value)) return {};
+  return QStringLiteral("Значение %1 не умещается в пределы от %2 до %3.")
+      .arg(text, FormatFixed(MinLoadTenths / 10.0, 1), FormatFixed(MaxLoadTenths / 10.0, 1));
 }
 } // namespace
 
@@ -104,8 +104,17 @@ void TFPoint::Edit1Change() {
 void TFPoint::UpDown1Click() { Edit1->setText(TextForPosition(UpDown1->Position())); }
 
 void TFPoint::BitBtn1Click() {
+  const QString text = Edit1->text();
   double value = 0;
-  const QString refusal = Refusal(Edit1->text(), value);
+  if (!TextToFloat(text, LocaleDecimalSeparator(), value)) {
+    // The conversion fails: its error is shown and the dialog closes with no value, so
+    // the caller does nothing.
+    ApplicationMessageBox(NotANumber(text), ErrorCaption, MB_ICONWARNING);
+    EnteredValue = -1.0;
+    done(mrOk);
+    return;
+  }
+  const QString refusal = DoesNotFit(text, value);
   if (!refusal.isEmpty()) {
     ApplicationMessageBox(refusal, ErrorCaption, MB_ICONWARNING);
     Edit1->setFocus();

@@ -4,8 +4,10 @@
 // sets PointDialogMode, shows the dialog modally and reads EnteredValue: the number
 // given with OK, or -1.0 when none was given.
 //
-// OK takes the edit's text only when it is a number whose tenths fit the commands'
-// 16-bit field (-3276.8 to 3276.7); otherwise it says why and the dialog stays open.
+// OK takes the edit's text when it is a number whose tenths fit the commands' 16-bit
+// field (-3276.8 to 3276.7). A number that does not fit is refused with the reason and
+// the dialog stays open; a text that is no number, an empty one included, shows the
+// conversion's error and closes the dialog with no value.
 
 #include "ModalForm.h"
 

@@ -1,6 +1,7 @@
 #include "Link.h"
 
 #include "DeviceText.h"
+#include "HeldFrames.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
 #include "LinkState.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace {
 using TimePoint = TLinkClock::TimePoint;
@@ -66,55 +68,96 @@ bool WaitForFrameStart(TLinkPort *Port, TDeviceInfo &Device, int spanMs, TimePoi
   }
 }
 
-// Collects the frame after its opening C0 (already in Raw) up to the closing C0 or
-// 1 s of silence. Raw.Length ends as the count before the closing C0; a frame that
-// fills the buffer without one ends empty at the next byte. Returns false on silence.
-// A C0 right after the opening one opens the frame anew: the C0 taken as the opening
-// byte was the end of a frame whose start the flush cut off (or of a stray tail), and
-// taking the real opening byte as a closing one would put every later frame out of step.
-bool CollectFrame(TLinkPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw) {
+// A frame as the link reads it, from its opening C0 (already in Raw) on. A C0 right
+// after the opening one opens the frame anew: the C0 taken as the opening byte was the
+// end of a frame whose start the flush cut off (or of a stray tail), and taking the
+// real opening byte as a closing one would put every later frame out of step.
+class TFrameInProgress {
+public:
+  explicit TFrameInProgress(TFrameBuffer &Raw) : raw_(Raw) { raw_.Data[0] = FrameEnd; }
+
+  // Takes the next byte; true once the frame is complete. Raw.Length is then the count
+  // before the closing C0; a frame that fills the buffer without one ends empty at the
+  // next byte.
+  bool Take(std::uint8_t byte) {
+    if (count_ == BufferSize) {
+      raw_.Length = 0;
+      return true;
+    }
+    if (byte == FrameEnd && count_ == 1) return false; // a new opening byte
+    raw_.Data[count_] = byte;
+    if (byte == FrameEnd) {
+      raw_.Length = count_;
+      return true;
+    }
+    ++count_;
+    return false;
+  }
+
+private:
+  TFrameBuffer &raw_;
+  int count_ = 1;
+};
+
+// Collects the frame after its opening C0 (already in Raw) up to the closing C0, 1 s
+// of silence or the try's bound, whichever comes first: a frame that trickles in a
+// byte at a time cannot hold a try past its bound. Returns false when cut.
+bool CollectFrame(TLinkPort *Port, TDeviceInfo &Device, TFrameBuffer &Raw, TimePoint bound) {
   TimePoint deadline = LinkClock().Now() + milliseconds(SilenceLimitMs);
   auto pause = FirstInFramePause;
-  int count = 1;
+  TFrameInProgress frame(Raw);
   for (;;) {
+    const TimePoint now = LinkClock().Now();
+    if (now >= bound) return false;
     if (Port->InBuffUsed() == 0) {
-      if (LinkClock().Now() >= deadline) return false;
+      if (now >= deadline) return false;
       LinkClock().Pause(pause);
       pause = std::min(2 * pause, LongestInFramePause);
       continue;
     }
     pause = FirstInFramePause;
-    const std::uint8_t byte = TakeByte(Port, Device, deadline);
-    if (count == BufferSize) {
-      Raw.Length = 0;
-      return true;
-    }
-    if (byte == FrameEnd && count == 1) continue; // a new opening byte
-    Raw.Data[count] = byte;
-    if (byte == FrameEnd) {
-      Raw.Length = count;
-      return true;
-    }
-    ++count;
+    if (frame.Take(TakeByte(Port, Device, deadline))) return true;
   }
 }
 
-// Takes and drops what arrives within the span, and the rest of a frame begun by
-// then, serving the windows between passes: the late answers of earlier tries.
-void DropLateAnswers(TLinkPort *Port, TDeviceInfo &Device, int spanMs) {
+// A frame taken while late answers are dropped: the late answer of an earlier try
+// carries the request's command bits and goes; any other (a live reading, a test's
+// report, a calibration-mode frame) is the device's own and is held for the receive
+// path, closing C0 included, as the port would have handed it on after the request.
+void HoldUnlessLateAnswer(std::uint8_t c, const TFrameBuffer &Raw) {
+  if (Raw.Length <= 0) return; // overlong: nobody's frame
+  TFrameBuffer decoded;
+  DecodeFrame(Raw, decoded);
+  if ((decoded.Data[0] & c) == c) return;
+  HoldReceivedFrame(Raw.Data, Raw.Length);
+}
+
+// Takes what arrives within the span after a retried exchange, and the rest of a frame
+// under way by then (for at most 1 s more), serving the windows while the line is
+// quiet. Frames that carry the request's command bits and stray bytes are dropped: the
+// late answers of earlier tries. Every other frame is held for the receive path, and
+// what comes after is left in the port for it.
+void DropLateAnswers(TLinkPort *Port, TDeviceInfo &Device, std::uint8_t c, int spanMs) {
   const TimePoint until = LinkClock().Now() + milliseconds(spanMs);
+  const TimePoint last = until + milliseconds(SilenceLimitMs);
   TimePoint silence = until;
-  int inFrame = 0; // bytes of a frame begun, 0 outside one
+  TFrameBuffer raw;
+  std::optional<TFrameInProgress> frame; // none outside a frame
   for (;;) {
-    while (Port->InBuffUsed() > 0) {
-      const std::uint8_t byte = TakeByte(Port, Device, silence);
-      if (byte == FrameEnd) inFrame = inFrame > 1 ? 0 : 1; // a C0 after the opening one opens anew
-      else if (inFrame > 0) ++inFrame;
-    }
     const TimePoint now = LinkClock().Now();
-    if (now >= until && (inFrame == 0 || now >= silence || now >= until + milliseconds(SilenceLimitMs))) return;
-    ProcessMessages();
-    LinkClock().Pause(milliseconds(1));
+    if (now >= until && (!frame || now >= silence || now >= last)) return;
+    if (Port->InBuffUsed() == 0) {
+      ProcessMessages();
+      LinkClock().Pause(milliseconds(1));
+      continue;
+    }
+    const std::uint8_t byte = TakeByte(Port, Device, silence);
+    if (!frame) {
+      if (byte == FrameEnd) frame.emplace(raw); // anything else is a stray byte
+    } else if (frame->Take(byte)) {
+      HoldUnlessLateAnswer(c, raw);
+      frame.reset();
+    }
   }
 }
 
@@ -147,8 +190,7 @@ int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
       return lrNoAnswer; // no frame seen: nothing to trace
     }
     ClearBuffer(raw); // a skipped frame before this one leaves nothing behind
-    raw.Data[0] = FrameEnd;
-    if (!CollectFrame(Port, Device, raw)) {
+    if (!CollectFrame(Port, Device, raw, bound)) {
       result = lrFrameStalled;
       Device.BadPackets += 1;
       break;
@@ -231,10 +273,12 @@ int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answ
         ++tried;
         if (result == lrOk) break;
       }
-      if (tried > 1) DropLateAnswers(Port, Device, WaitSpanMs(ms));
+      if (tried > 1) DropLateAnswers(Port, Device, Request.Data[0], WaitSpanMs(ms));
     }
   }
   RequestBusy = false;
+  // Frames held by this request or by one whose receive path was busy meanwhile.
+  if (HeldFramesWaiting()) NotifyHeldFrames();
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "ReceivedFrames.h"
 
+#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkPort.h"
 #include "LinkState.h"
@@ -18,6 +19,21 @@ bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte) {
   if (byte == FrameEnd && Frame.Length > 1) return true;
   if (Frame.Length >= BufferSize) Frame.Length = 0;
   return false;
+}
+
+TLiveFrameCollector::TLiveFrameCollector() { SetHeldFramesReceiver(this, [this] { TakeHeldFrames(); }); }
+
+TLiveFrameCollector::~TLiveFrameCollector() { WithdrawHeldFramesReceiver(this); }
+
+void TLiveFrameCollector::TakeHeldFrames() {
+  if (!DeviceConnected) {
+    DropHeldFrames();
+    return;
+  }
+  if (RequestBusy || (Paused && Paused()) || !HeldFramesWaiting()) return;
+  LiveFrame.Length = 0; // the request cut whatever frame was under way before it
+  // Counted into BytesReceived by the request that took them.
+  for (const std::uint8_t byte : ::TakeHeldFrames()) CollectByte(byte);
 }
 
 void TLiveFrameCollector::TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event) {
@@ -39,11 +55,16 @@ void TLiveFrameCollector::TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event
     portMissingBoxUp_ = false;
     if (!present) return;
   }
+  TakeHeldFrames();
   while (Port.InBuffUsed() > 0) TakeByte(std::uint8_t(Port.GetChar()));
 }
 
 void TLiveFrameCollector::TakeByte(std::uint8_t byte) {
   CurrentDevice.BytesReceived += 1;
+  CollectByte(byte);
+}
+
+void TLiveFrameCollector::CollectByte(std::uint8_t byte) {
   if (!CollectLiveByte(LiveFrame, byte)) return;
   LastLiveFrameTime = Now();
   CurrentDevice.LinkState = 1;

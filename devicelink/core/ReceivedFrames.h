@@ -30,6 +30,13 @@ enum class TReceiveEvent {
 
 class TLiveFrameCollector {
 public:
+  // The collector is the program's receive path for frames a retried request held
+  // (HeldFrames.h): it takes them when asked, and before the port's bytes.
+  TLiveFrameCollector();
+  ~TLiveFrameCollector();
+  TLiveFrameCollector(const TLiveFrameCollector &) = delete;
+  TLiveFrameCollector &operator=(const TLiveFrameCollector &) = delete;
+
   // The program leaves the port alone for now (the viewer while its parameter window
   // is open); empty: never.
   std::function<bool()> Paused;
@@ -44,8 +51,14 @@ public:
   // request runs the frame under way is dropped and the bytes are left to the
   // request. A port the system no longer lists is told ("Отсутствует", one box at a
   // time however many events come meanwhile) on CharactersReported, only looked at on
-  // BytesStored; its bytes are then left. Otherwise every byte the port holds is taken.
+  // BytesStored; its bytes are then left. Otherwise the frames a request held are
+  // taken first, then every byte the port holds.
   void TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event);
+
+  // The frames a retried request held, as the port would have handed them on after
+  // it, unless a request runs or the program leaves the port alone (they wait then);
+  // while not connected they are dropped.
+  void TakeHeldFrames();
 
   // One byte as taken from the port: counted into CurrentDevice.BytesReceived; a
   // completed frame stamps LastLiveFrameTime, sets CurrentDevice.LinkState to 1, goes
@@ -53,5 +66,8 @@ public:
   void TakeByte(std::uint8_t byte);
 
 private:
+  // A received byte into the frame under way; a completed frame is handled.
+  void CollectByte(std::uint8_t byte);
+
   bool portMissingBoxUp_ = false;
 };

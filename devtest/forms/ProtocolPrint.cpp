@@ -15,7 +15,10 @@ namespace devtest {
 bool PaintProtocolLines(QPrinter &printer, const QStringList &lines) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  QFont font(QStringLiteral("Courier New"));
+  // Courier New is not on Debian: its metric twin there, else any fixed-pitch font.
+  QFont font;
+  font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+  font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(10);
   painter.setFont(font);
   const QFontMetrics metrics(painter.font());
@@ -41,19 +44,18 @@ bool PrintProtocolFile(const QString &path) {
   QStringList lines = FromCp1251(file.readAll()).split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast(); // after the last line end
 
-  const std::unique_ptr<QPrinter> printer = CreateDefaultPrinter(QPrinter::ScreenResolution);
-  if (!printer) {
+  const TPrintOutcome outcome = PrintOnDefaultPrinter(
+      QStringLiteral("report.txt"), [&](QPrinter &printer) { return PaintProtocolLines(printer, lines); },
+      QPrinter::ScreenResolution);
+  if (outcome.NoPrinter) {
     ApplicationMessageBox(QStringLiteral("Принтер по умолчанию не найден. Протокол не напечатан."),
                           QStringLiteral("Печать"), MB_OK | MB_ICONWARNING);
     return false;
   }
-  printer->setDocName(QStringLiteral("report.txt"));
-  if (!PaintProtocolLines(*printer, lines)) {
-    ApplicationMessageBox(QStringLiteral("Не удалось напечатать протокол на принтере «%1».").arg(printer->printerName()),
+  if (!outcome.Printed)
+    ApplicationMessageBox(QStringLiteral("Не удалось напечатать протокол на принтере «%1».").arg(outcome.PrinterName),
                           QStringLiteral("Печать"), MB_OK | MB_ICONERROR);
-    return false;
-  }
-  return true;
+  return outcome.Printed;
 }
 
 } // namespace devtest

@@ -9,7 +9,7 @@ class QPrinter;
 namespace devtest {
 
 // Decodes the Windows-1251 file and prints its lines; when the system has no printer,
-// or the printer fails, a box says so. False when nothing was printed.
+// or the print system does not take the job, a box says so. False when nothing was printed.
 bool PrintProtocolFile(const QString &path);
 
 // Paints the lines top down in a fixed-pitch font, as many on a page as fit; false

@@ -130,7 +130,7 @@ void TFMain::ClearStatusText() { StatusBar1->SetPanelText(0, QString()); }
 void TFMain::MenuFileExitClick() { close(); }
 
 void TFMain::MenuHelpHelpClick() {
-  TFHelp help(this);
+  TFHelp help(this, HelpParagraphs(), THelpPlace::OnDesktop);
   ShowModal(&help);
 }
 

@@ -36,13 +36,13 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTabWidget;
 class QTimer;
 class DebugPrint;
 class TCommPort;
 class TSpinEdit;
 class TStatusBar;
 class TValueLabel;
+class TPageControl;
 
 namespace devtest {
 
@@ -82,7 +82,7 @@ public:
   TStatusBar *StatusBar1;
 
   // The test tabs: PageControl2 for a ВСК-4М, PageControl1 for a ТРМД.
-  QTabWidget *PageControl1, *PageControl2;
+  TPageControl *PageControl1, *PageControl2;
   QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *TabSheet8,
       *TabSheet9;
   QFrame *Panel3;
@@ -249,7 +249,7 @@ private:
     QPlainTextEdit *Memo;
     TValueLabel *Result;
     QProgressBar *Progress;
-    QTabWidget *Pages;
+    TPageControl *Pages;
     int LastPage;
   };
   TMemoryTab MemoryTab(int testState) const;

@@ -65,10 +65,12 @@ void TFMain::BindAdcTestHandlers() {
   connect(ButtonADCStart, &QPushButton::clicked, this, &TFMain::ButtonADCStartClick);
   connect(ButtonIntervalADC, &QPushButton::clicked, this, &TFMain::ButtonIntervalADCClick);
   connect(ButtonStopADC, &QPushButton::clicked, this, &TFMain::ButtonStopADCClick);
-  connect(CheckBoxADCOK, &QCheckBox::clicked, this, &TFMain::CheckBoxADCOKClick);
+  // Every change of a verdict box's tick stops its test; toggled, not clicked, so that an
+  // assistive tool's Toggle, which does not click, stops it too.
+  connect(CheckBoxADCOK, &QCheckBox::toggled, this, &TFMain::CheckBoxADCOKClick);
   connect(ButtonTermoStart, &QPushButton::clicked, this, &TFMain::ButtonTermoStartClick);
   connect(ButtonTermoStop, &QPushButton::clicked, this, &TFMain::ButtonTermoStopClick);
-  connect(CheckBoxTermoRes, &QCheckBox::clicked, this, &TFMain::CheckBoxTermoResClick);
+  connect(CheckBoxTermoRes, &QCheckBox::toggled, this, &TFMain::CheckBoxTermoResClick);
 }
 
 // ---- Converter ---------------------------------------------------------------------

@@ -201,7 +201,8 @@ void TFMain::BindHandlers() {
   connect(ButtonConnect, &QPushButton::clicked, this, &TFMain::ButtonConnectClick);
   connect(ButtonDeconnect, &QPushButton::clicked, this, &TFMain::ButtonDeconnectClick);
   connect(ButtonWriteNumber, &QPushButton::clicked, this, &TFMain::ButtonWriteNumberClick);
-  connect(CheckBoxCurDate, &QCheckBox::clicked, this, &TFMain::CheckBoxCurDateClick);
+  // toggled, not clicked: an assistive tool's Toggle flips the tick without a click.
+  connect(CheckBoxCurDate, &QCheckBox::toggled, this, &TFMain::CheckBoxCurDateClick);
   connect(ButtonWriteDate, &QPushButton::clicked, this, &TFMain::ButtonWriteDateClick);
   connect(BitBtnStartTestMode, &QPushButton::clicked, this, &TFMain::BitBtnStartTestModeClick);
   connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);

@@ -7,12 +7,12 @@
 
 #include "LinkState.h"
 #include "MemoryTest.h"
+#include "PageControl.h"
 #include "ValueLabel.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace devtest {
@@ -20,7 +20,7 @@ namespace devtest {
 namespace {
 // The page control is locked while the test runs: its other tabs cannot be chosen,
 // by mouse or keyboard, and the running test's page stays readable.
-void LockPages(QTabWidget *pages, bool locked) {
+void LockPages(TPageControl *pages, bool locked) {
   for (int i = 0; i < pages->count(); ++i)
     if (!locked || i != pages->currentIndex()) pages->setTabEnabled(i, !locked);
 }

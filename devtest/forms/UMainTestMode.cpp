@@ -5,6 +5,7 @@
 
 #include "CommPort.h"
 #include "LinkState.h"
+#include "PageControl.h"
 #include "TestShape.h"
 #include "SpinEdit.h"
 #include "ValueLabel.h"
@@ -14,7 +15,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace devtest {
@@ -175,13 +176,18 @@ void TFMain::DrawStartedMarks() {
     if (Started(sheet) != run) SetStarted(sheet, run);
 }
 
+// Drawn without their handlers: a verdict box's handler stops its test.
 void TFMain::DrawVerdictTicks() {
-  CheckBoxIndOk->setChecked(Session.Indicator.Ok);
-  CheckBoxReleOn->setChecked(Session.Relay.SwitchesOn);
-  CheckBoxReleOff->setChecked(Session.Relay.SwitchesOff);
-  CheckBoxADCOK->setChecked(Session.Converter.InLimits);
-  CheckBoxTermoRes->setChecked(Session.Thermometer.Ok);
-  CheckBoxLampResult->setChecked(Session.Leds.Ok);
+  const std::pair<QCheckBox *, bool> ticks[] = {
+      {CheckBoxIndOk, Session.Indicator.Ok},       {CheckBoxReleOn, Session.Relay.SwitchesOn},
+      {CheckBoxReleOff, Session.Relay.SwitchesOff}, {CheckBoxADCOK, Session.Converter.InLimits},
+      {CheckBoxTermoRes, Session.Thermometer.Ok},  {CheckBoxLampResult, Session.Leds.Ok},
+  };
+  for (const auto &[box, ticked] : ticks) {
+    if (box->isChecked() == ticked) continue;
+    const QSignalBlocker quiet(box);
+    box->setChecked(ticked);
+  }
 }
 
 void TFMain::DrawTestTexts() {

@@ -4,6 +4,7 @@
 
 #include "FormControls.h"
 #include "MemoryTest.h"
+#include "PageControl.h"
 #include "TestRules.h"
 #include "TestShape.h"
 
@@ -15,8 +16,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace devtest {
@@ -27,7 +26,7 @@ constexpr int PanelTestHeight = 441 - 19;
 constexpr int Panel3Height = 41;
 constexpr int Margin = 8;
 constexpr int ButtonHeight = 25;
-constexpr int SheetWidth = PanelTestWidth - 2 * Margin - 8; // the tab's client width
+constexpr int SheetWidth = PanelTestWidth - 2 * Margin - 8 - 2 * Margin; // inside the tab's margins
 
 // A read-only memo; borderless on the window's colour for the instructions.
 QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QString &accessibleName, const QRect &bounds,
@@ -67,7 +66,7 @@ TValueLabel *MakeResult(QWidget *parent, const char *name, const QRect &bounds) 
   return label;
 }
 
-QWidget *AddSheet(QTabWidget *pages, const char *name, const QString &caption) {
+QWidget *AddSheet(TPageControl *pages, const char *name, const QString &caption) {
   auto *sheet = new QWidget;
   sheet->setObjectName(name);
   sheet->setProperty("ImageIndex", -1);
@@ -92,12 +91,12 @@ const QString SegmentNames = QStringLiteral("abcdefg");
 void TFMain::SetStarted(QWidget *sheet, bool started) {
   sheet->setProperty("ImageIndex", started ? 0 : -1);
   for (QWidget *parent = sheet->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-    auto *pages = qobject_cast<QTabWidget *>(parent);
+    auto *pages = qobject_cast<TPageControl *>(parent);
     if (pages == nullptr) continue;
     const int index = pages->indexOf(sheet);
     if (index < 0) continue;
     static const QIcon tick = TickIcon();
-    pages->setTabIcon(index, started ? tick : QIcon());
+    pages->setTabMark(index, started ? tick : QIcon(), QStringLiteral("тест выполнялся"));
     return;
   }
 }
@@ -106,16 +105,14 @@ bool TFMain::Started(const QWidget *sheet) { return sheet->property("ImageIndex"
 
 void TFMain::CreateTestPanel() {
   const int pagesHeight = PanelTestHeight - Panel3Height - 2 * Margin;
-  for (QTabWidget **pages : {&PageControl2, &PageControl1}) {
-    *pages = new QTabWidget(PanelTest);
+  // The tabs wrap into rows, so that every test and its tick are in view at once.
+  for (TPageControl **pages : {&PageControl2, &PageControl1}) {
+    *pages = new TPageControl(PanelTest);
     (*pages)->setGeometry(Margin, Margin, PanelTestWidth - 2 * Margin, pagesHeight);
-    (*pages)->setUsesScrollButtons(true); // Qt's tabs take one row: the rest scroll into view
-    (*pages)->setDocumentMode(false);
     (*pages)->hide();
   }
   PageControl2->setObjectName("PageControl2");
   PageControl1->setObjectName("PageControl1");
-  PageControl2->tabBar()->setExpanding(false);
 
   TabSheet2 = AddSheet(PageControl2, "TabSheet2", "Тест индикаторов");
   TabSheet3 = AddSheet(PageControl2, "TabSheet3", "Тест часов RTC");
@@ -231,6 +228,7 @@ void TFMain::CreateRelayTab() {
 
 void TFMain::CreateMemoryTabs() {
   const struct {
+    TPageControl *pages;
     QWidget *sheet;
     int kind;
     QPushButton *&start;
@@ -239,10 +237,10 @@ void TFMain::CreateMemoryTabs() {
     QProgressBar *&progress;
     const char *startName, *memoName, *resultName, *progressName;
   } tabs[] = {
-      {TabSheet5, 1, ButtonMemoryStart, MemoMemory, StaticTextMemoryRes, ProgressBar1, "ButtonMemoryStart", "MemoMemory",
-       "StaticTextMemoryRes", "ProgressBar1"},
-      {TabSheet1, 2, ButtonMemoryStart1, MemoMemory1, StaticTextMemoryRes1, ProgressBar2, "ButtonMemoryStart1",
-       "MemoMemory1", "StaticTextMemoryRes1", "ProgressBar2"},
+      {PageControl2, TabSheet5, 1, ButtonMemoryStart, MemoMemory, StaticTextMemoryRes, ProgressBar1,
+       "ButtonMemoryStart", "MemoMemory", "StaticTextMemoryRes", "ProgressBar1"},
+      {PageControl1, TabSheet1, 2, ButtonMemoryStart1, MemoMemory1, StaticTextMemoryRes1, ProgressBar2,
+       "ButtonMemoryStart1", "MemoMemory1", "StaticTextMemoryRes1", "ProgressBar2"},
   };
   for (const auto &tab : tabs) {
     tab.start = NewButton(tab.sheet, tab.startName, "Пуск", {Margin, Margin, 75, ButtonHeight});
@@ -251,10 +249,13 @@ void TFMain::CreateMemoryTabs() {
     tab.progress->setGeometry(Margin + 86, Margin + 2, SheetWidth - 86, 21);
     tab.progress->setRange(0, MemoryTestLastPage(tab.kind));
     tab.progress->setAccessibleName("Ход теста памяти");
-    tab.memo = MakeMemo(tab.sheet, tab.memoName, "Страницы теста памяти", {Margin, 42, SheetWidth, 250}, false);
+    // The lines fill the page down to the verdict, whatever room the tab rows leave.
+    const int verdictTop = tab.pages->pageSize().height() - Margin - 20;
+    tab.memo = MakeMemo(tab.sheet, tab.memoName, "Страницы теста памяти", {Margin, 42, SheetWidth, verdictTop - 8 - 42},
+                        false);
     tab.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tab.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    tab.result = MakeResult(tab.sheet, tab.resultName, {Margin, 300, SheetWidth, 20});
+    tab.result = MakeResult(tab.sheet, tab.resultName, {Margin, verdictTop, SheetWidth, 20});
     for (QWidget *w : std::initializer_list<QWidget *>{tab.progress, tab.memo, tab.result}) w->hide();
   }
 }
@@ -276,8 +277,8 @@ void TFMain::BindTestHandlers() {
   connect(ButtonNewProt, &QPushButton::clicked, this, &TFMain::ButtonNewProtClick);
   connect(ButtonViewProt, &QPushButton::clicked, this, &TFMain::ButtonViewProtClick);
   connect(ButtonPrintProt, &QPushButton::clicked, this, &TFMain::ButtonPrintProtClick);
-  connect(PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+  connect(PageControl2, &TPageControl::currentChanged, this, [this] { PageControl2Change(); });
+  connect(PageControl1, &TPageControl::currentChanged, this, [this] { PageControl1Change(); });
   connect(Timer2, &QTimer::timeout, this, &TFMain::Timer2Timer);
   connect(ButtonStartInd, &QPushButton::clicked, this, &TFMain::ButtonStartIndClick);
   for (auto &[tag, shape] : IndicatorShapes) shape->OnMouseDown = [this](int t) { Shape11MouseDown(t); };

@@ -39,12 +39,30 @@ int IdOf(int button) {
   }
 }
 
+// Gives the focus back, once a box or dialog has closed, to the window that had it before.
+// A window manager would do so; without one (a plain X server) the focus falls to the
+// root window, and the program's keys, which act in its active window, are lost.
+class TFocusReturn {
+public:
+  TFocusReturn() : window_(QApplication::activeWindow()) {}
+  ~TFocusReturn() {
+    if (window_ && window_->isVisible()) window_->activateWindow();
+  }
+  TFocusReturn(const TFocusReturn &) = delete;
+  TFocusReturn &operator=(const TFocusReturn &) = delete;
+
+private:
+  QPointer<QWidget> window_;
+};
+
 int ShowMessageBox(const QString &text, const QString &caption, int flags) {
+  const TFocusReturn focus;
   QMessageBox box(IconOf(flags), caption, text, ButtonsOf(flags), QApplication::activeWindow());
   return IdOf(box.exec());
 }
 
 int RunModal(QDialog *dialog, const ModalHandler &handler) {
+  const TFocusReturn focus;
   if (handler) {
     // The dialog runs its real modal loop; the handler drives it from inside that
     // loop (timers of the dialog keep running) and its result closes a dialog that

@@ -6,6 +6,7 @@
 #include "LinkState.h"
 #include "TempDir.h"
 
+#include <QFile>
 #include <QLocale>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -103,17 +104,32 @@ TEST_F(CalibIni, ValuesSurviveARunAndForeignLinesStay) {
                     "Left=20\r\n[Other]\r\nKey=1\r\n");
 }
 
-TEST_F(CalibIni, ThePressureLimitIsWrittenWithAPointAndReadWithEitherSeparator) {
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  settings.LimitPress = 1.6;
-  Write(settings);
-  EXPECT_TRUE(Text().contains("LimitPress=1.6\r\n"));
-  Read();
-  EXPECT_EQ(settings.LimitPress, 1.6);
-
-  for (const auto &[text, value] : {std::pair{"2,5", 2.5}, {"2.5", 2.5}, {"16", 16.0}, {"абв", 0.0}}) {
-    ASSERT_TRUE(WriteFileBytes(path, ToCp1251(QString("[Form]\r\nLimitPress=") + text + "\r\n")));
+TEST_F(CalibIni, ThePressureLimitIsWrittenWithTheLocalesSeparatorAndReadWithEither) {
+  const struct {
+    QLocale locale;
+    const char *written;
+  } locales[] = {
+      {QLocale(QLocale::Russian, QLocale::Russia), "LimitPress=1,6\r\n"},
+      {QLocale(QLocale::German, QLocale::Germany), "LimitPress=1,6\r\n"},
+      {QLocale::c(), "LimitPress=1.6\r\n"},
+  };
+  for (const auto &l : locales) {
+    SCOPED_TRACE(l.locale.name().toStdString());
+    QLocale::setDefault(l.locale);
+    QFile::remove(path);
+    settings.LimitPress = 1.6;
+    Write(settings);
+    EXPECT_TRUE(Text().contains(l.written)) << Text().toStdString();
+    settings.LimitPress = 0;
     Read();
-    EXPECT_EQ(settings.LimitPress, value) << text;
+    EXPECT_EQ(settings.LimitPress, 1.6);
+
+    // A file written under another locale reads the same.
+    for (const auto &[text, value] : {std::pair{"2,5", 2.5}, {"2.5", 2.5}, {"16", 16.0}, {"1234567,125", 1234567.125},
+                                      {"абв", 0.0}}) {
+      ASSERT_TRUE(WriteFileBytes(path, ToCp1251(QString("[Form]\r\nLimitPress=") + text + "\r\n")));
+      Read();
+      EXPECT_EQ(settings.LimitPress, value) << text;
+    }
   }
 }

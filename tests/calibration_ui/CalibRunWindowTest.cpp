@@ -7,6 +7,7 @@
 #include "CalibCommands.h"
 #include "ChartPack.h"
 #include "CommPort.h"
+#include "StatusBar.h"
 #include "UPoint.h"
 #include "UTabClbr.h"
 #include "ValueLabel.h"
@@ -178,6 +179,31 @@ TEST_F(CalibRun, DeletingDropsTheLastPointAndBelowTwoTheRelayLine) {
   EXPECT_EQ(boxes[1].text, "Ошибка ввода.\nВведеное значение меньше предыдущего");
   EXPECT_EQ(boxes[1].caption, "Ошибка");
   EXPECT_EQ(sim.requestCount(), sent);
+}
+
+// OK on an empty point dialog: the conversion's error, the dialog closes with no value,
+// and neither the point nor the relay level is sent.
+TEST_F(CalibRun, OkOnAnEmptyDialogSendsNothing) {
+  DeviceSimulator &sim = AddIndicator(3, 1234);
+  TFMain &w = Start();
+  ConnectThrough(w, 3);
+  AddPoint(sim, w, 1200, "12,3");
+  AddPoint(sim, w, 2000, "25,0");
+  const std::size_t sent = sim.requestCount();
+
+  AnswerPointDialogs({"", ""});
+  w.MenuManagerAddPointClick();
+  w.MenuManagerLimitClick();
+  EXPECT_EQ(prompts, QStringList({"Введите значение нагрузки", "Введите значение нагрузки",
+                                  "Введите значение нагрузки", "Введите уровень срабатывания реле блокировки"}));
+  EXPECT_EQ(EnteredValue, -1.0);
+  EXPECT_EQ(BoxesSaying("«» не является числом."), 2);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(sim.requestCount(), sent);
+  EXPECT_EQ(w.Run.PointCount, 2);
+  EXPECT_EQ(w.Run.RelayLevel, 0.0);
+  EXPECT_EQ(w.StaticText2->text(), "");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "");
 }
 
 TEST_F(CalibRun, APointTheDeviceRefusesIsNotAddedAndOneItTookIsShownEvenWhenItsAnswerWasLost) {

@@ -111,7 +111,7 @@ TEST_F(CalibWindow, ThePressureLimitTakesOnlyNumberKeysAndReadsItsLeadingNumber)
   EXPECT_EQ(w.Settings.LimitPress, 3.5);
   w.Edit1->setText("2,5");
   Stop();
-  EXPECT_TRUE(IniText().contains("LimitPress=2.5\r\n"));
+  EXPECT_TRUE(IniText().contains("LimitPress=2,5\r\n")); // as the edit shows it
 }
 
 TEST_F(CalibWindow, DebugModeIsChosenByTheFirstArgumentInAnyCase) {
@@ -214,12 +214,27 @@ TEST_F(CalibWindow, ShortcutsRunTheirCommandsAndLeaveTextFieldKeysToTheField) {
   EXPECT_EQ(w.Settings.LimitPress, 2.5);
 }
 
-TEST_F(CalibWindow, TheHelpWindowIsEmptyAndReadOnly) {
+// The help window is 624 × 533 with its frame, in the middle of the main window, and
+// has no text.
+TEST_F(CalibWindow, TheHelpWindowIsEmptyAndCentredOnTheWindow) {
   TFMain &w = Start();
-  TFHelp help(&w);
-  EXPECT_EQ(help.windowTitle(), "Справка");
-  EXPECT_EQ(help.size(), QSize(624, 533));
-  EXPECT_TRUE(help.RichEdit1->isReadOnly());
-  EXPECT_TRUE(help.RichEdit1->toPlainText().isEmpty());
-  EXPECT_EQ(help.RichEdit1->font().family(), "Arial");
+  w.show();
+  w.move(100, 50); // room around it on the 800 × 600 offscreen desktop
+  QRect outer;
+  bool shown = false, empty = false, readOnly = false;
+  SetModalHandler([&](QDialog *dialog) {
+    if (auto *help = qobject_cast<TFHelp *>(dialog)) {
+      shown = true;
+      outer = help->frameGeometry();
+      empty = help->RichEdit1->toPlainText().isEmpty();
+      readOnly = help->RichEdit1->isReadOnly();
+    }
+    return int(mrCancel);
+  });
+  w.MenuHelpContentsClick();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(outer.size(), QSize(624, 533));
+  EXPECT_LE((outer.center() - w.frameGeometry().center()).manhattanLength(), 1);
+  EXPECT_TRUE(empty);
+  EXPECT_TRUE(readOnly);
 }

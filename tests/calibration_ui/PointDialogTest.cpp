@@ -1,5 +1,6 @@
 // The point dialog: its prompt per mode, the typed text and the up-down position
-// following each other, what OK takes and refuses, and every way of leaving it.
+// following each other, what OK takes, what it refuses and what closes the dialog with
+// no value, and every way of leaving it.
 #include "CalibUiSupport.h"
 
 #include "PointValue.h"
@@ -83,31 +84,49 @@ TEST_F(PointDialog, TheArrowsStepByATenthWithTheLocalesSeparator) {
   EXPECT_DOUBLE_EQ(EnteredValue, 3276.7);
 }
 
-TEST_F(PointDialog, OkRefusesWhatIsNoNumberOrWouldNotFitAndTheDialogStaysOpen) {
+// The conversion fails: its error is shown and the dialog closes with no value.
+TEST_F(PointDialog, OkOnWhatIsNoNumberShowsTheConversionErrorAndClosesWithNoValue) {
   const struct {
     const char *text;
     const char *message;
-  } refused[] = {
-      {"", "Введите значение."},
+  } cases[] = {
+      {"", "«» не является числом."},
       {",", "«,» не является числом."},
       {"1,2,3", "«1,2,3» не является числом."},
-      {"3276,8", "Значение 3276,8 не умещается в пределы от -3276,8 до 3276,7."},
-      {"4000", "Значение 4000 не умещается в пределы от -3276,8 до 3276,7."},
-      {"-3277", "Значение -3277 не умещается в пределы от -3276,8 до 3276,7."},
   };
-  for (const auto &c : refused) {
+  for (const auto &c : cases) {
     boxes.clear();
-    bool open = false;
-    const int result = Run(0, [&](TFPoint &d) {
+    EnteredValue = 5.0;
+    bool open = true;
+    Run(0, [&](TFPoint &d) {
       d.Edit1->setText(c.text);
       d.BitBtn1->click();
       open = d.isVisible();
     });
-    EXPECT_TRUE(open) << c.text;
-    EXPECT_EQ(result, mrCancel) << c.text;
+    EXPECT_FALSE(open) << c.text;
     EXPECT_EQ(EnteredValue, -1.0) << c.text;
     ASSERT_EQ(boxes.size(), 1u) << c.text;
     EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].caption, "Ошибка");
+  }
+}
+
+// A number whose tenths would wrap round in the commands' 16-bit field is refused, and
+// the dialog stays open for another.
+TEST_F(PointDialog, OkRefusesANumberThatWouldNotFitAndTheDialogStaysOpen) {
+  for (const char *text : {"3276,8", "4000", "-3277"}) {
+    boxes.clear();
+    bool open = false;
+    const int result = Run(0, [&](TFPoint &d) {
+      d.Edit1->setText(text);
+      d.BitBtn1->click();
+      open = d.isVisible();
+    });
+    EXPECT_TRUE(open) << text;
+    EXPECT_EQ(result, mrCancel) << text;
+    EXPECT_EQ(EnteredValue, -1.0) << text;
+    ASSERT_EQ(boxes.size(), 1u) << text;
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Значение %1 не умещается в пределы от -3276,8 до 3276,7.").arg(text));
     EXPECT_EQ(boxes[0].caption, "Ошибка");
   }
 

@@ -1,6 +1,7 @@
 // The receive handlers' shared rules without a window: collecting frames across the
 // port's two receive events, when the bytes are left alone, the one box for a port
 // that has gone, and the watchdog's rule.
+#include "HeldFrames.h"
 #include "LinkState.h"
 #include "MessageBox.h"
 #include "ReceivedFrames.h"
@@ -68,6 +69,7 @@ protected:
     DeviceConnected = false;
     RequestBusy = false;
     DebugMode = false;
+    DropHeldFrames();
   }
 
   // Bytes that have reached the port by now.
@@ -127,6 +129,42 @@ TEST_F(ReceivedFrames, BytesAreLeftWhileNotConnectedPausedOrARequestRuns) {
   EXPECT_EQ(frames.LiveFrame.Length, 0);
   EXPECT_EQ(port.InBuffUsed(), 1u);
   EXPECT_EQ(CurrentDevice.BytesReceived, 2.0);
+}
+
+TEST_F(ReceivedFrames, FramesARequestHeldComeBeforeThePortsBytesOnceTheyMayBeTaken) {
+  const Bytes held1 = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 1));
+  const Bytes held2 = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x10}, 2));
+  const Bytes later = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x11}, 3));
+  for (const Bytes *frame : {&held1, &held2}) HoldReceivedFrame(frame->data(), int(frame->size()) - 1);
+  Arrive(later);
+  bool paused = true;
+  frames.Paused = [&paused] { return paused; };
+
+  // They wait while a request runs or the program leaves the port alone.
+  frames.TakeHeldFrames();
+  RequestBusy = true;
+  paused = false;
+  frames.TakeHeldFrames();
+  frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+  EXPECT_TRUE(completed.empty());
+  EXPECT_TRUE(HeldFramesWaiting());
+
+  // Then they come first, whole, and are counted once: the request counted their bytes.
+  RequestBusy = false;
+  frames.LiveFrame.Length = 3; // what a flush cut off before the request
+  frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+  EXPECT_EQ(completed, (std::vector<Bytes>{held1, held2, later}));
+  EXPECT_EQ(CurrentDevice.BytesReceived, double(later.size()));
+  EXPECT_FALSE(HeldFramesWaiting());
+  frames.TakeHeldFrames();
+  EXPECT_EQ(completed.size(), 3u);
+
+  // Without a connection they belong to nobody.
+  DeviceConnected = false;
+  HoldReceivedFrame(held1.data(), int(held1.size()) - 1);
+  frames.TakeHeldFrames();
+  EXPECT_FALSE(HeldFramesWaiting());
+  EXPECT_EQ(completed.size(), 3u);
 }
 
 TEST_F(ReceivedFrames, APortThatHasGoneIsToldInOneBoxAtATime) {

@@ -1,9 +1,11 @@
 // The request transaction on a port in memory with a test clock: every wait of the
 // transaction is checked to the millisecond of the link's clock, and the cases take
 // no real time. The same behaviour over pseudo-terminals is in TransactTest.cpp.
+#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "MessageBox.h"
+#include "ReceivedFrames.h"
 #include "SimulatedPorts.h"
 
 #include <chrono>
@@ -38,6 +40,9 @@ protected:
   void TearDown() override {
     SetMessageBoxHandler({});
     ReopenPending = false;
+    DeviceConnected = false;
+    DropHeldFrames();
+    CurrentDevice = TDeviceInfo{};
   }
 
   // The result and how long the link's clock ran for it.
@@ -169,7 +174,9 @@ TEST_F(TransactInMemory, ATryEndsWithinItsBoundWhileTheDeviceStreams) {
     SCOPED_TRACE(retry);
     sim.queueReply(lost, 3);
     const Outcome outcome = Send(0x01, 300, retry);
-    EXPECT_EQ(outcome.result, lrNoAnswer);
+    // No answer: the bound came while waiting for a frame (1), or inside a reading or
+    // a stray frame under way then, which it cuts (4).
+    EXPECT_TRUE(outcome.result == lrNoAnswer || outcome.result == lrFrameStalled) << outcome.result;
     const milliseconds bound(TryBoundMs(300));
     EXPECT_GE(outcome.took, retry ? 2 * bound : bound - 1ms);
     EXPECT_LE(outcome.took, retry ? 3 * bound + 300ms + 5ms : bound + 5ms); // and the late answers' span
@@ -197,6 +204,35 @@ TEST_F(TransactInMemory, ALateAnswerAfterARetryIsNotTakenForTheNextRequest) {
       EXPECT_GE(took, 500ms + 500ms); // the retry after the span, then the span of late answers
     } else {
       EXPECT_LE(took, 10ms); // no retry, no cost
+    }
+  }
+}
+
+TEST_F(TransactInMemory, AFrameThatTricklesInEndsItsTryAtTheBound) {
+  // A lone C0 and then one byte every 800 ms (or 999 ms): the second of silence never
+  // comes, so only the try's bound ends the frame, as a cut answer.
+  const milliseconds gaps[] = {800ms, 999ms};
+  for (const milliseconds gap : gaps) {
+    for (const bool retry : {false, true}) {
+      SCOPED_TRACE(testing::Message() << gap.count() << " ms, retry " << retry);
+      sim.queueReply(SimReply::NoAnswer(), 3);
+      sim.setRequestObserver([&](const SimRequest &request) {
+        sim.sendRaw({0xC0}, request.completedAt + 10ms);
+        for (int i = 1; i <= 40; ++i) sim.sendRaw({0x11}, request.completedAt + 10ms + i * gap);
+      });
+      const Outcome outcome = Send(0x01, 300, retry);
+      sim.setRequestObserver({});
+      EXPECT_EQ(outcome.result, lrFrameStalled);
+      const milliseconds bound(TryBoundMs(300));
+      const int tries = retry ? 3 : 1;
+      EXPECT_EQ(sim.requestCount(), std::size_t(tries));
+      // Each try ends at its bound; after a retry the late answers' span (and at most a
+      // second more for a frame under way) follows.
+      EXPECT_GE(outcome.took, tries * bound);
+      EXPECT_LE(outcome.took, tries * (bound + 2ms) + (retry ? 300ms + 1000ms + 2ms : 0ms));
+      sim.clearRequests();
+      ports.clock.Advance(60s); // the trickles run out
+      port.FlushInBuffer();
     }
   }
 }
@@ -232,6 +268,144 @@ TEST_F(TransactInMemory, AMissingPortGives33AndIsReopenedWithTheRecordsLineWhenB
   EXPECT_EQ(port.Baud(), 57600);
   EXPECT_FALSE(ReopenPending);
   EXPECT_EQ(sim.requests().size(), 1u);
+}
+
+// The frames a device sends on its own while a retried request waits out the late
+// answers of its earlier tries: every one that completes after the retry's answer
+// reaches the program's receive path once and in order, before what the port hands on
+// later; the late answer never does, and is never taken for the next request's.
+class StreamDuringARetry : public TransactInMemory {
+protected:
+  void SetUp() override {
+    TransactInMemory::SetUp();
+    DeviceConnected = true;
+    frames.FrameComplete = [this](TFrameBuffer &frame) {
+      TFrameBuffer payload{};
+      frame.Length -= 1; // without the closing C0
+      DecodeFrame(frame, payload);
+      received.push_back({payload.Data[0], AnswerDataByte(payload, 0) | AnswerDataByte(payload, 1) << 8});
+    };
+  }
+
+  // A stream of frames of `command`, each carrying its number from 0 on; the first
+  // falls due one period after now.
+  void StartStream(std::uint8_t command, milliseconds every) {
+    streamStart = ports.clock.Now();
+    sim.state().streamSent = 0;
+    sim.state().streamFrame = [command](SimDeviceState &state) {
+      const auto n = std::uint16_t(state.streamSent - 1);
+      return AnswerPayload(SimAnswer{command, {std::uint8_t(n), std::uint8_t(n >> 8), 0x00, 0x00}}, state.number);
+    };
+    sim.setStream(every, {}, streamStart, streamStart + 30s);
+  }
+  // The number of the first frame that falls due after `at`.
+  int FirstDueAfter(TestClock::TimePoint at, milliseconds every) const {
+    return int((at - streamStart) / every); // frame n falls due at (n + 1) periods
+  }
+  // The port's receive events for `span`, one every `step`.
+  void ReceiveEvents(milliseconds span, milliseconds step) {
+    for (milliseconds t{0}; t < span; t += step) {
+      ports.clock.Advance(step);
+      frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+    }
+  }
+
+  struct Received {
+    std::uint8_t command;
+    int number;
+  };
+  TLiveFrameCollector frames;
+  std::vector<Received> received;
+  TestClock::TimePoint streamStart;
+};
+
+TEST_F(StreamDuringARetry, EveryFrameAfterTheAnswerReachesTheReceivePathOnceAndInOrder) {
+  struct Case {
+    const char *name;
+    std::uint8_t request;
+    std::uint8_t stream;
+    milliseconds every;
+    int span;
+  };
+  const Case cases[] = {
+      {"memory test start, its pages", 0x35, 0x36, 5ms, 1500},
+      {"converter start, its samples", 0x39, 0x0C, 50ms, 1500},
+      {"thermometer start, its readings", 0x3A, 0x0D, 200ms, 1500},
+      {"a calibration point, calibration-mode frames", 0x17, 0x0B, 20ms, 2500},
+      {"clock read, live readings", 0x01, 0x0A, 100ms, 300},
+      {"live data on, alarm readings", 0x04, 0x8A, 150ms, 500},
+  };
+  sim.setBaud(115200);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    received.clear();
+    sim.setEcho(c.request, {});
+    StartStream(c.stream, c.every);
+    sim.queueReplyTo(c.request, SimReply::AppliedButLost());
+    TestClock::TimePoint answeredAt{};
+    sim.setRequestObserver([&](const SimRequest &request) { answeredAt = request.completedAt; });
+
+    ASSERT_EQ(Send(c.request, c.span, true).result, lrOk);
+    EXPECT_EQ(sim.requestCount(), 2u);
+    EXPECT_TRUE(received.empty()); // nothing reaches the program inside the request
+    ProcessMessages();             // the receive path is asked for what the request held
+    EXPECT_FALSE(received.empty());
+    ReceiveEvents(1s, 50ms);
+
+    ASSERT_FALSE(received.empty());
+    const int first = FirstDueAfter(answeredAt, c.every);
+    EXPECT_LE(received.front().number, first);
+    for (std::size_t i = 0; i < received.size(); ++i) {
+      EXPECT_EQ(received[i].command, c.stream);
+      if (i > 0) {
+        ASSERT_EQ(received[i].number, received[i - 1].number + 1) << "after " << received[i - 1].number;
+      }
+    }
+    EXPECT_EQ(received.back().number, int(sim.state().streamSent) - 1);
+    sim.setRequestObserver({});
+    sim.setStream(0ms, {}, ports.clock.Now());
+    sim.clearRequests();
+  }
+}
+
+TEST_F(StreamDuringARetry, ALateAnswerIsDroppedAndNeverServesTheNextRequest) {
+  // Page answers carry the page asked for. Page 1's first answer comes after its try
+  // has ended, while the retry is answered at once; the next request follows at once or
+  // 300 ms later. Live readings stream meanwhile: slower than the span, the try ends at
+  // the span (500 ms); faster, each reading starts the span again and only the try's
+  // bound ends it, so the answer is late only after that.
+  sim.setHandler(0x1F, [](const SimRequest &request, SimDeviceState &) -> std::optional<SimAnswer> {
+    return SimAnswer{0x1F, request.data()};
+  });
+  sim.setBaud(115200);
+  struct Case {
+    milliseconds every, late, nextAfter;
+  };
+  const milliseconds bound(TryBoundMs(500));
+  const Case cases[] = {{600ms, 605ms, 0ms}, {600ms, 700ms, 300ms}, {20ms, bound + 105ms, 0ms}, {20ms, bound + 200ms, 300ms}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "every " << c.every.count() << ", late " << c.late.count());
+    received.clear();
+    StartStream(0x0A, c.every);
+    for (std::uint8_t page = 0; page < 3; ++page) {
+      TFrameBuffer request{};
+      BuildRequest(request, 0x1F, 1, &page, 1);
+      if (page == 1) sim.queueReply(SimReply::Delayed(c.late));
+      ASSERT_EQ(SendRequest(&port, request, answer, device, 500, true), lrOk);
+      EXPECT_EQ(AnswerDataByte(answer, 0), page);
+      if (page == 1) {
+        EXPECT_EQ(sim.requestCount(), 3u); // page 0, page 1 and its retry
+        EXPECT_TRUE(HeldFramesWaiting());  // the readings that came with the late answer
+        ReceiveEvents(c.nextAfter, 10ms);
+      }
+    }
+    ProcessMessages();
+    ASSERT_FALSE(received.empty());
+    for (const Received &r : received) EXPECT_EQ(r.command, 0x0A); // never the late page answer
+    sim.setStream(0ms, {}, ports.clock.Now());
+    sim.clearRequests();
+    ports.clock.Advance(5s);
+  }
 }
 
 } // namespace

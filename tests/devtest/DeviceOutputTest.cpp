@@ -10,6 +10,7 @@
 #include "SimTestCommands.h"
 #include "SimulatedPorts.h"
 
+#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "MessageBox.h"
@@ -31,6 +32,7 @@ protected:
       boxes << text;
       return IDOK;
     });
+    DropHeldFrames(); // left by an earlier test that had no receive path
     sim.addHandlers(DeviceTestHandlers());
     sim.addHandlers(TestCommandHandlers());
     port.OpenLine(3, 115200);

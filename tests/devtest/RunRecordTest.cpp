@@ -9,6 +9,7 @@
 #include "SimMemoryTestStream.h"
 #include "SimulatedPorts.h"
 
+#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkState.h"
 #include "MessageBox.h"
@@ -33,6 +34,7 @@ protected:
       boxes.push_back({text, caption});
       return IDOK;
     });
+    DropHeldFrames(); // left by an earlier test that had no receive path
     SetMainPort(&port);
     session.Clock = [this] { return 40000.5 + duration<double, std::milli>(ports.clock.Elapsed()).count() / 86400000.0; };
   }

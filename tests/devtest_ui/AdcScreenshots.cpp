@@ -2,12 +2,12 @@
 // documentation. Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder.
 #include "DevtestUiSupport.h"
 
+#include "PageControl.h"
 #include "Screenshots.h"
 #include "ValueLabel.h"
 
 #include <QDir>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 using namespace std::chrono_literals;

@@ -4,6 +4,8 @@
 // bring.
 #include "DevtestUiSupport.h"
 
+#include "AssistiveTool.h"
+#include "PageControl.h"
 #include "SpinEdit.h"
 #include "TestProtocol.h"
 #include "ValueLabel.h"
@@ -11,7 +13,6 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +131,28 @@ TEST_F(AdcTests, IntervalEditorRetimesAndEveryClickOnTheVerdictStops) {
   EXPECT_FALSE(Streams(0x0C));
 }
 
+// An assistive tool's Toggle of a verdict box stops its test as a click does.
+TEST_F(AdcTests, TheVerdictBoxesStopTheirTestOnAnAssistiveToolsToggle) {
+  TFMain &w = InTestsMode(1000ms);
+  const struct {
+    QPushButton *start;
+    QCheckBox *verdict;
+    std::uint8_t command;
+  } tests[] = {{w.ButtonADCStart, w.CheckBoxADCOK, 0x39}, {w.ButtonTermoStart, w.CheckBoxTermoRes, 0x3A}};
+  for (const auto &t : tests) {
+    SCOPED_TRACE(t.verdict->objectName().toStdString());
+    for (const bool ticked : {true, false}) {
+      t.start->click();
+      ASSERT_NE(main->Session.State, tsNone);
+      ASSERT_TRUE(ToggleAsAssistiveTool(t.verdict));
+      EXPECT_EQ(t.verdict->isChecked(), ticked);
+      EXPECT_EQ(LastRequest(), Request(t.command, 0));
+      EXPECT_EQ(main->Session.State, tsNone);
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 // The converter may stay silent three intervals (interval 20: 60 s), the thermometer 15 s;
 // then the link-error box, once, and "Тест прерван".
 TEST_F(AdcTests, SilenceEndsTheTestAfterItsLimit) {
@@ -241,13 +264,15 @@ TEST_F(AdcTests, LeavingTheTestStopsItsFrames) {
       if (!main->Session.ModeOn) w.BitBtnStartTestMode->click();
       QWidget *tab = state == tsConverter ? w.TabSheet6 : w.TabSheet7;
       w.PageControl2->setCurrentWidget(tab);
+      // The verdicts ticked in the records: drawn without their handlers, which would
+      // stop the test.
       if (state == tsConverter) {
         w.ButtonADCStart->click();
-        w.CheckBoxADCOK->setChecked(true); // by the code: no stop
+        main->Session.Converter.InLimits = true;
         main->Session.Converter.Current = "I = 4,9 mA";
       } else {
         w.ButtonTermoStart->click();
-        w.CheckBoxTermoRes->setChecked(true);
+        main->Session.Thermometer.Ok = true;
         main->Session.Thermometer.Reading = "25,0";
       }
       ASSERT_EQ(main->Session.State, state);

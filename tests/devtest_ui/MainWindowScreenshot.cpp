@@ -3,6 +3,7 @@
 // Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder to write them to.
 #include "DevtestUiSupport.h"
 
+#include "PageControl.h"
 #include "ValueLabel.h"
 
 #include "Screenshots.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "ValueLabel.h"
 
+#include "AssistiveTool.h"
 #include "Commands.h"
 #include "IniFile.h"
 #include "StatusBar.h"
@@ -247,6 +248,22 @@ TEST_F(DevtestWindow, WritesTheClockFromThePickers) {
   EXPECT_LT(std::abs(offset), 5000);
 }
 
+// An assistive tool's Toggle of "Текущие дата и время" enables and disables the
+// pickers as a click does.
+TEST_F(DevtestWindow, TheCurrentTimeBoxFollowsAnAssistiveToolsToggle) {
+  AddDevice(3, TestModeIndicator(1234));
+  TFMain &w = Start();
+  ConnectThrough(3);
+  ASSERT_TRUE(DeviceConnected);
+  w.Timer1->stop();
+  for (const bool ticked : {false, true}) {
+    ASSERT_TRUE(ToggleAsAssistiveTool(w.CheckBoxCurDate));
+    EXPECT_EQ(w.CheckBoxCurDate->isChecked(), ticked);
+    EXPECT_EQ(w.DateTimePicker1->isEnabled(), !ticked);
+    EXPECT_EQ(w.DateTimePicker2->isEnabled(), !ticked);
+  }
+}
+
 TEST_F(DevtestWindow, ClockWriteFailureShowsTheLinkError) {
   DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
@@ -412,7 +429,7 @@ TEST_F(DevtestWindow, PositionGoesBackToTheIniFile) {
   EXPECT_EQ(SerialComNumber, 6);
 }
 
-TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnly) {
+TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnlyCentredOnTheDesktop) {
   TFMain &w = Start();
   for (int opening = 0; opening < 2; ++opening) {
     int shown = 0;
@@ -422,6 +439,10 @@ TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnly) {
       if (help) {
         ++shown;
         EXPECT_EQ(help->windowTitle(), "Справка");
+        // 624 × 533 with its frame, in the middle of the desktop.
+        EXPECT_EQ(help->frameGeometry().size(), QSize(624, 533));
+        const QPoint desktop = QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((help->frameGeometry().center() - desktop).manhattanLength(), 1);
         EXPECT_TRUE(help->RichEdit1->isReadOnly());
         EXPECT_EQ(help->RichEdit1->document()->blockCount(), 11);
         const QString text = help->RichEdit1->toPlainText();

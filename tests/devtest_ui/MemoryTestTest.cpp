@@ -4,13 +4,13 @@
 // clock the test sets.
 #include "DevtestUiSupport.h"
 
+#include "PageControl.h"
 #include "TestProtocol.h"
 #include "ValueLabel.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -40,7 +40,7 @@ protected:
     QPlainTextEdit *memo;
     TValueLabel *result;
     QProgressBar *progress;
-    QTabWidget *pages;
+    TPageControl *pages;
     int lastPage;
   };
   static Tab MemoryTabOf(TFMain &w, int kind) {
@@ -171,6 +171,28 @@ TEST_F(MemoryTestWindow, APageErrorOrAnErrorFrameFailsIt) {
     Stop();
     sims.clear();
   }
+}
+
+// The first start answer is lost (the device started all the same) and the retry,
+// which starts it anew, is answered: every page of the new run is shown once, the
+// failing one too, while the request still waits out late answers.
+TEST_F(MemoryTestWindow, AStartWhoseFirstAnswerIsLostShowsEveryPage) {
+  SimDeviceState device = TestModeIndicator(1234);
+  device.memoryTest.failingPages = {10};
+  TFMain &w = InTestsMode(device);
+  sim->queueReplyTo(0x35, SimReply::AppliedButLost());
+  sim->clearRequests();
+  const Tab tab = Started(w, 1);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(sim->requestCount(), 2u); // two tries of 0x35
+  const QStringList lines = Lines(tab);
+  ASSERT_EQ(lines.size(), 1024);
+  EXPECT_EQ(lines.front(), "страница    0: запись байта FFh - OK");
+  EXPECT_EQ(lines.filter("Ошибка"), QStringList{"страница   10: запись байта FFh - Ошибка"});
+  EXPECT_EQ(tab.result->text(), "Память неисправна");
+  EXPECT_TRUE(Protocol(w).contains("6. Тест памяти.\r\nстраница   10: запись байта FFh - Ошибка\r\n"
+                                   "Память неисправна\r\n\r\n"))
+      << Protocol(w).toStdString();
 }
 
 // A frame for the last page with a byte other than FFh is one more line; the next one

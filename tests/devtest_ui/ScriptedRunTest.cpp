@@ -5,6 +5,7 @@
 // simulator's own counts confirm.
 #include "DevtestUiSupport.h"
 
+#include "PageControl.h"
 #include "TestProtocol.h"
 #include "TestShape.h"
 #include "ValueLabel.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 

@@ -1,11 +1,14 @@
 // Tests mode in the window against simulated devices: switching it on and off, the
-// indicator, clock, RTC RAM, relay and LED tests, the reset, the test timer's
-// silences on a clock the test sets, and the frames the device sends meanwhile.
+// test tabs in view and chosen in every way, the indicator, clock, RTC RAM, relay and
+// LED tests, the reset, the test timer's silences on a clock the test sets, and the
+// frames the device sends meanwhile.
 #include "DevtestUiSupport.h"
 
+#include "AssistiveTool.h"
 #include "Commands.h"
 #include "DevtestCommands.h"
 #include "Link.h"
+#include "PageControl.h"
 #include "TestProtocol.h"
 #include "TestRules.h"
 #include "TestShape.h"
@@ -14,9 +17,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -363,6 +366,132 @@ TEST_F(TestsMode, MemoryTestLocksTestsModeResetAndDisconnect) {
   EXPECT_TRUE(main->Session.ModeOn);
   EXPECT_EQ(main->Session.State, tsMemory);
   EXPECT_TRUE(DeviceConnected);
+  main->Session.State = tsNone;
+}
+
+// Every test tab of either kind, and the tick of every test run, are in view at once in
+// the window of 664 pixels.
+TEST_F(TestsMode, EveryTabAndItsTickAreInView) {
+  const struct {
+    SimDeviceState device;
+    TPageControl *TFMain::*pages;
+    QStringList captions;
+  } kinds[] = {
+      {TestModeIndicator(1234), &TFMain::PageControl2,
+       {"Тест индикаторов", "Тест часов RTC", "Тест ОЗУ RTC", "Тест реле", "Тест памяти", "Тест АЦП",
+        "Тест микросхемы термометра"}},
+      {Unit(77, {{3, 0x80}}), &TFMain::PageControl1, {"Тест памяти", "Тест светодиодов"}},
+  };
+  // The tick is drawn green; any clearly green pixel is part of it.
+  const auto tickPixels = [](const QImage &image, const QRect &within) {
+    int n = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+      for (int x = within.left(); x <= within.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.green() > 90 && c.green() > 2 * c.red() && c.green() > 2 * c.blue()) ++n;
+      }
+    return n;
+  };
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(kind.captions.size());
+    TFMain &w = Connected(kind.device);
+    w.show();
+    w.BitBtnStartTestMode->click();
+    EXPECT_EQ(w.centralWidget()->width(), 664);
+    TPageControl *pages = w.*kind.pages;
+    TMultiLineTabBar *bar = pages->tabBar();
+    ASSERT_EQ(pages->count(), kind.captions.size());
+    const QRect panel = w.PanelTest->rect();
+
+    const QImage before = w.PanelTest->grab().toImage();
+    for (int i = 0; i < pages->count(); ++i) {
+      TFMain::SetStarted(pages->widget(i), true);
+      EXPECT_EQ(tickPixels(before, bar->tabRect(i).translated(bar->mapTo(w.PanelTest, QPoint()))), 0) << i;
+    }
+    const QImage ticked = w.PanelTest->grab().toImage();
+    for (int i = 0; i < pages->count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pages->tabText(i), kind.captions[i]);
+      const QRect tab = bar->tabRect(i).translated(bar->mapTo(w.PanelTest, QPoint()));
+      const QRect tick = bar->tabMarkRect(i).translated(bar->mapTo(w.PanelTest, QPoint()));
+      EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)));
+      EXPECT_TRUE(panel.contains(tab));
+      EXPECT_TRUE(tab.contains(tick));
+      EXPECT_GT(tickPixels(ticked, tick), 10);
+      // The caption is not cut short.
+      EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(kind.captions[i]) + tick.width());
+      QAccessibleInterface *face = QAccessible::queryAccessibleInterface(bar)->child(i);
+      EXPECT_EQ(face->text(QAccessible::Name), kind.captions[i]);
+      EXPECT_EQ(face->text(QAccessible::Description), "тест выполнялся");
+    }
+    // Below the tabs, the pages keep room for what they show.
+    EXPECT_GE(pages->pageSize().height(), 250);
+    Stop();
+    sims.clear();
+  }
+}
+
+// A tab is chosen by a click, by the keyboard and by an assistive tool's Press, and
+// leaving the converter's tab in any of these ways stops its frames.
+TEST_F(TestsMode, ATabIsChosenByClickKeyboardAndAssistiveTool) {
+  SimDeviceState device = TestModeIndicator(1234);
+  device.testSecond = 20ms;
+  TFMain &w = Connected(device);
+  w.show();
+  w.BitBtnStartTestMode->click();
+  TMultiLineTabBar *bar = w.PageControl2->tabBar();
+  QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(bar);
+  const int converter = w.PageControl2->indexOf(w.TabSheet6);
+  const std::function<void(int)> ways[] = {
+      [&](int index) { QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center()); },
+      [&](int index) {
+        const Qt::Key key = index > w.PageControl2->currentIndex() ? Qt::Key_Right : Qt::Key_Left;
+        while (w.PageControl2->currentIndex() != index && w.PageControl2->currentIndex() >= 0) {
+          const int was = w.PageControl2->currentIndex();
+          QTest::keyClick(bar, key);
+          if (w.PageControl2->currentIndex() == was) break;
+        }
+      },
+      [&](int index) { DoAccessibleAction(tabs->child(index), QAccessibleActionInterface::pressAction()); },
+  };
+  for (const auto &choose : ways) {
+    choose(converter);
+    ASSERT_EQ(w.PageControl2->currentWidget(), w.TabSheet6);
+    EXPECT_TRUE(w.TabSheet6->isVisible());
+    w.ButtonADCStart->click();
+    ASSERT_EQ(main->Session.State, tsConverter);
+    sim->clearRequests();
+    choose(converter - 1);
+    EXPECT_EQ(w.PageControl2->currentWidget(), w.TabSheet5);
+    EXPECT_EQ(main->Session.State, tsNone);
+    EXPECT_EQ(sim->requests().front().payload, (Bytes{0x39, 0xD2, 0x04, 0x00, 0x01, 0x00, 0x00}));
+  }
+}
+
+// While a memory test runs no other tab can be chosen, in any way; its own stays.
+TEST_F(TestsMode, NoOtherTabIsChosenWhileTheMemoryTestRuns) {
+  SimDeviceState device = TestModeIndicator(1234);
+  device.memoryTest.every = 1ms;
+  device.memoryTest.stopAfterPage = 20; // then silent: the test runs until the end of this one
+  TFMain &w = Connected(device);
+  w.show();
+  w.BitBtnStartTestMode->click();
+  w.Session.Clock = [] { return 40000.5; }; // no silence ends it
+  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  w.ButtonMemoryStart->click();
+  ASSERT_EQ(main->Session.State, tsMemory);
+  TMultiLineTabBar *bar = w.PageControl2->tabBar();
+  const int memory = w.PageControl2->indexOf(w.TabSheet5);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) QTest::keyClick(bar, key);
+  QTest::keyClick(w.MemoMemory, Qt::Key_Tab, Qt::ControlModifier);
+  QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(bar);
+  for (int i = 0; i < w.PageControl2->count(); ++i) {
+    DoAccessibleAction(tabs->child(i), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs->child(i)->state().disabled, i != memory) << i;
+  }
+  EXPECT_EQ(w.PageControl2->currentIndex(), memory);
+  EXPECT_EQ(main->Session.State, tsMemory);
   main->Session.State = tsNone;
 }
 

@@ -1,8 +1,13 @@
 #include "MessageBox.h"
+#include "WaitUntil.h"
 #include "WidgetPresenters.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -73,4 +78,39 @@ TEST(MessageBoxSeam, WithoutPresentersBoxesGoToStderrAndDialogsAreNotRun) {
   EXPECT_EQ(ShowModal(&dialog), 7);
   EXPECT_EQ(presented, 1);
   SetModalHandler({});
+}
+
+// Once a box or a dialog has closed, the window that had the focus has it again, so
+// that its keys work; nothing else would give it back where no window manager runs.
+TEST(MessageBoxSeam, TheWindowsKeysWorkAgainAfterABoxOrADialog) {
+  QWidget window;
+  QAction print("Печать", &window);
+  print.setShortcut(QKeySequence("Ctrl+P"));
+  print.setShortcutContext(Qt::WindowShortcut);
+  window.addAction(&print);
+  int printed = 0;
+  QObject::connect(&print, &QAction::triggered, [&] { ++printed; });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(WaitServing([&] { return QApplication::activeWindow() == &window; }));
+
+  // The box is answered with its button, as a person does.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) box->button(QMessageBox::Ok)->click();
+  });
+  answer.start(1);
+  EXPECT_EQ(ApplicationMessageBox("Файл-протокол создан", QString(), MB_OK), IDOK);
+  answer.stop();
+  EXPECT_TRUE(WaitServing([&] { return QApplication::activeWindow() == &window; }));
+  QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printed, 1);
+
+  QDialog dialog(&window);
+  SetModalHandler([](QDialog *) { return int(QDialog::Accepted); });
+  EXPECT_EQ(ShowModal(&dialog), int(QDialog::Accepted));
+  SetModalHandler({});
+  EXPECT_TRUE(WaitServing([&] { return QApplication::activeWindow() == &window; }));
+  QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printed, 2);
 }

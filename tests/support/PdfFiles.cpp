@@ -36,3 +36,12 @@ QImage PdfPageImage(const QString &path, int dotsPerInch) {
   RunTool("pdftoppm", {"-r", QString::number(dotsPerInch), "-f", "1", "-l", "1", "-png", "-singlefile", path, prefix});
   return QImage(prefix + ".png");
 }
+
+QStringList PdfFontNames(const QString &path) {
+  const QStringList lines = QString::fromUtf8(RunTool("pdffonts", {path})).split('\n', Qt::SkipEmptyParts);
+  static const QRegularExpression subset("^[A-Z]{6}\\+");
+  QStringList names;
+  for (qsizetype i = 2; i < lines.size(); ++i) // after the heading and its rule
+    names << lines[i].section(' ', 0, 0).remove(subset);
+  return names;
+}

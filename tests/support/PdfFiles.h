@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 // The text of a PDF as pdftotext gives it with its layout.
 QString PdfText(const QString &path);
@@ -19,3 +20,6 @@ QList<TPdfWord> PdfWords(const QString &path);
 
 // The first page rendered at the given resolution; a null image when it fails.
 QImage PdfPageImage(const QString &path, int dotsPerInch);
+
+// The names of the fonts the PDF uses, without the prefix of a font subset.
+QStringList PdfFontNames(const QString &path);

@@ -1,5 +1,7 @@
 #include "PrivateCups.h"
 
+#include "WaitUntil.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,14 +10,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
 #include <chrono>
+#include <cups/cups.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -49,7 +52,16 @@ bool WriteText(const QString &path, const QString &text) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// How often the scheduler and the printer's files are looked at while a test waits.
+constexpr std::chrono::milliseconds kLookEvery(20);
+
+// A PDF is whole once its last line, "%%EOF", has been written.
+bool PdfWhole(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 8) return false;
+  file.seek(file.size() - 8);
+  return file.readAll().contains("%%EOF");
+}
 
 } // namespace
 
@@ -71,8 +83,6 @@ QString TPrivateCups::Unavailable() {
 }
 
 bool TPrivateCups::Running() const { return scheduler_ && scheduler_->state() == QProcess::Running; }
-
-QString TPrivateCups::ErrorLog() const { return folder_->filePath("log/error_log"); }
 
 QString TPrivateCups::PdfLogPath() const { return PdfLogFolder() + "/cups-pdf-" + queue_ + "_log"; }
 
@@ -125,7 +135,7 @@ bool TPrivateCups::Start(QString &error) {
   const bool written =
       WriteText(dir + "/cupsd.conf", "Listen " + socket +
                                          "\nBrowsing No\nWebInterface No\nIdleExitTimeout 0\nLogLevel info\n"
-                                         "ErrorPolicy abort-job\n"
+                                         "ErrorPolicy abort-job\nPreserveJobFiles Yes\n"
                                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                          "</Policy>\n") &&
@@ -148,113 +158,171 @@ bool TPrivateCups::Start(QString &error) {
   queue_ = QString("KalveroTest%1").arg(getpid());
   pdfLogExisted_ = QFileInfo::exists(PdfLogPath());
   pdfLogStart_ = pdfLogExisted_ ? QFileInfo(PdfLogPath()).size() : 0;
-  lastJob_ = firstJob_ - 1;
 
   qputenv("CUPS_SERVER", QFile::encodeName(socket));
   qputenv("CUPS_USER", kJobUser);
   qunsetenv("PRINTER");
   qunsetenv("LPDEST");
 
-  scheduler_ = std::make_unique<QProcess>();
-  scheduler_->setStandardOutputFile(dir + "/log/cupsd.out");
-  scheduler_->setStandardErrorFile(dir + "/log/cupsd.out");
-  // A test program that dies takes its scheduler with it.
-  scheduler_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-  scheduler_->start(Tool("cupsd"), {"-f", "-c", dir + "/cupsd.conf", "-s", dir + "/cups-files.conf"});
-  if (!scheduler_->waitForStarted(5000)) {
-    error = "cupsd did not start: " + scheduler_->errorString();
-    Stop();
-    return false;
-  }
-  QElapsedTimer waited;
-  waited.start();
-  QString notYet;
-  while (!SchedulerAnswers(notYet)) {
-    if (!Running() || waited.elapsed() > 10000) {
-      QFile out(dir + "/log/cupsd.out");
-      out.open(QIODevice::ReadOnly);
-      error = "the scheduler did not come up: " + notYet + " " + QString::fromLocal8Bit(out.readAll());
-      Stop();
-      return false;
-    }
-    Pause(20);
-  }
-  if (!Run("lpadmin", {"-p", queue_, "-E", "-v", "cups-pdf:/", "-P", kPpd, "-o", "pdftops-renderer-default=pdftocairo"},
-           error) ||
-      !Run("lpadmin", {"-d", queue_}, error)) {
+  if (!StartScheduler(error) || !AddQueue(error)) {
     Stop();
     return false;
   }
   return true;
 }
 
-QString TPrivateCups::TakeJobPdf(int jobId) {
+bool TPrivateCups::StartScheduler(QString &error) {
+  const QString dir = folder_->path();
+  scheduler_ = std::make_unique<QProcess>();
+  scheduler_->setStandardOutputFile(dir + "/log/cupsd.out", QIODevice::Append);
+  scheduler_->setStandardErrorFile(dir + "/log/cupsd.out", QIODevice::Append);
+  // A test program that dies takes its scheduler with it.
+  scheduler_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+  scheduler_->start(Tool("cupsd"), {"-f", "-c", dir + "/cupsd.conf", "-s", dir + "/cups-files.conf"});
+  if (!scheduler_->waitForStarted(5000)) {
+    error = "cupsd did not start: " + scheduler_->errorString();
+    return false;
+  }
+  QString notYet;
+  if (!WaitUntil([&] { return !Running() || SchedulerAnswers(notYet); }, std::chrono::seconds(10), kLookEvery) ||
+      !Running()) {
+    QFile out(dir + "/log/cupsd.out");
+    out.open(QIODevice::ReadOnly);
+    error = "the scheduler did not come up: " + notYet + " " + QString::fromLocal8Bit(out.readAll());
+    return false;
+  }
+  return true;
+}
+
+void TPrivateCups::StopScheduler() {
+  if (!scheduler_) return;
+  scheduler_->terminate();
+  if (!scheduler_->waitForFinished(5000)) {
+    scheduler_->kill();
+    scheduler_->waitForFinished(2000);
+  }
+  scheduler_.reset();
+}
+
+bool TPrivateCups::RestartScheduler(QString &error) {
+  if (Running()) return true;
+  if (!folder_) {
+    error = "the scheduler was never started";
+    return false;
+  }
+  return StartScheduler(error);
+}
+
+bool TPrivateCups::Restore(QString &error) { return RestartScheduler(error) && AddQueue(error); }
+
+// With -E the queue is enabled and takes jobs, whatever it was before.
+bool TPrivateCups::AddQueue(QString &error) {
+  return Run("lpadmin", {"-p", queue_, "-E", "-v", "cups-pdf:/", "-P", kPpd, "-o", "pdftops-renderer-default=pdftocairo"},
+             error) &&
+         Run("lpadmin", {"-d", queue_}, error);
+}
+
+bool TPrivateCups::RemoveQueue(QString &error) { return Run("lpadmin", {"-x", queue_}, error); }
+
+bool TPrivateCups::SetAccepting(bool accepting, QString &error) {
+  return Run(accepting ? "cupsaccept" : "cupsreject", {queue_}, error);
+}
+
+// The PDF cups-pdf made of the job, as its log names it; empty before it names one.
+QString TPrivateCups::JobPdf(int jobId) const {
   QFile log(PdfLogPath());
   if (!log.open(QIODevice::ReadOnly)) return {};
   log.seek(pdfLogStart_);
   static const QRegularExpression created("output filename created: (.*)$");
+  const QString name = QString("job_%1.pdf").arg(jobId);
   QString made;
   QTextStream in(&log);
   while (!in.atEnd()) {
     const QRegularExpressionMatch m = created.match(in.readLine().trimmed());
-    if (m.hasMatch() && m.captured(1).endsWith(QString("job_%1.pdf").arg(jobId))) made = m.captured(1);
+    if (m.hasMatch() && m.captured(1).endsWith(name)) made = m.captured(1);
   }
-  if (made.isEmpty() || !QFileInfo::exists(made)) return {};
-  const QString kept = folder_->filePath(QString("job-%1.pdf").arg(jobId));
-  QFile::remove(kept);
-  if (!QFile::copy(made, kept)) return {};
-  QFile::remove(made);
-  return kept;
+  return made;
 }
 
-TPrintedJob TPrivateCups::WaitForNextJob(int limitMs) {
+int TPrivateCups::LastJobId() {
+  const QList<int> jobs = JobsAfter(0);
+  return jobs.isEmpty() ? firstJob_ - 1 : jobs.last();
+}
+
+QList<int> TPrivateCups::JobsAfter(int after) {
+  QList<int> ids;
+  cups_job_t *jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  for (int i = 0; i < count; ++i)
+    if (jobs[i].id > after) ids << jobs[i].id;
+  if (count > 0) cupsFreeJobs(count, jobs);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TPrintedJob TPrivateCups::WaitForJob(int id, int limitMs) {
   TPrintedJob job;
-  job.Id = ++lastJob_;
+  job.Id = id;
   if (!Running()) {
     job.Outcome = "the scheduler is not running";
     return job;
   }
-  const QString tag = QString("[Job %1] ").arg(job.Id);
+  // The job's own state, as the scheduler reports it.
+  ipp_jstate_t state = IPP_JSTATE_PENDING;
+  const auto ended = [&] {
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i)
+      if (jobs[i].id == id) state = jobs[i].state;
+    if (count > 0) cupsFreeJobs(count, jobs);
+    return state >= IPP_JSTATE_STOPPED;
+  };
   QElapsedTimer waited;
   waited.start();
-  for (;;) {
-    QFile log(ErrorLog());
-    if (log.open(QIODevice::ReadOnly)) {
-      QTextStream in(&log);
-      while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const int at = line.indexOf(tag);
-        if (at < 0) continue;
-        const QString message = line.mid(at + tag.size());
-        if (message.startsWith("Job completed")) {
-          job.Completed = true;
-          job.Outcome = message;
-        } else if (message.contains(QRegularExpression("aborted|stopped|cancell?ed", QRegularExpression::CaseInsensitiveOption))) {
-          job.Outcome = message;
-        }
-        if (!job.Outcome.isEmpty()) break;
-      }
-    }
-    if (!job.Outcome.isEmpty()) break;
-    if (waited.elapsed() > limitMs) {
-      job.Outcome = QString("job %1 did not end within %2 ms").arg(job.Id).arg(limitMs);
-      return job;
-    }
-    Pause(20);
+  if (!WaitUntil(ended, std::chrono::milliseconds(limitMs), kLookEvery)) {
+    job.Outcome = QString("job %1 did not end within %2 ms (state %3)").arg(id).arg(limitMs).arg(int(state));
+    return job;
   }
-  job.PdfPath = TakeJobPdf(job.Id);
+  if (state != IPP_JSTATE_COMPLETED) {
+    job.Outcome = QString("job %1 ended in state %2").arg(id).arg(int(state));
+    return job;
+  }
+  job.Completed = true;
+  job.Outcome = "completed";
+  // The scheduler keeps the document it was given.
+  const QString document = folder_->filePath(QString("spool/d%1-001").arg(id, 5, 10, QChar('0')));
+  const QString keptDocument = folder_->filePath(QString("job-%1-document.pdf").arg(id));
+  if (QFile::copy(document, keptDocument)) job.DocumentPath = keptDocument;
+  // The printer's PDF: named in its log, and whole.
+  QString made;
+  const int left = std::max(0, limitMs - int(waited.elapsed()));
+  if (!WaitUntil([&] { return !(made = JobPdf(id)).isEmpty() && PdfWhole(made); }, std::chrono::milliseconds(left),
+                 kLookEvery)) {
+    job.Outcome = made.isEmpty() ? QString("the printer's log names no PDF of job %1").arg(id)
+                                 : QString("the printer's PDF of job %1 is not whole: %2").arg(id).arg(made);
+    return job;
+  }
+  const QString kept = folder_->filePath(QString("job-%1.pdf").arg(id));
+  QFile::remove(kept);
+  if (QFile::copy(made, kept)) {
+    QFile::remove(made);
+    job.PdfPath = kept;
+  }
   return job;
 }
 
-void TPrivateCups::Stop() {
-  if (scheduler_) {
-    scheduler_->terminate();
-    if (!scheduler_->waitForFinished(5000)) {
-      scheduler_->kill();
-      scheduler_->waitForFinished(2000);
-    }
-    scheduler_.reset();
+TPrintedJob TPrivateCups::WaitForOnlyJobAfter(int after, int limitMs) {
+  const QList<int> jobs = JobsAfter(after);
+  if (jobs.size() != 1) {
+    TPrintedJob none;
+    none.Outcome = QString("%1 jobs after job %2").arg(jobs.size()).arg(after);
+    return none;
   }
+  return WaitForJob(jobs.front(), limitMs);
+}
+
+void TPrivateCups::Stop() {
+  StopScheduler();
   if (!queue_.isEmpty()) {
     // Whatever the queue wrote and was not taken yet.
     QFile log(PdfLogPath());

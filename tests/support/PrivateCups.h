@@ -12,6 +12,10 @@
 // anonymous folder; the fixture names such a user for this process's jobs, takes each
 // job's PDF from there into its scratch folder, and removes what the queue left in
 // the system's folders (the PDFs and the queue's own log) when it stops.
+//
+// A test can make the print system fail the way a real one does: the queue refuses
+// jobs, the queue is removed, the scheduler stops. Each has its way back, so that the
+// next test finds the scheduler as it was.
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +27,9 @@ class QProcess;
 struct TPrintedJob {
   int Id = 0;
   bool Completed = false; // the scheduler finished the job; false when it failed or the wait timed out
-  QString Outcome;        // the scheduler's log line that ended the job, or why there is none
+  QString Outcome;        // how the job ended, or why the wait gave up
   QString PdfPath;        // the printer's PDF, moved into the scratch folder; empty when none was made
+  QString DocumentPath;   // the document the program handed over, as the scheduler keeps it
 };
 
 class TPrivateCups {
@@ -45,22 +50,39 @@ public:
 
   QString QueueName() const { return queue_; }
 
-  // Waits until the scheduler ends the next job sent to it after the previous wait.
-  TPrintedJob WaitForNextJob(int limitMs = 30000);
+  // The number of the newest job the scheduler has taken; one below its first before any.
+  int LastJobId();
+  // The jobs the scheduler took after the one numbered after, oldest first.
+  QList<int> JobsAfter(int after);
+  // Waits until the scheduler has ended the job and, when it completed, the printer's
+  // PDF of it is whole.
+  TPrintedJob WaitForJob(int id, int limitMs = 30000);
+  // The one job taken after the one numbered after, waited for as above; a job that is
+  // not there, or not alone, is reported in its outcome.
+  TPrintedJob WaitForOnlyJobAfter(int after, int limitMs = 30000);
+
+  // The queue refuses new jobs (cupsreject) or takes them again (cupsaccept).
+  bool SetAccepting(bool accepting, QString &error);
+  // The queue is removed, or added again as the default.
+  bool RemoveQueue(QString &error);
+  bool AddQueue(QString &error);
+  // The scheduler stops, or starts again on the same socket with what it had.
+  void StopScheduler();
+  bool RestartScheduler(QString &error);
+  // Undoes all three: the scheduler runs, with the queue as its default, taking jobs.
+  bool Restore(QString &error);
 
 private:
   bool Run(const QString &program, const QStringList &arguments, QString &error, QString *output = nullptr) const;
   bool SchedulerAnswers(QString &error) const;
-  QString ErrorLog() const;
+  bool StartScheduler(QString &error);
   QString PdfLogPath() const;
-  QString TakeJobPdf(int jobId);
+  QString JobPdf(int jobId) const;
 
   std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<QProcess> scheduler_;
   QString queue_;
   int firstJob_ = 1; // the number of the scheduler's first job
-  int lastJob_ = 0;
-  int pdfLogLinesSeen_ = 0;
   bool pdfLogExisted_ = false;
   qint64 pdfLogStart_ = 0; // where this queue's lines begin in the cups-pdf log
   QStringList leftPdfs_; // PDFs the queue wrote in the system's folder and not yet moved

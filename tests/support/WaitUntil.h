@@ -9,12 +9,14 @@
 #include <functional>
 #include <thread>
 
+// A condition that costs a request to another process can be looked at less often.
 template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5),
+               std::chrono::milliseconds every = std::chrono::milliseconds(1)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return condition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(every);
   }
   return true;
 }

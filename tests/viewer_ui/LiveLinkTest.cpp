@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -286,6 +287,55 @@ TEST_F(LiveLink, ReadingsAreShownStoredAndPlotted) {
   // It is the oldest now: first in the table, which is in Date order.
   EXPECT_EQ(w.ClientDataSetCurData.MSecsAt(0), std::llround(PacketTimeStamp(2008, 3, 5, 14, 7, 9, 0)) - PacketEpochMSecs);
   EXPECT_DOUBLE_EQ(w.ClientDataSetCurData.PressAt(0), 12.3);
+}
+
+TEST_F(LiveLink, ReadingsThatComeWhileARetriedRequestWaitsOutLateAnswersAreStored) {
+  // The answer to the live-data command is lost on its way: the device has switched
+  // its readings on, the retry is answered, and the request then waits a span for late
+  // answers. The readings that come from the retry's answer on are the device's own:
+  // every one is stored, in the order it came.
+  for (const auto every : {100ms, 200ms}) {
+    SCOPED_TRACE(every.count());
+    SimDeviceState state = Indicator(1234);
+    state.liveEvery = every;
+    state.load = 100;
+    state.loadStep = 1;
+    const int port = every == 100ms ? 3 : 4;
+    DeviceSimulator &sim = AddDevice(port, state);
+    sim.queueReplyTo(0x04, SimReply::AppliedButLost());
+    std::atomic<std::int64_t> sentBeforeRetry{-1};
+    sim.setRequestObserver([&](const SimRequest &request) {
+      if (request.command() == 0x04 && sentBeforeRetry < 0 && sim.requestCount() == 3)
+        sentBeforeRetry = std::int64_t(sim.state().liveSent);
+    });
+    TFMain &w = Start();
+    ConnectThrough(w, port);
+    ASSERT_EQ(sim.requestCount(), 3u); // identify, the lost live-data command, its retry
+    ASSERT_GE(sentBeforeRetry, 0);
+
+    ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 6; }, 10000));
+    sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
+    ASSERT_TRUE(sim.waitForOutputIdle(5s));
+    DeliverReading(sim, 0x0A, March5, 999); // once it is taken, every reading before it is
+
+    QFile file(w.CurDataPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<int> loads; // in tenths, in the order the readings were stored
+    for (qsizetype at = 53; at + 18 <= bytes.size(); at += 18) {
+      double press = 0;
+      std::memcpy(&press, bytes.constData() + at + 10, sizeof press);
+      loads.push_back(int(std::lround(press * 10)));
+    }
+    ASSERT_GE(loads.size(), 2u);
+    EXPECT_EQ(loads.back(), 999);
+    loads.pop_back();
+    // The first reading after the retry's answer (one more may have been under way).
+    EXPECT_LE(loads.front(), 100 + int(sentBeforeRetry) + 1);
+    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_EQ(loads[i], loads[i - 1] + 1) << "after " << loads[i - 1];
+    Stop();
+    sim.setRequestObserver({});
+  }
 }
 
 TEST_F(LiveLink, CommandBitsDecideWhatAFrameIs) {

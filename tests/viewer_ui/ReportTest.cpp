@@ -1,6 +1,7 @@
 // The report's preview window, and printing with no printer on the system.
 #include "ReportUiSupport.h"
 
+#include "AssistiveTool.h"
 #include "ProgramWindows.h"
 #include "PrivateCups.h"
 #include "Screenshots.h"
@@ -95,6 +96,34 @@ TEST_F(ReportPreviewWindow, ZoomButtonsStepByTenWithinTheControlsLimitsAndPagesS
     b->click();
     EXPECT_EQ(p.QRPreview1->PageNumber(), 1) << b->toolTip().toStdString();
     EXPECT_EQ(p.StatusBar1->PanelText(1), "Страница 1 из 1") << b->toolTip().toStdString();
+  }
+}
+
+// An assistive tool's Toggle flips a check-style zoom button without clicking it: the
+// zoom follows all the same, pressed and released, as it follows a click.
+TEST_F(ReportPreviewWindow, TheCheckStyleZoomButtonsFollowAnAssistiveToolsToggle) {
+  StartShowing(TenMinutesFile);
+  TFPreview &p = Preview();
+  p.QRPreview1->ZoomToWidth();
+  const int width = p.QRPreview1->Zoom();
+  ASSERT_NE(width, 100);
+  const struct {
+    QToolButton *TFPreview::*button;
+    int shown;
+  } buttons[] = {{&TFPreview::ToolButtonZoom100, 100}, {&TFPreview::ToolButtonZoomWidth, width}};
+  for (const auto &b : buttons) {
+    QToolButton *button = p.*b.button;
+    SCOPED_TRACE(button->toolTip().toStdString());
+    for (const bool pressed : {true, false}) {
+      p.QRPreview1->SetZoom(300);
+      ASSERT_TRUE(ToggleAsAssistiveTool(button));
+      EXPECT_EQ(button->isChecked(), pressed);
+      EXPECT_EQ(p.QRPreview1->Zoom(), b.shown) << pressed;
+      EXPECT_EQ(p.StatusBar1->PanelText(0), QString::number(b.shown) + "%") << pressed;
+    }
+    p.QRPreview1->SetZoom(300);
+    button->click();
+    EXPECT_EQ(p.QRPreview1->Zoom(), b.shown);
   }
 }
 

@@ -5,9 +5,9 @@
 
 namespace viewer {
 
-// Prints the pages as they are, with a progress window. With no default printer, or
-// when the printer cannot be painted on, a message box says so and nothing counts as
-// printed. True when the pages went to the printer.
+// Prints the pages as they are, with a progress window while they are painted. With no
+// default printer, or when the print system does not take the job, a message box says
+// so and nothing counts as printed. True when the print system took the job.
 bool PrintReportPages(const TReportPages &report);
 
 } // namespace viewer

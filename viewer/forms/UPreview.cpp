@@ -25,7 +25,11 @@ TFPreview::TFPreview(QWidget *parent) : QWidget(parent, Qt::Window) {
   ToolBar1 = new QToolBar(this);
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setIconSize(QSize(16, 16));
-  const auto button = [&](const char *name, const QString &hint, int image, void (TFPreview::*handler)()) {
+  // A check-style button acts whenever its state flips, also by an assistive tool's
+  // Toggle, which does not click it.
+  enum Style { Plain, CheckStyle };
+  const auto button = [&](const char *name, const QString &hint, int image, void (TFPreview::*handler)(),
+                          Style style = Plain) {
     auto *b = new QToolButton(ToolBar1);
     b->setObjectName(name);
     b->setAutoRaise(true);
@@ -33,16 +37,20 @@ TFPreview::TFPreview(QWidget *parent) : QWidget(parent, Qt::Window) {
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     ToolBar1->addWidget(b);
-    connect(b, &QToolButton::clicked, this, handler);
+    if (style == CheckStyle) {
+      b->setCheckable(true);
+      connect(b, &QToolButton::toggled, this, handler);
+    } else {
+      connect(b, &QToolButton::clicked, this, handler);
+    }
     return b;
   };
   ToolButtonPrint = button("ToolButtonPrint", "Вывод на печать", 0, &TFPreview::ToolButtonPrintClick);
   ToolBar1->addSeparator();
   ToolButtonZoomFit = button("ToolButtonZoomFit", "Страница целиком", 3, &TFPreview::ToolButtonZoomFitClick);
-  ToolButtonZoomWidth = button("ToolButtonZoomWidth", "По ширине страницы", 1, &TFPreview::ToolButtonZoomWidthClick);
-  ToolButtonZoomWidth->setCheckable(true);
-  ToolButtonZoom100 = button("ToolButtonZoom100", "100%", 2, &TFPreview::ToolButtonZoom100Click);
-  ToolButtonZoom100->setCheckable(true);
+  ToolButtonZoomWidth =
+      button("ToolButtonZoomWidth", "По ширине страницы", 1, &TFPreview::ToolButtonZoomWidthClick, CheckStyle);
+  ToolButtonZoom100 = button("ToolButtonZoom100", "100%", 2, &TFPreview::ToolButtonZoom100Click, CheckStyle);
   ToolButtonZoomIn = button("ToolButtonZoomIn", "Увеличить", 4, &TFPreview::ToolButtonZoomInClick);
   ToolButtonZoomOut = button("ToolButtonZoomOut", "Уменьшить", 5, &TFPreview::ToolButtonZoomOutClick);
   ToolBar1->addSeparator();
