@@ -44,8 +44,10 @@ TRtcRamOutcome RtcRamOutcome(const TFrameBuffer &Answer) {
   for (int k = 0; k < 4; ++k) {
     const bool pairFailed = AnswerDataByte(Answer, 2 * k + 1) != 0;
     failed = failed || pairFailed;
-    outcome.Lines << QStringLiteral("Запись байта %1h").arg(HexByte(AnswerDataByte(Answer, 2 * k))) +
+    const QString line = QStringLiteral("Запись байта %1h").arg(HexByte(AnswerDataByte(Answer, 2 * k))) +
                          (pairFailed ? QStringLiteral(" - Ошибка") : QStringLiteral(" - ОК")); // Cyrillic О, К
+    outcome.Lines << line;
+    if (pairFailed) outcome.FailedLines << line;
   }
   outcome.Verdict = failed ? QStringLiteral("ОЗУ RTC не исправно") : QStringLiteral("ОЗУ RTC исправно");
   return outcome;

@@ -26,7 +26,8 @@ int SwitchDeviceClock(TDeviceInfo &Device, bool Run);
 
 // 0x38: the device writes four bytes into its clock chip's RAM and reports each.
 struct TRtcRamOutcome {
-  QStringList Lines; // "Запись байта 55h - ОК" or "... - Ошибка", one per pair
+  QStringList Lines;       // "Запись байта 55h - ОК" or "... - Ошибка", one per pair
+  QStringList FailedLines; // those of the pairs the device reports as failed
   QString Verdict;   // "ОЗУ RTC исправно" / "ОЗУ RTC не исправно"
 };
 int RunRtcRamTest(TDeviceInfo &Device, TRtcRamOutcome &Outcome);

@@ -13,7 +13,6 @@ namespace devtest {
 
 namespace {
 const QString LineEnd = QStringLiteral("\r\n");
-const QString ErrorMark = QStringLiteral("Ошибка");
 
 // Collects the protocol line by line.
 class TProtocolLines {
@@ -31,13 +30,6 @@ private:
 
 // A byte count as "%.0f" writes it.
 QString Count(double value) { return QString::asprintf("%.0f", value); }
-
-QStringList FailedSteps(const QStringList &lines) {
-  QStringList failed;
-  for (const QString &line : lines)
-    if (line.contains(ErrorMark)) failed << line;
-  return failed;
-}
 
 // Section "1. Тест RS232": the link counters since tests mode was switched on. The
 // two device kinds write the counts a little differently.
@@ -69,7 +61,7 @@ void AddCheckedSection(TProtocolLines &out, int number, const QString &name, con
 
 void AddLoggedSection(TProtocolLines &out, int number, const QString &name, const TLoggedTest &test) {
   if (AddHeading(out, number, name, test.Run)) {
-    out.Add(FailedSteps(test.Lines));
+    out.Add(test.FailedLines);
     out.Add(test.Verdict);
   }
   out.EndSection();

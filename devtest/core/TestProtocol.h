@@ -1,8 +1,8 @@
 #pragma once
 // The test protocol "report.txt": a plain Windows-1251 text with CR LF line ends that
 // lists every test of the device kind with its outcome, or says that it was not run,
-// and reports the link counters as the RS232 test. The window collects what its test
-// tabs show into TTestResults; everything else here needs no window.
+// and reports the link counters as the RS232 test. It is written from the records of
+// the test session (TTestSession::Results, TestSession.h); nothing here needs a window.
 
 #include "DeviceInfo.h"
 
@@ -26,10 +26,10 @@ struct TVerdictTest {
   QString Verdict;
 };
 
-// A test that lists its steps in a memo and sums them up in a verdict text.
+// A test that reports each of its steps and sums them up in a verdict text.
 struct TLoggedTest {
   bool Run = false;
-  QStringList Lines; // the memo's lines; only those holding "Ошибка" reach the protocol
+  QStringList FailedLines; // the lines of the steps that failed, in order
   QString Verdict;
 };
 
@@ -46,18 +46,18 @@ struct TConverterTest {
   bool InLimits = false; // "Значение в допустимых пределах" ticked
 };
 
-// What the test tabs show at the moment the protocol is written.
+// What the tests have found at the moment the protocol is written.
 struct TTestResults {
   // ВСК-4М
   TCheckedTest Indicator;  // "Индикация исправна"
   TVerdictTest Clock;      // the clock test's last verdict
-  TLoggedTest RtcRam;      // the RTC RAM memo and verdict
+  TLoggedTest RtcRam;      // the RTC RAM test's failed pairs and verdict
   TRelayTest Relay;
-  TLoggedTest Memory;      // the memory memo and verdict
+  TLoggedTest Memory;      // the memory test's failed pages and verdict
   TConverterTest Converter;
   TCheckedTest Thermometer; // "Термометр исправен"
   // ТРМД
-  TLoggedTest UnitMemory;   // the memory memo and verdict of a ТРМД
+  TLoggedTest UnitMemory;   // the same of a ТРМД
   TCheckedTest Leds;        // "Светодиоды исправны"
 };
 

@@ -1,7 +1,5 @@
 #include "TestRules.h"
 
-#include "TestState.h"
-
 namespace devtest {
 
 namespace {

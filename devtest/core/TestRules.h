@@ -1,7 +1,7 @@
 #pragma once
-// The rules of the self-tests that need no window: which indicator bit a shape
-// stands for, the clock test's verdict, when a streamed test has fallen silent, and
-// what a frame the device sends during the tests is for.
+// The rules of the self-tests that need no window: which test runs, which indicator
+// bit a shape stands for, the clock test's verdict, when a streamed test has fallen
+// silent, and what a frame the device sends during the tests is for.
 
 #include "DateTime.h"
 
@@ -12,6 +12,19 @@
 #include <vector>
 
 namespace devtest {
+
+// Which test runs (a session's State): there is no 7.
+enum : int {
+  tsNone = 0,
+  tsIndicator = 1,
+  tsClock = 2,
+  tsRelay = 3,
+  tsMemory = 4,      // memory of a ВСК-4М
+  tsConverter = 5,
+  tsThermometer = 6,
+  tsUnitMemory = 8,  // memory of a ТРМД
+  tsLeds = 9,
+};
 
 // The indicator of a ВСК-4М: bytes 0-3 the digits (byte d − 1 for digit d, digit 1
 // rightmost), bits 0-7 segments a-g and the decimal point; byte 4 the two lamps.
@@ -28,7 +41,7 @@ void ToggleIndicatorBit(TIndication &bytes, int tag);
 constexpr int RedLedTag = 0;
 constexpr int GreenLedTag = 1;
 
-// Values of ClockRunState.
+// What the last clock command did (a clock record's RunState).
 enum : int { crsNone = -1, crsStopped = 0, crsStarted = 1 };
 // A clock reading as the clock test shows it ("dd.MM.yy hh:mm:ss"), empty for 0.
 QString TestClockText(TDateTime reading);

@@ -11,10 +11,8 @@
 #include "MessageBox.h"
 #include "OuterBounds.h"
 #include "StatusBar.h"
-#include "TestState.h"
 #include "ThDebugPrint.h"
 #include "UAbout.h"
-#include "ReceivedFrames.h"
 #include "UHelp.h"
 #include "ValueLabel.h"
 
@@ -89,13 +87,13 @@ void TFMain::FormCreate() {
   MenuFileCreate->setEnabled(false);
 
   // 6. Tests mode off, the test panel hidden.
-  TestsModeOn = 0;
+  Session.ModeOn = false;
   PanelTest->hide();
   ApplyWidthRule();
 }
 
 // While a memory test runs the window stays open.
-bool TFMain::FormCloseQuery() { return !RefuseDuringMemoryTest(); }
+bool TFMain::FormCloseQuery() { return !Session.RefuseDuringMemoryTest(); }
 
 void TFMain::FormClose() {
   if (DeviceConnected) ButtonDeconnectClick();

@@ -1,20 +1,23 @@
 #pragma once
 // The test program's main window: the connection panel on the left (connect and
 // disconnect, the device number and clock with their writes, "Тесты >>"), the test
-// panel on its right, hidden until tests mode, and the status bar. Its handlers are
-// spread over files by concern:
+// panel on its right, hidden until tests mode, and the status bar. The test run itself
+// lives in its session (Session): the window sends its commands through it and draws
+// its records. Its handlers are spread over files by concern:
 //   UMain.cpp          start-up, shutdown, the window's width, the menus' dialogs
 //   UMainForm.cpp      the controls and menus
 //   UMainDevice.cpp    connect, disconnect, the clock display, the clock and number writes
 //   UMainProtocol.cpp  the test protocol: writing, opening and printing it
-//   UMainTestsForm.cpp the test panel's tabs and controls
-//   UMainTests.cpp     tests mode, the reset, the test timer and the frames of the tests
-//   UMainDeviceTests.cpp the tests on the tabs that need no stream
-//   UMainAdcTests.cpp  the converter and thermometer tabs and their tests
+//   UMainTestPanel.cpp the test panel's tabs and controls
+//   UMainTestMode.cpp  tests mode, the reset, the test timer and the frames of the tests
+//   UMainCommandTabs.cpp the tabs whose tests need no stream: indicator, clock, RTC RAM,
+//                      relay, LEDs
+//   UMainAdcTabs.cpp   the converter and thermometer tabs
 //   UMainMemoryTest.cpp  the memory test of both device kinds
 
 #include "ConnectionView.h"
 #include "TestProtocol.h"
+#include "TestSession.h"
 
 #include "DateTime.h"
 
@@ -34,13 +37,11 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-struct TFrameBuffer;
 class DebugPrint;
 class TCommPort;
 class TSpinEdit;
 class TStatusBar;
 class TValueLabel;
-class TLiveFrameCollector;
 class TPageControl;
 
 namespace devtest {
@@ -124,8 +125,8 @@ public:
   QCheckBox *CheckBoxTermoRes;
 
   QTimer *Timer2; // the test timer: the clock poll and the streamed tests' silence
-  // The local time the tests go by (frames, silences); tests set their own.
-  std::function<TDateTime()> TestNow;
+  // The tests' run: tests mode, the running test and what each test found.
+  TTestSession Session;
 
   QTimer *Timer1; // the device clock display, every second
   std::unique_ptr<TCommPort> ComPort1;
@@ -157,6 +158,7 @@ public:
   void ButtonStartIndClick();
   void Shape11MouseDown(int tag);
   void PaintSegments();
+  // Sends the segments the operator set; during another request's wait, once it is over.
   void SendIndication();
   void ButtonTimeStartClick();
   void ButtonTimeOnClick();
@@ -170,6 +172,7 @@ public:
   void ButtonLampPuskClick();
   void ShapeLampGreenMouseDown(int tag);
   void PaintLamps();
+  void SendLedBits();
   void ButtonADCStartClick();
   void ButtonIntervalADCClick();
   void ButtonStopADCClick();
@@ -182,8 +185,6 @@ public:
   void ButtonNewProtClick();
   void ButtonViewProtClick();
   void ButtonPrintProtClick();
-  // What the test tabs show, as the protocol reads it.
-  TTestResults CollectTestResults() const;
 
   // The menus' windows and the exit.
   void MenuHelpHelpClick();
@@ -211,7 +212,7 @@ private:
   void CreateMenus();
   void CreateConnectionPanel();
   void BindHandlers();
-  // UMainTestsForm.cpp
+  // UMainTestPanel.cpp
   void CreateTestPanel();
   void CreateIndicatorTab();
   void CreateClockTab();
@@ -220,25 +221,26 @@ private:
   void CreateMemoryTabs();
   void CreateLedTab();
   void BindTestHandlers();
-  // UMainAdcTests.cpp
+  // UMainAdcTabs.cpp
   void CreateConverterTab();
   void CreateThermometerTab();
   void BindAdcTestHandlers();
-  int ConverterCommand(int interval);
-  int ThermometerCommand(int interval);
-  void ConverterFrame(const TFrameBuffer &frame);
-  void ThermometerFrame(const TFrameBuffer &frame);
 
-  // UMainTests.cpp
+  // UMainTestMode.cpp
   void TestsModeOnSteps();
   void TestsModeOffSteps();
-  void TestFrameComplete(TFrameBuffer &frame);
   void ClockRunCommand(bool run);
   void RelayCommand(bool on);
-  // The streamed tests' parts: a frame for the running test, its display after a
-  // silence, the converter's measuring interval.
-  void StreamFrame(int testState, const TFrameBuffer &frame);
-  void StreamInterrupted(int testState);
+  void BindVerdictTicks();
+  // A test command under the hourglass, the test timer resting while it waits.
+  int RunTestCommand(const std::function<int()> &command);
+  // The records drawn: the started marks, the operator's ticks, the texts and the
+  // memory tabs (the shapes are painted as their bytes go out).
+  void DrawRecords();
+  void DrawStartedMarks();
+  void DrawVerdictTicks();
+  void DrawTestTexts();
+  // The converter's measuring interval, the thermometer's too.
   int ConverterInterval() const;
   // UMainMemoryTest.cpp: the memory test of either kind, by its TestState.
   struct TMemoryTab {
@@ -252,11 +254,14 @@ private:
   };
   TMemoryTab MemoryTab(int testState) const;
   void MemoryTestStart(int testState);
-  void MemoryTestFrame(int testState, const TFrameBuffer &frame);
-  void MemoryTestInterrupted(int testState);
-  void ResetMemoryTabs();
-  // The tests' frames from the port, by both receive events.
-  std::unique_ptr<TLiveFrameCollector> testFrames_;
+  void DrawMemoryTabs();
+  void HideMemoryTabs();
+  // What each memory tab shows of its record: its lines, the record's starts, its lock.
+  struct TMemoryDrawn {
+    unsigned Generation = 0;
+    qsizetype Lines = 0;
+    bool Locked = false;
+  } memoryDrawn_[2];
 
   // UMain.cpp
   void FormCreate();

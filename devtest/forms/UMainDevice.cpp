@@ -9,7 +9,6 @@
 #include "Link.h"
 #include "LinkState.h"
 #include "MessageBox.h"
-#include "TestState.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
 #include "ValueLabel.h"
@@ -69,14 +68,15 @@ void TFMain::ButtonConnectClick() {
 }
 
 void TFMain::ButtonDeconnectClick() {
-  if (RefuseDuringMemoryTest()) return;
+  if (Session.RefuseDuringMemoryTest()) return;
   TLinkCommand command(linkCommandRunning_);
   if (!command.Taken()) return;
   TWaitCursor hourglass;
   if (DeviceConnected) {
     SetStatusText(QStringLiteral("Разрыв связи с прибором..."));
-    if (TestsModeOn) BitBtnStartTestModeClick();
+    if (Session.ModeOn) BitBtnStartTestModeClick();
     devtest::DisconnectDevice(*ComPort1);
+    Session.Deferred.Clear(); // nothing left to send it to
     ShowDisconnected();
   }
   ClearStatusText();
@@ -135,7 +135,7 @@ void TFMain::MenuSetupCOMClick() {
 // ---- The device clock ----------------------------------------------------------
 
 void TFMain::Timer1Timer() {
-  if (TestsModeOn) return;
+  if (Session.ModeOn) return;
   Timer1->stop();
   if (CheckBoxCurDate->isChecked()) {
     const QDateTime now = QDateTime::currentDateTime();

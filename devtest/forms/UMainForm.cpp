@@ -6,8 +6,6 @@
 #include "FormControls.h"
 #include "LinkState.h"
 #include "LocaleFormat.h"
-#include "ReceivedFrames.h"
-#include "TestState.h"
 #include "SpinEdit.h"
 #include "StatusBar.h"
 
@@ -179,10 +177,7 @@ void TFMain::CreateConnectionPanel() {
 
 void TFMain::BindHandlers() {
   BindTestHandlers();
-  TestNow = [] { return Now(); };
-  testFrames_ = std::make_unique<TLiveFrameCollector>();
-  testFrames_->Paused = [] { return TestsModeOn == 0; };
-  testFrames_->FrameComplete = [this](TFrameBuffer &frame) { TestFrameComplete(frame); };
+  BindVerdictTicks();
   ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
   ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
   connect(ButtonConnect, &QPushButton::clicked, this, &TFMain::ButtonConnectClick);

@@ -1,16 +1,14 @@
 // The memory test of both device kinds: 0x35 starts it, then the device reports
-// every page it writes in a frame of its own; the last page written with FFh ends it.
-// While it runs it holds the lock that refuses tests mode off, "Сброс", disconnecting
-// and closing the window.
+// every page it writes in a frame of its own, which the session takes into its
+// record; the last page written with FFh ends it. While it runs it holds the lock that
+// refuses tests mode off, "Сброс", disconnecting and closing the window, and its page
+// control keeps the other tabs closed.
 #include "UMain.h"
 
-#include "DevtestCommands.h"
 #include "LinkState.h"
 #include "MemoryTest.h"
 #include "PageControl.h"
-#include "TestState.h"
 #include "ValueLabel.h"
-#include "WaitCursor.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -40,66 +38,50 @@ void TFMain::ButtonMemoryStartClick() { MemoryTestStart(tsMemory); }
 void TFMain::ButtonMemoryStart1Click() { MemoryTestStart(tsUnitMemory); }
 
 void TFMain::MemoryTestStart(int testState) {
-  int result = 0;
-  {
-    TWaitCursor hourglass;
-    Timer2->stop();
-    result = StartMemoryTest(CurrentDevice);
-    if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
-    Timer2->start();
-  }
-  if (result != 0) return; // the tab stays unmarked, its controls as they were
-
+  if (Session.Deferred.Defer([this, testState] { MemoryTestStart(testState); })) return;
+  if (RunTestCommand([this, testState] { return Session.StartMemoryTest(CurrentDevice, testState); }) != 0)
+    return; // the tab stays unmarked, its controls as they were
   const TMemoryTab tab = MemoryTab(testState);
-  SetStarted(tab.Sheet, true);
   tab.Memo->show();
   tab.Result->show();
-  tab.Result->setText(QString());
-  LastFrameTime = TestNow();
-  TestState = testState;
-  MemoryErrorCount = 0;
-  tab.Start->setEnabled(false);
-  LockPages(tab.Pages, true);
-  tab.Progress->setValue(0);
   tab.Progress->show();
-  tab.Memo->clear();
+  DrawRecords();
 }
 
-void TFMain::MemoryTestFrame(int testState, const TFrameBuffer &frame) {
-  const TMemoryTab tab = MemoryTab(testState);
-  const std::optional<TMemoryStep> step = MemoryTestStep(frame, tab.LastPage);
-  if (!step) return; // too short to report a page
-  MemoryPage = step->Page;
-  if (step->Failed) ++MemoryErrorCount;
-  tab.Memo->appendPlainText(step->Line);
-  tab.Progress->setValue(step->Page);
-  if (!step->Ends) {
-    tab.Result->setText(QString());
-    return;
-  }
-  tab.Result->setText(MemoryVerdict(MemoryErrorCount));
-  tab.Start->setEnabled(true);
-  LockPages(tab.Pages, false);
-  tab.Progress->setValue(0);
-  TestState = tsNone;
-}
-
-void TFMain::MemoryTestInterrupted(int testState) {
-  const TMemoryTab tab = MemoryTab(testState);
-  tab.Result->setText(QStringLiteral("Тест прерван"));
-  tab.Start->setEnabled(true);
-  LockPages(tab.Pages, false);
-}
-
-void TFMain::ResetMemoryTabs() {
+// Each tab shows the record when it is that kind's: its lines (appended as they come,
+// anew after a start or the reset), its verdict and progress; its start button and the
+// other tabs are closed while it runs.
+void TFMain::DrawMemoryTabs() {
+  static const QStringList none;
+  const TMemoryRecord &record = Session.Memory;
   for (int testState : {tsMemory, tsUnitMemory}) {
     const TMemoryTab tab = MemoryTab(testState);
-    tab.Memo->clear();
+    TMemoryDrawn &drawn = memoryDrawn_[testState == tsMemory ? 0 : 1];
+    const bool ours = record.Test == testState;
+    const QStringList &lines = ours ? record.Lines : none;
+    if (drawn.Generation != record.Generation || drawn.Lines > lines.size()) {
+      tab.Memo->clear();
+      drawn.Generation = record.Generation;
+      drawn.Lines = 0;
+    }
+    for (; drawn.Lines < lines.size(); ++drawn.Lines) tab.Memo->appendPlainText(lines[drawn.Lines]);
+    tab.Result->setText(ours ? record.Verdict : QString());
+    tab.Progress->setValue(ours ? Session.MemoryProgress() : 0);
+    const bool running = Session.State == testState;
+    tab.Start->setEnabled(!running);
+    if (drawn.Locked != running) {
+      LockPages(tab.Pages, running);
+      drawn.Locked = running;
+    }
+  }
+}
+
+void TFMain::HideMemoryTabs() {
+  for (int testState : {tsMemory, tsUnitMemory}) {
+    const TMemoryTab tab = MemoryTab(testState);
     tab.Memo->hide();
     tab.Result->hide();
-    tab.Result->setText(QString());
     tab.Progress->hide();
-    tab.Start->setEnabled(true);
   }
 }
 

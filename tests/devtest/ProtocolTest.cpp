@@ -47,11 +47,9 @@ TTestResults AllPassing() {
   TTestResults r;
   r.Indicator = {true, true};
   r.Clock = {true, "Часы исправны"};
-  r.RtcRam = {true,
-              {"Запись байта 55h - ОК", "Запись байта AAh - ОК", "Запись байта 00h - ОК", "Запись байта FFh - ОК"},
-              "ОЗУ RTC исправно"};
+  r.RtcRam = {true, {}, "ОЗУ RTC исправно"};
   r.Relay = {true, true, true};
-  r.Memory = {true, {"страница    0: запись байта 00h - OK", "страница 1023: запись байта FFh - OK"}, "Память исправна"};
+  r.Memory = {true, {}, "Память исправна"};
   // A line feed the text wrapped at becomes a blank.
   QString samples = Samples(1000, 1);
   samples[29] = '\n';
@@ -65,15 +63,10 @@ TTestResults AllFailing() {
   TTestResults r;
   r.Indicator = {true, false};
   r.Clock = {true, ""};
-  r.RtcRam = {true,
-              {"Запись байта 55h - ОК", "Запись байта AAh - Ошибка", "Запись байта 00h - ОК",
-               "Запись байта FFh - Ошибка"},
-              "ОЗУ RTC не исправно"};
+  r.RtcRam = {true, {"Запись байта AAh - Ошибка", "Запись байта FFh - Ошибка"}, "ОЗУ RTC не исправно"};
   r.Relay = {true, true, false};
   r.Memory = {true,
-              {"страница    0: запись байта 00h - OK", "страница    1: запись байта 01h - Ошибка",
-               "страница    2: запись байта 02h - OK", "страница    3: запись байта 03h - Ошибка",
-               "страница    4: запись байта 04h - OK"},
+              {"страница    1: запись байта 01h - Ошибка", "страница    3: запись байта 03h - Ошибка"},
               "Память неисправна"};
   r.Converter = {true, Samples(0, 0), "I = 0,0 mA", false};
   r.Thermometer = {true, false};
@@ -85,9 +78,7 @@ TTestResults AllFailing() {
 
 TTestResults UnitResults() {
   TTestResults r;
-  r.UnitMemory = {true,
-                  {"страница 4091: запись байта FFh - OK", "страница 4092: запись байта 00h - Ошибка"},
-                  "Тест прерван"};
+  r.UnitMemory = {true, {"страница 4092: запись байта 00h - Ошибка"}, "Тест прерван"};
   r.Leds = {true, true};
   // What a ВСК-4М's tabs hold does not reach a ТРМД's protocol.
   r.Indicator = {true, true};

@@ -3,7 +3,6 @@
 // RTC RAM outcome.
 #include "TestCommands.h"
 #include "TestRules.h"
-#include "TestState.h"
 
 #include "Link.h"
 
@@ -138,8 +137,10 @@ TEST(RtcRam, EachPairGivesALineAndAnyErrorFailsTheTest) {
   EXPECT_EQ(outcome.Lines, (QStringList{"Запись байта 55h - ОК", "Запись байта AAh - ОК", "Запись байта 0Fh - Ошибка",
                                         "Запись байта FFh - ОК"}));
   EXPECT_EQ(outcome.Lines[0].right(2), QString::fromUtf8("\u041E\u041A")); // Cyrillic О, К
+  EXPECT_EQ(outcome.FailedLines, QStringList{"Запись байта 0Fh - Ошибка"});
   EXPECT_EQ(outcome.Verdict, "ОЗУ RTC не исправно");
 
   answer.Data[11] = 0;
   EXPECT_EQ(RtcRamOutcome(answer).Verdict, "ОЗУ RTC исправно");
+  EXPECT_TRUE(RtcRamOutcome(answer).FailedLines.isEmpty());
 }

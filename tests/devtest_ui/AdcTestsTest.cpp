@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 
@@ -60,12 +59,12 @@ protected:
 
   // A clock the test moves; the test timer ticks only when the test calls it.
   void OwnClock(TFMain &w) {
-    w.TestNow = [this] { return now; };
+    w.Session.Clock = [this] { return now; };
     w.Timer2->stop();
   }
   void Advance(int ms) { now += ms / 86400000.0; }
 
-  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.CollectTestResults(), "STAMP"); }
+  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.Session.Results(), "STAMP"); }
 
   DeviceSimulator *sim = nullptr;
   TDateTime now = 40000.5;
@@ -78,7 +77,7 @@ TEST_F(AdcTests, ConverterShowsTheStreamedSamplesAndTheCurrent) {
   EXPECT_FALSE(w.CSpinEditIntervalADC->isVisibleTo(w.TabSheet6)); // hidden until the first start
   w.ButtonADCStart->click();
   EXPECT_EQ(LastRequest(), Request(0x39, 1));
-  EXPECT_EQ(TestState, tsConverter);
+  EXPECT_EQ(main->Session.State, tsConverter);
   EXPECT_TRUE(TFMain::Started(w.TabSheet6));
   EXPECT_TRUE(w.Timer2->isActive());
   for (QWidget *shown : std::initializer_list<QWidget *>{w.CheckBoxADCOK, w.StaticTextADC, w.StaticTextADCRes, w.StaticText5,
@@ -101,7 +100,7 @@ TEST_F(AdcTests, ConverterShowsTheStreamedSamplesAndTheCurrent) {
 
   w.CheckBoxADCOK->click(); // the verdict stops the frames
   EXPECT_EQ(LastRequest(), Request(0x39, 0));
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   EXPECT_FALSE(Streams(0x0C));
   EXPECT_TRUE(Protocol(w).contains("7. Тест АЦП.\r\n" + QString("4063  ").repeated(16) +
                                    "\r\nI = 20,0 mA\r\nЗначение в допустимых пределах\r\n\r\n"))
@@ -119,16 +118,16 @@ TEST_F(AdcTests, IntervalEditorRetimesAndEveryClickOnTheVerdictStops) {
   w.CheckBoxADCOK->click();
   EXPECT_TRUE(w.CheckBoxADCOK->isChecked());
   EXPECT_EQ(LastRequest(), Request(0x39, 0));
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
 
   // "Изменить" starts stopped frames again; unticking the verdict stops them again.
   w.ButtonIntervalADC->click();
-  EXPECT_EQ(TestState, tsConverter);
+  EXPECT_EQ(main->Session.State, tsConverter);
   EXPECT_TRUE(Streams(0x0C));
   w.CheckBoxADCOK->click();
   EXPECT_FALSE(w.CheckBoxADCOK->isChecked());
   EXPECT_EQ(LastRequest(), Request(0x39, 0));
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   EXPECT_FALSE(Streams(0x0C));
 }
 
@@ -144,11 +143,11 @@ TEST_F(AdcTests, TheVerdictBoxesStopTheirTestOnAnAssistiveToolsToggle) {
     SCOPED_TRACE(t.verdict->objectName().toStdString());
     for (const bool ticked : {true, false}) {
       t.start->click();
-      ASSERT_NE(TestState, tsNone);
+      ASSERT_NE(main->Session.State, tsNone);
       ASSERT_TRUE(ToggleAsAssistiveTool(t.verdict));
       EXPECT_EQ(t.verdict->isChecked(), ticked);
       EXPECT_EQ(LastRequest(), Request(t.command, 0));
-      EXPECT_EQ(TestState, tsNone);
+      EXPECT_EQ(main->Session.State, tsNone);
     }
   }
   EXPECT_TRUE(boxes.empty());
@@ -172,14 +171,14 @@ TEST_F(AdcTests, SilenceEndsTheTestAfterItsLimit) {
     w.Timer2->stop();
     sim->updateState([](SimDeviceState &s) { s.ownStreams.clear(); }); // the device falls silent
     TValueLabel *result = c.converter ? w.StaticTextADCRes : w.StaticTextTermo;
-    result->setText("shown");
+    (c.converter ? main->Session.Converter.Current : main->Session.Thermometer.Reading) = "shown";
     Advance(c.limitMs);
     w.Timer2Timer();
-    EXPECT_EQ(TestState, c.converter ? tsConverter : tsThermometer);
+    EXPECT_EQ(main->Session.State, c.converter ? tsConverter : tsThermometer);
     EXPECT_EQ(result->text(), "shown");
     Advance(1);
     w.Timer2Timer();
-    EXPECT_EQ(TestState, tsNone);
+    EXPECT_EQ(main->Session.State, tsNone);
     EXPECT_EQ(result->text(), "Тест прерван");
     EXPECT_EQ(BoxesSaying("Нет связи с прибором"), 1);
     EXPECT_EQ(CurrentDevice.BadPackets, 1);
@@ -199,16 +198,16 @@ TEST_F(AdcTests, AFailedStopLeavesTheTestWatched) {
     SCOPED_TRACE(c.state);
     boxes.clear();
     (c.state == tsConverter ? w.ButtonADCStart : w.ButtonTermoStart)->click();
-    ASSERT_EQ(TestState, c.state);
+    ASSERT_EQ(main->Session.State, c.state);
     sim->queueReplyTo(c.state == tsConverter ? 0x39 : 0x3A, SimReply::WrongChecksum(), 3);
     (w.*c.stop)->click();
     EXPECT_EQ(BoxesSaying("Ошибка при передаче данных"), 1);
-    EXPECT_EQ(TestState, c.state);
+    EXPECT_EQ(main->Session.State, c.state);
     EXPECT_TRUE(w.Timer2->isActive()); // on again after the command, whatever came of it
     w.Timer2->stop();
     Advance(15001);
     w.Timer2Timer();
-    EXPECT_EQ(TestState, tsNone);
+    EXPECT_EQ(main->Session.State, tsNone);
   }
 }
 
@@ -219,7 +218,7 @@ TEST_F(AdcTests, ThermometerShowsItsReadingAtTheConverterInterval) {
   w.PageControl2->setCurrentWidget(w.TabSheet7);
   w.ButtonTermoStart->click();
   EXPECT_EQ(LastRequest(), Request(0x3A, 2));
-  EXPECT_EQ(TestState, tsThermometer);
+  EXPECT_EQ(main->Session.State, tsThermometer);
   EXPECT_TRUE(TFMain::Started(w.TabSheet7));
   EXPECT_TRUE(w.CheckBoxTermoRes->isVisibleTo(w.TabSheet7));
 
@@ -235,7 +234,7 @@ TEST_F(AdcTests, ThermometerShowsItsReadingAtTheConverterInterval) {
   }
   w.CheckBoxTermoRes->click();
   EXPECT_EQ(LastRequest(), Request(0x3A, 0));
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   EXPECT_FALSE(Streams(0x0D));
   EXPECT_TRUE(Protocol(w).contains("8. Тест микросхемы термометра.\r\nТермометр исправен\r\n"));
 }
@@ -262,29 +261,28 @@ TEST_F(AdcTests, LeavingTheTestStopsItsFrames) {
   for (End end : ends) {
     for (int state : {tsConverter, tsThermometer}) {
       SCOPED_TRACE(testing::Message() << int(end) << " in state " << state);
-      if (TestsModeOn == 0) w.BitBtnStartTestMode->click();
+      if (!main->Session.ModeOn) w.BitBtnStartTestMode->click();
       QWidget *tab = state == tsConverter ? w.TabSheet6 : w.TabSheet7;
       w.PageControl2->setCurrentWidget(tab);
-      // The verdicts ticked without their handlers, which would stop the test.
+      // The verdicts ticked in the records: drawn without their handlers, which would
+      // stop the test.
       if (state == tsConverter) {
         w.ButtonADCStart->click();
-        const QSignalBlocker quiet(w.CheckBoxADCOK);
-        w.CheckBoxADCOK->setChecked(true);
-        w.StaticTextADCRes->setText("I = 4,9 mA");
+        main->Session.Converter.InLimits = true;
+        main->Session.Converter.Current = "I = 4,9 mA";
       } else {
         w.ButtonTermoStart->click();
-        const QSignalBlocker quiet(w.CheckBoxTermoRes);
-        w.CheckBoxTermoRes->setChecked(true);
-        w.StaticTextTermo->setText("25,0");
+        main->Session.Thermometer.Ok = true;
+        main->Session.Thermometer.Reading = "25,0";
       }
-      ASSERT_EQ(TestState, state);
+      ASSERT_EQ(main->Session.State, state);
       sim->clearRequests();
       switch (end) {
       case End::TestsModeOff: w.BitBtnStartTestMode->click(); break;
       case End::Reset: w.ButtonClear->click(); break;
       case End::OtherTab: w.PageControl2->setCurrentWidget(w.TabSheet2); break;
       }
-      EXPECT_EQ(TestState, tsNone);
+      EXPECT_EQ(main->Session.State, tsNone);
       ASSERT_GE(sim->requests().size(), 1u);
       EXPECT_EQ(sim->requests().front().payload, Request(state == tsConverter ? 0x39 : 0x3A, 0));
       EXPECT_FALSE(Streams(state == tsConverter ? 0x0C : 0x0D));

@@ -14,7 +14,6 @@
 #include "SimMemoryTestStream.h"
 #include "SimTestCommands.h"
 #include "TempDir.h"
-#include "TestState.h"
 #include "UMain.h"
 #include "WaitUntil.h"
 
@@ -59,8 +58,6 @@ protected:
     DeviceConnected = false;
     DebugMode = false;
     SerialComNumber = 0;
-    TestsModeOn = 0;
-    TestState = tsNone;
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
       return IDOK;
@@ -70,8 +67,6 @@ protected:
   void TearDown() override {
     Stop(); // the window closes its port before the devices go
     sims.clear();
-    TestState = tsNone;
-    TestsModeOn = 0;
     DeviceConnected = false;
     DebugMode = false;
     SerialComNumber = 0;

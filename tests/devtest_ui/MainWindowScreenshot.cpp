@@ -94,10 +94,10 @@ TEST_F(DevtestScreenshots, MemoryTestUnderWay) {
   w.BitBtnStartTestMode->click();
   w.PageControl2->setCurrentWidget(w.TabSheet5);
   const TDateTime now = Now();
-  w.TestNow = [now] { return now; }; // no silence ends it while the picture is taken
+  w.Session.Clock = [now] { return now; }; // no silence ends it while the picture is taken
   w.ButtonMemoryStart->click();
-  ASSERT_TRUE(WaitServing([&] { return MemoryPage == 400; }, 10000));
+  ASSERT_TRUE(WaitServing([&] { return main->Session.Memory.Page == 400; }, 10000));
   w.Timer2->stop();
   SaveShot(&w, "devtest-memory");
-  TestState = tsNone;
+  main->Session.State = tsNone;
 }

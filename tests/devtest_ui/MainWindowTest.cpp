@@ -365,7 +365,7 @@ TEST_F(DevtestWindow, MemoryTestKeepsTheWindowOpenAndConnected) {
   for (int state : {tsMemory, tsUnitMemory}) {
     SCOPED_TRACE(state);
     boxes.clear();
-    TestState = state;
+    main->Session.State = state;
     w.ButtonDeconnect->click();
     EXPECT_TRUE(DeviceConnected);
     QCloseEvent close;
@@ -380,7 +380,7 @@ TEST_F(DevtestWindow, MemoryTestKeepsTheWindowOpenAndConnected) {
     }
   }
 
-  TestState = tsNone;
+  main->Session.State = tsNone;
   QCloseEvent close;
   QApplication::sendEvent(&w, &close);
   EXPECT_TRUE(close.isAccepted());

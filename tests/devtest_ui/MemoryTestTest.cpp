@@ -28,7 +28,7 @@ protected:
     ConnectThrough(3);
     EXPECT_TRUE(DeviceConnected);
     w.Timer1->stop();
-    w.TestNow = [this] { return now; };
+    w.Session.Clock = [this] { return now; };
     w.BitBtnStartTestMode->click();
     return w;
   }
@@ -70,14 +70,14 @@ protected:
   static QStringList Lines(const Tab &tab) { return tab.memo->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
   bool WaitForEnd(int ms = 30000) const {
-    return WaitServing([] { return TestState == tsNone; }, ms);
+    return WaitServing([this] { return main->Session.State == tsNone; }, ms);
   }
 
   static std::vector<std::uint8_t> Step(int page, std::uint8_t written, std::uint8_t flag = 0) {
     return AnswerPayload({0x36, {std::uint8_t(page & 0xFF), std::uint8_t(page >> 8), written, flag}}, 1234);
   }
 
-  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.CollectTestResults(), "STAMP"); }
+  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.Session.Results(), "STAMP"); }
 
   DeviceSimulator *sim = nullptr;
   TDateTime now = 40000.5;
@@ -99,7 +99,7 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
     const Tab tab = Started(w, c.kind);
     ASSERT_TRUE(sim->waitForRequests(1, 1s));
     EXPECT_EQ(sim->requests()[0].payload, (std::vector<std::uint8_t>{0x35, 0xD2, 0x04, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(TestState, c.kind == 1 ? tsMemory : tsUnitMemory);
+    EXPECT_EQ(main->Session.State, c.kind == 1 ? tsMemory : tsUnitMemory);
     EXPECT_TRUE(TFMain::Started(tab.sheet));
     EXPECT_FALSE(tab.start->isEnabled());
     EXPECT_TRUE(Locked(tab));
@@ -115,7 +115,7 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
     EXPECT_FALSE(w.close());
     EXPECT_EQ(BoxesSaying("Дождитесь окончания теста памяти"), 5);
     EXPECT_EQ(boxes.size(), 5u);
-    EXPECT_EQ(TestsModeOn, 1);
+    EXPECT_TRUE(main->Session.ModeOn);
     EXPECT_TRUE(DeviceConnected);
 
     ASSERT_TRUE(WaitForEnd());
@@ -124,7 +124,7 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
     EXPECT_EQ(lines.front(), "страница    0: запись байта FFh - OK");
     EXPECT_EQ(lines.back(), QStringLiteral("страница %1: запись байта FFh - OK").arg(tab.lastPage));
     EXPECT_EQ(tab.result->text(), "Память исправна");
-    EXPECT_EQ(MemoryPage, tab.lastPage);
+    EXPECT_EQ(main->Session.Memory.Page, tab.lastPage);
     EXPECT_TRUE(tab.start->isEnabled());
     EXPECT_FALSE(Locked(tab));
     EXPECT_EQ(tab.progress->value(), 0);
@@ -133,7 +133,7 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
 
     // Now tests mode goes off, and the reset hides the tab's results.
     w.BitBtnStartTestMode->click();
-    EXPECT_EQ(TestsModeOn, 0);
+    EXPECT_FALSE(main->Session.ModeOn);
     EXPECT_FALSE(tab.memo->isVisibleTo(tab.sheet));
     EXPECT_FALSE(tab.progress->isVisibleTo(tab.sheet));
     EXPECT_EQ(tab.memo->toPlainText(), "");
@@ -173,6 +173,28 @@ TEST_F(MemoryTestWindow, APageErrorOrAnErrorFrameFailsIt) {
   }
 }
 
+// The first start answer is lost (the device started all the same) and the retry,
+// which starts it anew, is answered: every page of the new run is shown once, the
+// failing one too, while the request still waits out late answers.
+TEST_F(MemoryTestWindow, AStartWhoseFirstAnswerIsLostShowsEveryPage) {
+  SimDeviceState device = TestModeIndicator(1234);
+  device.memoryTest.failingPages = {10};
+  TFMain &w = InTestsMode(device);
+  sim->queueReplyTo(0x35, SimReply::AppliedButLost());
+  sim->clearRequests();
+  const Tab tab = Started(w, 1);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(sim->requestCount(), 2u); // two tries of 0x35
+  const QStringList lines = Lines(tab);
+  ASSERT_EQ(lines.size(), 1024);
+  EXPECT_EQ(lines.front(), "страница    0: запись байта FFh - OK");
+  EXPECT_EQ(lines.filter("Ошибка"), QStringList{"страница   10: запись байта FFh - Ошибка"});
+  EXPECT_EQ(tab.result->text(), "Память неисправна");
+  EXPECT_TRUE(Protocol(w).contains("6. Тест памяти.\r\nстраница   10: запись байта FFh - Ошибка\r\n"
+                                   "Память неисправна\r\n\r\n"))
+      << Protocol(w).toStdString();
+}
+
 // A frame for the last page with a byte other than FFh is one more line; the next one
 // for it with FFh ends the test.
 TEST_F(MemoryTestWindow, OnlyTheLastPageWrittenWithFFhEndsIt) {
@@ -184,7 +206,7 @@ TEST_F(MemoryTestWindow, OnlyTheLastPageWrittenWithFFhEndsIt) {
   sim->sendFrame(Step(1023, 0xAA));
   ASSERT_TRUE(WaitServing([&] { return Lines(tab).size() == 2; }, 3000));
   EXPECT_EQ(Lines(tab).back(), "страница 1023: запись байта AAh - OK");
-  EXPECT_EQ(TestState, tsMemory);
+  EXPECT_EQ(main->Session.State, tsMemory);
   EXPECT_EQ(tab.result->text(), "");
   EXPECT_EQ(tab.progress->value(), 1023);
   EXPECT_FALSE(tab.start->isEnabled());
@@ -209,7 +231,7 @@ TEST_F(MemoryTestWindow, EachFrameBeforeAPauseIsShownAtOnce) {
     ASSERT_TRUE(WaitInEventLoop([&] { return Lines(tab).size() == page + 1; }, 1000)) << "page " << page;
   }
   EXPECT_EQ(Lines(tab).back(), "страница  100: запись байта FFh - OK");
-  EXPECT_EQ(TestState, tsMemory);
+  EXPECT_EQ(main->Session.State, tsMemory);
 }
 
 // The device falls silent midway. Its last frame is shown at once; 5 s later (on the test's clock) the test is
@@ -229,7 +251,7 @@ TEST_F(MemoryTestWindow, SilenceMidwayInterruptsItAfterFiveSeconds) {
     ASSERT_TRUE(WaitServing([&] { return Lines(tab).size() == 301; }, 5000));
     EXPECT_EQ(Lines(tab).back(), "страница  300: запись байта FFh - OK");
     EXPECT_EQ(tab.progress->value(), 300);
-    const TDateTime lastFrame = LastFrameTime;
+    const TDateTime lastFrame = main->Session.LastFrameTime;
     EXPECT_EQ(lastFrame, now);
     CurrentDevice.BadPackets = 0;
     boxes.clear();
@@ -242,7 +264,7 @@ TEST_F(MemoryTestWindow, SilenceMidwayInterruptsItAfterFiveSeconds) {
     now = lastFrame + 5001 / MsPerDay;
     w.Timer2Timer();
     w.Timer2Timer();
-    EXPECT_EQ(TestState, tsNone);
+    EXPECT_EQ(main->Session.State, tsNone);
     EXPECT_EQ(tab.result->text(), "Тест прерван");
     EXPECT_EQ(BoxesSaying("Нет связи с прибором"), 1);
     EXPECT_EQ(boxes.size(), 1u);
@@ -262,7 +284,7 @@ TEST_F(MemoryTestWindow, AFailedStartLeavesTheTabAlone) {
   const Tab tab = Started(w, 1);
   EXPECT_EQ(BoxesSaying("Ошибка при передаче данных"), 1);
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   EXPECT_FALSE(TFMain::Started(tab.sheet));
   EXPECT_TRUE(tab.start->isEnabled());
   EXPECT_FALSE(Locked(tab));

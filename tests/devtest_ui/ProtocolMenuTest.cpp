@@ -83,7 +83,7 @@ TEST_F(ProtocolMenu, PrintsEveryLineInAFixedPitch) {
   device.DeviceNumber = 1234;
   TTestResults results;
   for (int page = 0; page < 120; ++page) // a memory test with many failing pages
-    results.Memory.Lines << QString("страница %1: запись байта 07h - Ошибка").arg(page, 4);
+    results.Memory.FailedLines << QString("страница %1: запись байта 07h - Ошибка").arg(page, 4);
   results.Memory.Run = true;
   results.Memory.Verdict = "Память неисправна";
   const QStringList lines = ProtocolText(device, results, "05.03.2009 07:08:09").split("\r\n");

@@ -32,7 +32,7 @@ protected:
     EXPECT_TRUE(DeviceConnected);
     w.Timer1->stop();
     w.Timer2->setInterval(int(std::chrono::milliseconds(24h).count()));
-    w.TestNow = [this] { return now; };
+    w.Session.Clock = [this] { return now; };
     return w;
   }
 
@@ -129,7 +129,7 @@ TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
   // Memory: every page written, two of them reported failed; the run waits for the end.
   w.PageControl2->setCurrentWidget(w.TabSheet5);
   w.ButtonMemoryStart->click();
-  ASSERT_TRUE(WaitServing([&] { return TestState == tsNone; }, 20000));
+  ASSERT_TRUE(WaitServing([&] { return main->Session.State == tsNone; }, 20000));
   ASSERT_EQ(w.StaticTextMemoryRes->text(), "Память неисправна");
 
   // Converter: one frame of samples, judged in limits (which stops the frames).
@@ -144,8 +144,8 @@ TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
   DeviceSends(SimThermometerFrame(device), [&] { return !w.StaticTextTermo->text().isEmpty(); });
   w.CheckBoxTermoRes->click();
 
-  ASSERT_EQ(TestsModeOn, 1);
-  ASSERT_EQ(TestState, tsNone);
+  ASSERT_TRUE(main->Session.ModeOn);
+  ASSERT_EQ(main->Session.State, tsNone);
   EXPECT_TRUE(sim->state().ownStreams.empty());
   CountersMatchTheLine();
   const QByteArray written = WrittenProtocol(w);
@@ -161,7 +161,7 @@ TEST_F(ScriptedRun, UnitWholeRun) {
   // Memory: all 4093 pages sound.
   w.PageControl1->setCurrentWidget(w.TabSheet1);
   w.ButtonMemoryStart1->click();
-  ASSERT_TRUE(WaitServing([&] { return TestState == tsNone; }, 30000));
+  ASSERT_TRUE(WaitServing([&] { return main->Session.State == tsNone; }, 30000));
   ASSERT_EQ(w.StaticTextMemoryRes1->text(), "Память исправна");
 
   // LEDs: green on, red on, green off; the operator saw each.
@@ -171,7 +171,7 @@ TEST_F(ScriptedRun, UnitWholeRun) {
   EXPECT_EQ(sim->state().ledBits, 1);
   w.CheckBoxLampResult->click();
 
-  ASSERT_EQ(TestsModeOn, 1);
+  ASSERT_TRUE(main->Session.ModeOn);
   CountersMatchTheLine();
   const QByteArray written = WrittenProtocol(w);
   EXPECT_EQ(written, Golden("trmd-run.txt")) << written.toStdString();

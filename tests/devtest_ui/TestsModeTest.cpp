@@ -55,7 +55,7 @@ protected:
     return WireFrame(payload);
   }
 
-  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.CollectTestResults(), "STAMP"); }
+  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.Session.Results(), "STAMP"); }
 
   DeviceSimulator *sim = nullptr;
 };
@@ -66,7 +66,7 @@ TEST_F(TestsMode, OnWithAnIndicatorBlanksItAndCountsTheLinkFromThere) {
   const int narrow = w.centralWidget()->width();
   w.BitBtnStartTestMode->click();
 
-  EXPECT_EQ(TestsModeOn, 1);
+  EXPECT_TRUE(main->Session.ModeOn);
   EXPECT_EQ(LastWireFrame(), (Bytes{0xC0, 0x00, 0x33, 0xD2, 0x04, 0x00, 0x05, 0x00, 0, 0, 0, 0, 0, 0x40, 0xC0}));
   EXPECT_TRUE(w.PanelTest->isVisibleTo(&w));
   EXPECT_TRUE(w.PageControl2->isVisibleTo(&w));
@@ -85,7 +85,7 @@ TEST_F(TestsMode, OnWithAnIndicatorBlanksItAndCountsTheLinkFromThere) {
   EXPECT_EQ(protocol.count("не проводился"), 8) << protocol.toStdString();
 
   w.MenuDeviceTestStart->trigger(); // F2: off again
-  EXPECT_EQ(TestsModeOn, 0);
+  EXPECT_FALSE(main->Session.ModeOn);
   EXPECT_FALSE(w.PanelTest->isVisibleTo(&w));
   EXPECT_EQ(w.centralWidget()->width(), narrow);
   EXPECT_EQ(w.BitBtnStartTestMode->text(), "Тесты >>");
@@ -106,7 +106,7 @@ TEST_F(TestsMode, OnWithAUnitSwitchesItsLedsOff) {
   // The LED test: each press toggles its LED on the device; leaving the tab puts both out.
   w.PageControl1->setCurrentWidget(w.TabSheet9);
   w.ButtonLampPusk->click();
-  EXPECT_EQ(TestState, tsLeds);
+  EXPECT_EQ(main->Session.State, tsLeds);
   EXPECT_TRUE(TFMain::Started(w.TabSheet9));
   QTest::mouseClick(w.ShapeLampGreen, Qt::LeftButton);
   EXPECT_EQ(sim->state().ledBits, 2);
@@ -116,7 +116,7 @@ TEST_F(TestsMode, OnWithAUnitSwitchesItsLedsOff) {
   EXPECT_EQ(w.ShapeLampRed->accessibleDescription(), "горит");
   w.PageControl1->setCurrentWidget(w.TabSheet1);
   EXPECT_EQ(sim->state().ledBits, 0);
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   EXPECT_FALSE(w.ShapeLampGreen->Lit());
 }
 
@@ -124,7 +124,7 @@ TEST_F(TestsMode, SegmentShapesSendTheBitsTheirTagsName) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
   w.ButtonStartInd->click();
-  EXPECT_EQ(TestState, tsIndicator);
+  EXPECT_EQ(main->Session.State, tsIndicator);
   EXPECT_TRUE(TFMain::Started(w.TabSheet2));
   EXPECT_TRUE(w.Panel2->isVisibleTo(w.TabSheet2));
   ASSERT_EQ(w.IndicatorShapes.size(), 34u);
@@ -145,6 +145,90 @@ TEST_F(TestsMode, SegmentShapesSendTheBitsTheirTagsName) {
   EXPECT_TRUE(Protocol(w).contains("2. Тест индикаторов.\r\nИндикация исправна.\r\n"));
 }
 
+namespace {
+// What the window shows of the indicator and the LEDs, read off the shapes.
+TIndication PaintedSegments(TFMain &w) {
+  TIndication bytes{};
+  for (const auto &[tag, shape] : w.IndicatorShapes)
+    if (shape->Lit()) ToggleIndicatorBit(bytes, tag);
+  return bytes;
+}
+std::uint8_t PaintedLeds(TFMain &w) {
+  return std::uint8_t((w.ShapeLampGreen->Lit() ? 2 : 0) | (w.ShapeLampRed->Lit() ? 1 : 0));
+}
+} // namespace
+
+// Two clicks 150 ms apart, the device answering each 0x33 after 600 ms: the second
+// comes while the first waits for its answer. The window never shows a segment the
+// device was not sent, and the device gets both once the wait is over.
+TEST_F(TestsMode, SegmentClickedDuringAWaitIsShownAsTheDeviceHasIt) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.ButtonStartInd->click();
+  sim->setReplyFor(SimReply::Delayed(600ms), 60s, 0x33);
+  TIndication paintedThen{0xFF}, deviceThen{};
+  QTimer::singleShot(150, [&] {
+    QTest::mouseClick(w.IndicatorShapes.at(43), Qt::LeftButton);
+    paintedThen = PaintedSegments(w);
+    deviceThen = sim->state().indication;
+  });
+  QTest::mouseClick(w.IndicatorShapes.at(11), Qt::LeftButton);
+  EXPECT_EQ(paintedThen, deviceThen);
+  EXPECT_EQ(deviceThen, (TIndication{0x01, 0, 0, 0, 0}));
+  ASSERT_TRUE(WaitServing([&] { return !RequestBusy && !w.Session.Deferred.Pending(); }, 5000));
+  EXPECT_EQ(sim->state().indication, (TIndication{0x01, 0, 0, 0x04, 0}));
+  EXPECT_EQ(PaintedSegments(w), sim->state().indication);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The LEDs of a ТРМД the same way (0x3B answered after 300 ms, clicks 100 ms apart).
+TEST_F(TestsMode, LedClickedDuringAWaitIsShownAsTheDeviceHasIt) {
+  TFMain &w = Connected(Unit(77, {{3, 0x00}}));
+  w.BitBtnStartTestMode->click();
+  w.PageControl1->setCurrentWidget(w.TabSheet9);
+  w.ButtonLampPusk->click();
+  sim->setReplyFor(SimReply::Delayed(300ms), 60s, 0x3B);
+  std::uint8_t paintedThen = 0xFF, deviceThen = 0;
+  QTimer::singleShot(100, [&] {
+    QTest::mouseClick(w.ShapeLampRed, Qt::LeftButton);
+    paintedThen = PaintedLeds(w);
+    deviceThen = sim->state().ledBits;
+  });
+  QTest::mouseClick(w.ShapeLampGreen, Qt::LeftButton);
+  EXPECT_EQ(paintedThen, deviceThen);
+  EXPECT_EQ(deviceThen, 2);
+  ASSERT_TRUE(WaitServing([&] { return !RequestBusy && !w.Session.Deferred.Pending(); }, 5000));
+  EXPECT_EQ(sim->state().ledBits, 3);
+  EXPECT_EQ(PaintedLeds(w), sim->state().ledBits);
+}
+
+// A relay switch asked for while the clock test's poll waits goes out once the poll
+// is over; so does a start of the RTC RAM test.
+TEST_F(TestsMode, CommandsAskedForDuringAWaitFollowIt) {
+  TFMain &w = Connected(TestModeIndicator(1234));
+  w.BitBtnStartTestMode->click();
+  w.ButtonReleStart->click();
+  w.Timer2->stop();
+  sim->queueReply(SimReply::Delayed(250ms));
+  QTimer::singleShot(100, [&] {
+    w.ButtonReleOn->click();
+    w.ButtonRAMStart->click();
+  });
+  TDateTime other = 0;
+  ASSERT_EQ(ReadDeviceClock(CurrentDevice, other, false), lrOk);
+  EXPECT_FALSE(sim->state().relayOn);
+  EXPECT_FALSE(TFMain::Started(w.TabSheet8)); // nothing of it shown yet
+  ASSERT_TRUE(WaitServing([&] { return !w.Session.Deferred.Pending() && !RequestBusy; }, 5000));
+  EXPECT_TRUE(sim->state().relayOn);
+  EXPECT_TRUE(TFMain::Started(w.TabSheet8));
+  EXPECT_EQ(w.StaticTextRAMResult->text(), "ОЗУ RTC исправно");
+  const std::vector<SimRequest> sent = sim->requests();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[sent.size() - 3].command(), 0x01);
+  EXPECT_EQ(sent[sent.size() - 2].command(), 0x34);
+  EXPECT_EQ(sent[sent.size() - 1].command(), 0x38);
+}
+
 TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
@@ -154,8 +238,8 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   };
 
   w.ButtonTimeStartClick();
-  EXPECT_EQ(TestState, tsClock);
-  EXPECT_EQ(ClockRunState, crsStarted);
+  EXPECT_EQ(main->Session.State, tsClock);
+  EXPECT_EQ(main->Session.DeviceClock.RunState, crsStarted);
   EXPECT_TRUE(w.Timer2->isActive()); // the command started it again
   w.Timer2->stop();
   EXPECT_EQ(sim->requests().back().payload, (Bytes{0x37, 0xD2, 0x04, 0, 0x01, 0, 0x01}));
@@ -191,7 +275,7 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   // Stopped by the test: standing is right, and the first poll after the command judges nothing.
   w.ButtonTimeOff->click();
   w.Timer2->stop();
-  EXPECT_EQ(ClockRunState, crsStopped);
+  EXPECT_EQ(main->Session.DeviceClock.RunState, crsStopped);
   EXPECT_TRUE(sim->state().clockStoppedAt.has_value());
   w.Timer2Timer();
   EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы не исправны");
@@ -207,7 +291,7 @@ TEST_F(TestsMode, RtcRamFailuresGoIntoTheProtocol) {
   const bool timerWasOn = w.Timer2->isActive();
   w.ButtonRAMStart->click();
   EXPECT_EQ(w.Timer2->isActive(), timerWasOn); // left as it was
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   EXPECT_EQ(w.MemoRAMResult->toPlainText(), "Запись байта 55h - ОК\nЗапись байта AAh - Ошибка\n"
                                             "Запись байта 00h - ОК\nЗапись байта FFh - Ошибка");
   EXPECT_EQ(w.StaticTextRAMResult->text(), "ОЗУ RTC не исправно");
@@ -227,7 +311,7 @@ TEST_F(TestsMode, RelaySwitchesOnTheDevice) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
   w.ButtonReleStart->click();
-  EXPECT_EQ(TestState, tsRelay);
+  EXPECT_EQ(main->Session.State, tsRelay);
   EXPECT_TRUE(w.ButtonReleOn->isVisibleTo(w.TabSheet4));
   w.ButtonReleOn->click();
   EXPECT_TRUE(sim->state().relayOn);
@@ -253,8 +337,8 @@ TEST_F(TestsMode, ResetKeepsWhatItMustAndForgetsTheRest) {
   w.CheckBoxReleOn->setChecked(true);
 
   w.ButtonClear->click();
-  EXPECT_EQ(TestState, tsNone);
-  EXPECT_EQ(ClockRunState, crsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
+  EXPECT_EQ(main->Session.DeviceClock.RunState, crsNone);
   EXPECT_FALSE(w.Timer2->isActive());
   for (QWidget *sheet : {w.TabSheet2, w.TabSheet3, w.TabSheet8, w.TabSheet4}) EXPECT_FALSE(TFMain::Started(sheet));
   EXPECT_FALSE(w.CheckBoxIndOk->isChecked());
@@ -273,16 +357,16 @@ TEST_F(TestsMode, ResetKeepsWhatItMustAndForgetsTheRest) {
 TEST_F(TestsMode, MemoryTestLocksTestsModeResetAndDisconnect) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
-  TestState = tsMemory;
+  main->Session.State = tsMemory;
   boxes.clear();
   w.BitBtnStartTestMode->click();
   w.ButtonClear->click();
   w.ButtonDeconnect->click();
   EXPECT_EQ(BoxesSaying("Дождитесь окончания теста памяти"), 3);
-  EXPECT_EQ(TestsModeOn, 1);
-  EXPECT_EQ(TestState, tsMemory);
+  EXPECT_TRUE(main->Session.ModeOn);
+  EXPECT_EQ(main->Session.State, tsMemory);
   EXPECT_TRUE(DeviceConnected);
-  TestState = tsNone;
+  main->Session.State = tsNone;
 }
 
 // Every test tab of either kind, and the tick of every test run, are in view at once in
@@ -375,11 +459,11 @@ TEST_F(TestsMode, ATabIsChosenByClickKeyboardAndAssistiveTool) {
     ASSERT_EQ(w.PageControl2->currentWidget(), w.TabSheet6);
     EXPECT_TRUE(w.TabSheet6->isVisible());
     w.ButtonADCStart->click();
-    ASSERT_EQ(TestState, tsConverter);
+    ASSERT_EQ(main->Session.State, tsConverter);
     sim->clearRequests();
     choose(converter - 1);
     EXPECT_EQ(w.PageControl2->currentWidget(), w.TabSheet5);
-    EXPECT_EQ(TestState, tsNone);
+    EXPECT_EQ(main->Session.State, tsNone);
     EXPECT_EQ(sim->requests().front().payload, (Bytes{0x39, 0xD2, 0x04, 0x00, 0x01, 0x00, 0x00}));
   }
 }
@@ -392,10 +476,10 @@ TEST_F(TestsMode, NoOtherTabIsChosenWhileTheMemoryTestRuns) {
   TFMain &w = Connected(device);
   w.show();
   w.BitBtnStartTestMode->click();
-  w.TestNow = [] { return 40000.5; }; // no silence ends it
+  w.Session.Clock = [] { return 40000.5; }; // no silence ends it
   w.PageControl2->setCurrentWidget(w.TabSheet5);
   w.ButtonMemoryStart->click();
-  ASSERT_EQ(TestState, tsMemory);
+  ASSERT_EQ(main->Session.State, tsMemory);
   TMultiLineTabBar *bar = w.PageControl2->tabBar();
   const int memory = w.PageControl2->indexOf(w.TabSheet5);
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
@@ -407,8 +491,8 @@ TEST_F(TestsMode, NoOtherTabIsChosenWhileTheMemoryTestRuns) {
     EXPECT_EQ(tabs->child(i)->state().disabled, i != memory) << i;
   }
   EXPECT_EQ(w.PageControl2->currentIndex(), memory);
-  EXPECT_EQ(TestState, tsMemory);
-  TestState = tsNone;
+  EXPECT_EQ(main->Session.State, tsMemory);
+  main->Session.State = tsNone;
 }
 
 // The test timer goes by the time the test sets: a silent streamed test ends after
@@ -417,19 +501,19 @@ TEST_F(TestsMode, SilentStreamEndsAfterItsLimit) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
   TDateTime now = 40000.5;
-  w.TestNow = [&now] { return now; };
-  LastFrameTime = now;
-  TestState = tsMemory;
+  w.Session.Clock = [&now] { return now; };
+  main->Session.LastFrameTime = now;
+  main->Session.State = tsMemory;
   CurrentDevice.BadPackets = 0;
   boxes.clear();
 
   now += 5000 / 86400000.0;
   w.Timer2Timer();
-  EXPECT_EQ(TestState, tsMemory);
+  EXPECT_EQ(main->Session.State, tsMemory);
   EXPECT_TRUE(boxes.empty());
   now += 2 / 86400000.0;
   w.Timer2Timer();
-  EXPECT_EQ(TestState, tsNone);
+  EXPECT_EQ(main->Session.State, tsNone);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Нет связи с прибором");
   EXPECT_EQ(boxes[0].caption, "Ошибка");
@@ -445,14 +529,14 @@ TEST_F(TestsMode, ErrorFrameCountsABadPacket) {
   w.BitBtnStartTestMode->click();
   w.Timer2->stop();
   TDateTime now = 40000.5;
-  w.TestNow = [&now] { return now; };
+  w.Session.Clock = [&now] { return now; };
   CurrentDevice.BadPackets = 0;
-  MemoryErrorCount = 0;
+  main->Session.Memory.Failures = 0;
   sim->sendFrame({0x76, 0xD2, 0x04, 0x00, 0x04, 0x00, 0x01, 0x00, 0xFF, 0x00});
   sim->sendFrame({0x0C, 0xD2, 0x04, 0x00, 0x00, 0x00}); // a converter frame, no converter test
   ASSERT_TRUE(WaitServing([] { return CurrentDevice.BadPackets == 1; }, 3000));
-  EXPECT_EQ(MemoryErrorCount, 2);
-  EXPECT_EQ(LastFrameTime, now);
+  EXPECT_EQ(main->Session.Memory.Failures, 2);
+  EXPECT_EQ(main->Session.LastFrameTime, now);
   EXPECT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= 2 * 12; }, 3000));
   EXPECT_EQ(CurrentDevice.BadPackets, 1);
 }

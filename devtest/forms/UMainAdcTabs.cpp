@@ -1,16 +1,12 @@
 // The converter and thermometer tabs of a ВСК-4М: each start makes the device send its
 // frames on its own, at the converter tab's interval, until a stop, a silence or the
-// reset; the receive handler hands the frames over.
+// reset; the session takes the frames into its records, drawn here.
 #include "UMain.h"
 
-#include "AdcTests.h"
-#include "DevtestCommands.h"
 #include "LinkState.h"
 #include "SpinEdit.h"
 #include "FormControls.h"
-#include "TestState.h"
 #include "ValueLabel.h"
-#include "WaitCursor.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,78 +73,50 @@ void TFMain::BindAdcTestHandlers() {
   connect(CheckBoxTermoRes, &QCheckBox::toggled, this, &TFMain::CheckBoxTermoResClick);
 }
 
-// ---- Commands ----------------------------------------------------------------------
-
-// The test timer rests while the command waits; a failure shows the link-error box.
-int TFMain::ConverterCommand(int interval) {
-  TWaitCursor hourglass;
-  Timer2->stop();
-  const int result = SendConverterInterval(CurrentDevice, interval);
-  if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
-  Timer2->start();
-  return result;
-}
-
-int TFMain::ThermometerCommand(int interval) {
-  TWaitCursor hourglass;
-  Timer2->stop();
-  const int result = SendThermometerInterval(CurrentDevice, interval);
-  if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
-  Timer2->start();
-  return result;
-}
-
 // ---- Converter ---------------------------------------------------------------------
 
 void TFMain::ButtonADCStartClick() {
-  if (ConverterCommand(CSpinEditIntervalADC->Value()) != 0) return;
-  TestState = tsConverter;
+  if (Session.Deferred.Defer([this] { ButtonADCStartClick(); })) return;
+  if (RunTestCommand([this] { return Session.StartConverter(CurrentDevice, CSpinEditIntervalADC->Value()); }) != 0)
+    return;
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxADCOK, StaticTextADC, StaticTextADCRes, StaticText5, LabelADC,
                                                      CSpinEditIntervalADC, ButtonIntervalADC, ButtonStopADC})
     w->show();
-  SetStarted(TabSheet6, true);
-  LastFrameTime = TestNow();
+  DrawRecords();
 }
 
 // Also starts frames that a stop ended.
 void TFMain::ButtonIntervalADCClick() {
-  if (ConverterCommand(CSpinEditIntervalADC->Value()) != 0) return;
-  TestState = tsConverter;
-  LastFrameTime = TestNow();
+  if (Session.Deferred.Defer([this] { ButtonIntervalADCClick(); })) return;
+  RunTestCommand([this] { return Session.ChangeConverterInterval(CurrentDevice, CSpinEditIntervalADC->Value()); });
 }
 
 // A stop that fails leaves the test running: the timer still watches its frames.
 void TFMain::ButtonStopADCClick() {
-  if (ConverterCommand(0) == 0) TestState = tsNone;
+  if (Session.Deferred.Defer([this] { ButtonStopADCClick(); })) return;
+  RunTestCommand([this] { return Session.StopConverter(CurrentDevice); });
 }
 
 // The operator's verdict, either way, ends the frames.
 void TFMain::CheckBoxADCOKClick() { ButtonStopADC->click(); }
 
-void TFMain::ConverterFrame(const TFrameBuffer &frame) {
-  const TConverterReading reading = ConverterReading(frame);
-  StaticTextADC->setText(reading.Samples);
-  StaticTextADCRes->setText(reading.Current);
-}
-
 // ---- Thermometer chip --------------------------------------------------------------
 
 void TFMain::ButtonTermoStartClick() {
-  if (ThermometerCommand(CSpinEditIntervalADC->Value()) != 0) return;
-  TestState = tsThermometer;
+  if (Session.Deferred.Defer([this] { ButtonTermoStartClick(); })) return;
+  if (RunTestCommand([this] { return Session.StartThermometer(CurrentDevice, CSpinEditIntervalADC->Value()); }) != 0)
+    return;
   StaticTextTermo->show();
   ButtonTermoStop->show();
   CheckBoxTermoRes->show();
-  SetStarted(TabSheet7, true);
-  LastFrameTime = TestNow();
+  DrawRecords();
 }
 
 void TFMain::ButtonTermoStopClick() {
-  if (ThermometerCommand(0) == 0) TestState = tsNone;
+  if (Session.Deferred.Defer([this] { ButtonTermoStopClick(); })) return;
+  RunTestCommand([this] { return Session.StopThermometer(CurrentDevice); });
 }
 
 void TFMain::CheckBoxTermoResClick() { ButtonTermoStop->click(); }
-
-void TFMain::ThermometerFrame(const TFrameBuffer &frame) { StaticTextTermo->setText(ThermometerText(frame)); }
 
 } // namespace devtest

@@ -1,13 +1,11 @@
 // The tests on the tabs that need no stream: the indicator, the device clock, the RTC
-// RAM, the relay and the LEDs of a ТРМД.
+// RAM, the relay and the LEDs of a ТРМД. A command asked for while another request
+// waits goes out once that wait is over; a segment or LED is painted as the device
+// received it.
 #include "UMain.h"
 
-#include "DevtestCommands.h"
 #include "LinkState.h"
-#include "TestCommands.h"
-#include "TestRules.h"
 #include "TestShape.h"
-#include "TestState.h"
 #include "ValueLabel.h"
 #include "WaitCursor.h"
 
@@ -21,11 +19,6 @@ namespace devtest {
 namespace {
 const QColor Lit(Qt::red);
 const QColor LitGreen(0x00, 0xFF, 0x00); // lime
-
-// A failed test command: the link-error box, caption "Ошибка".
-void ReportFailure(int result) {
-  if (result != 0) ShowLinkError(QStringLiteral("Ошибка"), result);
-}
 } // namespace
 
 // ---- Indicator segments ----------------------------------------------------------
@@ -34,41 +27,41 @@ void TFMain::ButtonStartIndClick() {
   CheckBoxIndOk->show();
   Memo1->show();
   Panel2->show();
-  TestState = tsIndicator;
-  IndicationBytes = {};
-  PaintSegments();
+  Session.StartIndicatorTest();
+  DrawRecords();
   SendIndication();
-  SetStarted(TabSheet2, true);
-  CheckBoxIndOk->setChecked(false);
 }
 
 void TFMain::Shape11MouseDown(int tag) {
-  ToggleIndicatorBit(IndicationBytes, tag);
-  PaintSegments();
+  Session.Indicator.Segments.Change([tag](TIndication &bytes) { ToggleIndicatorBit(bytes, tag); });
   SendIndication();
 }
 
 void TFMain::PaintSegments() {
   const QColor dark = palette().color(QPalette::Button);
+  const TIndication &shown = Session.Indicator.Segments.Shown();
   for (auto &[tag, shape] : IndicatorShapes) {
-    const bool lit = IndicatorBitSet(IndicationBytes, tag);
+    const bool lit = IndicatorBitSet(shown, tag);
     shape->Paint(lit ? Lit : dark, lit);
   }
 }
 
 // Leaves the test timer as it finds it: it has no work in the indicator test.
-void TFMain::SendIndication() { ReportFailure(devtest::SendIndication(CurrentDevice, IndicationBytes)); }
+void TFMain::SendIndication() {
+  if (Session.Deferred.Defer([this] { SendIndication(); })) return;
+  Session.SendIndication(CurrentDevice, [this] { PaintSegments(); });
+  PaintSegments();
+}
 
 // ---- Device clock ------------------------------------------------------------------
 
 void TFMain::ButtonTimeStartClick() {
-  TestState = tsClock;
+  Session.StartClockTest();
   StaticTextTestTime->show();
   ButtonTimeOn->show();
   ButtonTimeOff->show();
-  SetStarted(TabSheet3, true);
   StaticTextTestTimeRes->show();
-  StaticTextTestTimeRes->setText(QString());
+  DrawRecords();
   ButtonTimeOn->click();
 }
 
@@ -76,53 +69,36 @@ void TFMain::ButtonTimeOnClick() { ClockRunCommand(true); }
 void TFMain::ButtonTimeOffClick() { ClockRunCommand(false); }
 
 void TFMain::ClockRunCommand(bool run) {
-  TWaitCursor hourglass;
-  Timer2->stop();
-  const int result = SwitchDeviceClock(CurrentDevice, run);
-  if (result == 0) {
-    PrevClockReading = 0;
-    ClockRunState = run ? crsStarted : crsStopped;
-  }
-  ReportFailure(result);
-  Timer2->start();
+  if (Session.Deferred.Defer([this, run] { ClockRunCommand(run); })) return;
+  RunTestCommand([this, run] { return Session.SwitchClock(CurrentDevice, run); });
 }
 
 // ---- RTC RAM -----------------------------------------------------------------------
 
+// Leaves the test timer as it finds it: it has no work meanwhile.
 void TFMain::ButtonRAMStartClick() {
+  if (Session.Deferred.Defer([this] { ButtonRAMStartClick(); })) return;
   TWaitCursor hourglass;
-  SetStarted(TabSheet8, true);
   MemoRAMResult->show();
-  MemoRAMResult->clear();
-  TRtcRamOutcome outcome;
-  const int result = RunRtcRamTest(CurrentDevice, outcome);
-  if (result != 0) {
-    ReportFailure(result);
-    return;
-  }
-  for (const QString &line : outcome.Lines) MemoRAMResult->appendPlainText(line);
-  StaticTextRAMResult->setText(outcome.Verdict);
+  Session.RunRtcRam(CurrentDevice, [this] { DrawRecords(); });
+  DrawRecords();
 }
 
 // ---- Relay -------------------------------------------------------------------------
 
 void TFMain::ButtonReleStartClick() {
-  TestState = tsRelay;
+  Session.StartRelayTest();
   for (QWidget *w : std::initializer_list<QWidget *>{Memo2, ButtonReleOn, ButtonReleOff, CheckBoxReleOn, CheckBoxReleOff})
     w->show();
-  SetStarted(TabSheet4, true);
-  CheckBoxReleOn->setChecked(false);
-  CheckBoxReleOff->setChecked(false);
+  DrawRecords();
 }
 
 void TFMain::ButtonReleOnClick() { RelayCommand(true); }
 void TFMain::ButtonReleOffClick() { RelayCommand(false); }
 
 void TFMain::RelayCommand(bool on) {
-  TWaitCursor hourglass;
-  Timer2->stop();
-  ReportFailure(SwitchRelay(CurrentDevice, on));
-  Timer2->start();
+  if (Session.Deferred.Defer([this, on] { RelayCommand(on); })) return;
+  RunTestCommand([this, on] { return Session.SwitchRelay(CurrentDevice, on); });
 }
 
 // ---- LEDs of a ТРМД ----------------------------------------------------------------
@@ -131,24 +107,28 @@ void TFMain::ButtonLampPuskClick() {
   ShapeLampGreen->show();
   ShapeLampRed->show();
   CheckBoxLampResult->show();
-  TestState = tsLeds;
-  SetStarted(TabSheet9, true);
-  LedBits = 0;
-  PaintLamps();
-  WriteLedBits(CurrentDevice, 0);
+  Session.StartLedTest();
+  DrawRecords();
+  SendLedBits();
 }
 
 void TFMain::ShapeLampGreenMouseDown(int tag) {
-  LedBits ^= std::uint8_t(1u << tag);
-  PaintLamps();
-  WriteLedBits(CurrentDevice, LedBits);
+  Session.Leds.Bits.Change([tag](std::uint8_t &bits) { bits ^= std::uint8_t(1u << tag); });
+  SendLedBits();
 }
 
 void TFMain::PaintLamps() {
   const QColor dark = palette().color(QPalette::Button);
-  const bool green = (LedBits & 2) != 0, red = (LedBits & 1) != 0;
+  const std::uint8_t bits = Session.Leds.Bits.Shown();
+  const bool green = (bits & 2) != 0, red = (bits & 1) != 0;
   ShapeLampGreen->Paint(green ? LitGreen : dark, green);
   ShapeLampRed->Paint(red ? Lit : dark, red);
+}
+
+void TFMain::SendLedBits() {
+  if (Session.Deferred.Defer([this] { SendLedBits(); })) return;
+  Session.SendLeds(CurrentDevice, [this] { PaintLamps(); });
+  PaintLamps();
 }
 
 } // namespace devtest
