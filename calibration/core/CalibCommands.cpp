@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 
 namespace calibration {
 
@@ -19,7 +19,7 @@ int SendWord(TDeviceInfo &device, std::uint8_t command, std::int16_t value) {
   return Send(device, command, data, 2);
 }
 
-int AnswerWord(int k) { return AnswerDataByte(LinkAnswer, 2 * k) | AnswerDataByte(LinkAnswer, 2 * k + 1) << 8; }
+int AnswerWord(int k) { return AnswerDataByte(Link().LinkAnswer, 2 * k) | AnswerDataByte(Link().LinkAnswer, 2 * k + 1) << 8; }
 } // namespace
 
 int StartCalibration(TDeviceInfo &device) { return Send(device, 0x14); }

@@ -1,7 +1,7 @@
 #pragma once
 // The calibration program's device commands. Each builds its request in LinkRequest
 // with the record's device number, sends it through the main window's port
-// (MainPort()) with a 500 ms wait and up to three tries, shows nothing and returns the
+// (the link session's Port) with a 500 ms wait and up to three tries, shows nothing and returns the
 // link result code; showing the error is the caller's choice.
 //
 //   0x14 StartCalibration       the device enters calibration mode and sends frames on its own

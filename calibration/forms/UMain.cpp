@@ -9,7 +9,7 @@
 #include "CommandLine.h"
 #include "Connection.h"
 #include "DebugArgument.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
@@ -64,7 +64,7 @@ TFMain::~TFMain() {
   shortcutFilter_.reset();
   Timer1->stop();
   FormDestroy();
-  if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
+  if (Link().Port == ComPort1.get()) Link().Port = nullptr;
 }
 
 void TFMain::FormCreate() {
@@ -77,18 +77,18 @@ void TFMain::FormCreate() {
   });
 
   // 2.
-  FoundDevices.clear();
+  Link().FoundDevices.clear();
 
   // 3. Debug mode; the log is the viewer's.
-  DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
-  if (DebugMode) {
+  Link().DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
+  if (Link().DebugMode) {
     traceLog_ = std::make_unique<DebugPrint>(false, CalibrationLogName);
     setWindowTitle(windowTitle() + "(debug)");
   }
 
   // 4. Fit the window to the screen.
   TFormBounds bounds = CurrentBounds();
-  FitFormToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
+  FitFormToScreen(bounds, Link().InfoTop, Link().InfoLeft, ScreenSize());
   ApplyBounds(bounds);
 
   // 5. The grid's headings and row numbers.
@@ -105,8 +105,8 @@ void TFMain::FormCreate() {
   Run = NewCalibRun();
 
   // 7. Nothing to do with a device before connecting.
-  DeviceConnected = false;
-  CurrentDevice = TDeviceInfo{};
+  Link().DeviceConnected = false;
+  Link().CurrentDevice = TDeviceInfo{};
   for (QAction *item : {MenuManagerInit, MenuManagerAddPoint, MenuManagerDelPoint, MenuManagerLimit,
                         MenuManagerReadCalibr})
     item->setEnabled(false);
@@ -119,7 +119,7 @@ void TFMain::FormCreate() {
 void TFMain::FormDestroy() {
   WriteCalibrationIni(CalibrationIniPath(), Settings, CurrentBounds());
   CloseLinkAtExit(*ComPort1);
-  FoundDevices.clear();
+  Link().FoundDevices.clear();
   traceLog_.reset(); // the writer puts what is queued into the log before it ends
 }
 
@@ -200,10 +200,10 @@ void TFMain::Edit1Change() { Settings.LimitPress = LimitPressFromText(Edit1->tex
 // ---- The watchdog --------------------------------------------------------------
 
 void TFMain::Timer1Timer() {
-  if (!DeviceConnected) return;
+  if (!Link().DeviceConnected) return;
   Timer1->stop();
   // Only the values are blanked: this program never takes the link for idle.
-  if (LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, CurrentDevice.DeviceKind, false, RequestBusy, false).BlankLiveValues)
+  if (LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, Link().CurrentDevice.DeviceKind, false, Link().RequestBusy, false).BlankLiveValues)
     for (QLabel *value : {StaticText1, StaticText2, StaticText5, StaticText6}) value->clear();
   Timer1->start();
 }

@@ -8,7 +8,7 @@
 #include "CommPort.h"
 #include "Connection.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "StatusBar.h"
@@ -38,7 +38,7 @@ void TFMain::MenuManagerConnectClick() {
   Timer1->stop();
   {
     TWaitCursor hourglass;
-    if (DeviceConnected) Disconnect();
+    if (Link().DeviceConnected) Disconnect();
     else Connect();
     ShowLinkControls();
     SetStatusText({});
@@ -56,15 +56,15 @@ void TFMain::Connect() {
   hooks.ChooseFoundDevice = [this] { return OfferFoundDevices(this); };
   hooks.Search.OnlyKind = IndicatorKind;
   if (ConnectDevice(*ComPort1, hooks) != TConnectEnd::Identified) return;
-  DeviceConnected = true;
-  StartCalibration(CurrentDevice); // its result is not examined
+  Link().DeviceConnected = true;
+  StartCalibration(Link().CurrentDevice); // its result is not examined
   StartNewRun();                   // as the device does
 }
 
 bool TFMain::LeaveCalibration(bool canCancel, bool &cancelled) {
   cancelled = false;
   if (!Run.CalibrationChanged) {
-    FinishCalibration(CurrentDevice, false); // a failure is not reported
+    FinishCalibration(Link().CurrentDevice, false); // a failure is not reported
     return true;
   }
   const int answer = ApplicationMessageBox(StoreQuestion, QString(),
@@ -74,17 +74,17 @@ bool TFMain::LeaveCalibration(bool canCancel, bool &cancelled) {
     return false;
   }
   if (answer != IDYES) {
-    FinishCalibration(CurrentDevice, false);
+    FinishCalibration(Link().CurrentDevice, false);
     return true;
   }
   // The table is stored, or the user is told it is not and the run stays as it is.
-  const int result = FinishCalibration(CurrentDevice, true);
+  const int result = FinishCalibration(Link().CurrentDevice, true);
   if (result != lrOk) {
     ShowStoreFailed(result);
     return false;
   }
   Run.CalibrationChanged = false;
-  ApplicationMessageBox(NewCalibCodeText(CurrentDevice.CalibCode), ApplicationTitle(), MB_OK);
+  ApplicationMessageBox(NewCalibCodeText(Link().CurrentDevice.CalibCode), ApplicationTitle(), MB_OK);
   return true;
 }
 
@@ -98,14 +98,14 @@ void TFMain::Disconnect() {
 // Only while connected: leaving calibration mode asks first whether to store; Cancel,
 // or a store that failed, keeps the window open.
 bool TFMain::FormCloseQuery() {
-  if (!DeviceConnected) return true;
+  if (!Link().DeviceConnected) return true;
   bool cancelled = false;
   return LeaveCalibration(true, cancelled);
 }
 
 // The commands, pictures and values of the connected or the not-connected state.
 void TFMain::ShowLinkControls() {
-  const bool connected = DeviceConnected;
+  const bool connected = Link().DeviceConnected;
   const QString caption = connected ? DisconnectCaption : ConnectCaption;
   MenuManagerConnect->setText(caption + u'\t' + ConnectItemShortcut);
   MenuManagerConnect->setIconText(caption);

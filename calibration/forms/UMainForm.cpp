@@ -4,7 +4,7 @@
 
 #include "ChartPack.h"
 #include "CommPort.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MainWindowParts.h"
 #include "StatusBar.h"
 #include "ValueLabel.h"
@@ -83,7 +83,7 @@ void TFMain::CreateControls() {
   Timer1->setTimerType(Qt::PreciseTimer);
 
   ComPort1 = std::make_unique<TCommPort>(nullptr);
-  SetMainPort(ComPort1.get()); // the device commands' port
+  Link().Port = ComPort1.get(); // the device commands' port
 }
 
 void TFMain::CreateMenus() {

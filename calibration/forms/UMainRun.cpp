@@ -10,7 +10,7 @@
 #include "ChartPack.h"
 #include "CommPort.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
@@ -43,7 +43,7 @@ void TFMain::CalibrationFrame(TFrameBuffer &frame) {
   switch (ClassifyCalibFrame(LivePayload)) {
   case TCalibFrameKind::Other: return;
   case TCalibFrameKind::Damaged:
-  case TCalibFrameKind::DeviceError: CurrentDevice.BadPackets += 1; return;
+  case TCalibFrameKind::DeviceError: Link().CurrentDevice.BadPackets += 1; return;
   case TCalibFrameKind::Values: break;
   }
   const TShownValues shown = TakeFrameValues(Run, DecodeCalibFrame(LivePayload), Settings.LimitPress);
@@ -72,7 +72,7 @@ void TFMain::MenuManagerAddPointClick() {
 
 void TFMain::AddPoint(std::int16_t load) {
   SetStatusText(QStringLiteral("Запись контрольной точки..."));
-  const TAddedPoint added = AddRunPoint(Run, CurrentDevice, load);
+  const TAddedPoint added = AddRunPoint(Run, Link().CurrentDevice, load);
   switch (added.End) {
   case TPointEnd::EqualLoad:
     ApplicationMessageBox(QStringLiteral("Ошибка ввода.\nВведено значение равное предыдущему"), ErrorCaption,
@@ -103,7 +103,7 @@ void TFMain::ShowAddedPoint(int p) {
 void TFMain::MenuManagerDelPointClick() {
   if (Run.PointCount > 0) SetStatusText(QStringLiteral("Удаление контрольной точки..."));
   const bool hadPoints = Run.PointCount > 0;
-  const TDeletedPoint deleted = DeleteRunPoint(Run, CurrentDevice);
+  const TDeletedPoint deleted = DeleteRunPoint(Run, Link().CurrentDevice);
   if (deleted.Deleted) {
     PointCell(deleted.Point, 1)->setText({});
     PointCell(deleted.Point, 2)->setText({});
@@ -132,7 +132,7 @@ void TFMain::MenuManagerLimitClick() {
     return;
   }
   SetStatusText(QStringLiteral("Запись уровня срабатывания блокировки..."));
-  const int result = SetRelayLevel(CurrentDevice, RelayCodeFor(Run.DeviceTable, Run.PointCount, level));
+  const int result = SetRelayLevel(Link().CurrentDevice, RelayCodeFor(Run.DeviceTable, Run.PointCount, level));
   if (result != lrOk) {
     ShowLinkError(ErrorCaption, result);
   } else {

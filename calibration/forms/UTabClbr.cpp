@@ -3,7 +3,7 @@
 #include "CalibLink.h"
 #include "CalibPoints.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "LocaleFormat.h"
 
 #include <QEvent>
@@ -69,7 +69,7 @@ void TFTablClbr::FormCreate() {
   StringGrid1->setHorizontalHeaderLabels({QString(), "Вых.ток, мА", "Нагрузка", "АЦП", "К", "В"});
 
   std::uint8_t block[ParamBlockSize] = {};
-  const int result = ReadMemoryBlock(CurrentDevice, ParamBlockAddress, ParamBlockSize, block);
+  const int result = ReadMemoryBlock(Link().CurrentDevice, ParamBlockAddress, ParamBlockSize, block);
   if (result != lrOk) {
     ShowLinkError(QStringLiteral("Ошибка"), result);
     return;

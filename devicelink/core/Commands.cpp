@@ -1,7 +1,7 @@
 #include "Commands.h"
 
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,8 +101,8 @@ TDeviceParams ParseDeviceParams(const std::uint8_t (&block)[ParamBlockSize]) {
 }
 
 int SendToDevice(TDeviceInfo &Device, std::uint8_t Command, const std::uint8_t *Data, int Count, int Ms, bool Retry) {
-  BuildRequest(LinkRequest, Command, std::uint32_t(Device.DeviceNumber) & 0xFFFFFF, Data, Count);
-  return SendRequest(MainPort(), LinkRequest, LinkAnswer, Device, Ms, Retry);
+  BuildRequest(Link().LinkRequest, Command, std::uint32_t(Device.DeviceNumber) & 0xFFFFFF, Data, Count);
+  return SendRequest(Link().Port, Link().LinkRequest, Link().LinkAnswer, Device, Ms, Retry);
 }
 
 int ReadMemoryBlock(TDeviceInfo &Device, std::uint16_t Address, int Length, std::uint8_t *Buffer) {
@@ -111,7 +111,7 @@ int ReadMemoryBlock(TDeviceInfo &Device, std::uint16_t Address, int Length, std:
                                    std::uint8_t(Length >> 8)};
   const int result = SendToDevice(Device, 0x3F, request, 4, CommandWaitMs, true);
   if (result != lrOk) return result;
-  for (int k = 0; k < Length; ++k) Buffer[k] = AnswerDataByte(LinkAnswer, k);
+  for (int k = 0; k < Length; ++k) Buffer[k] = AnswerDataByte(Link().LinkAnswer, k);
   return lrOk;
 }
 
@@ -131,7 +131,7 @@ int ReadDeviceClock(TDeviceInfo &Device, TDateTime &Value, bool Retry) {
   Value = 0;
   if (result != lrOk) return result;
   std::uint8_t bcd[6];
-  for (int k = 0; k < 6; ++k) bcd[k] = AnswerDataByte(LinkAnswer, k);
+  for (int k = 0; k < 6; ++k) bcd[k] = AnswerDataByte(Link().LinkAnswer, k);
   Value = DecodeDeviceClock(bcd);
   return lrOk;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The device commands the programs share: the device clock, live readings on and off,
 // and the stored parameter block. Each builds its request in LinkRequest, sends it
-// through the main window's port (MainPort()), shows nothing and returns the link
+// through the main window's port (the link session's Port), shows nothing and returns the link
 // result code. The conversions they use are plain functions below.
 
 #include "DateTime.h"

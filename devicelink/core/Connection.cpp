@@ -4,6 +4,7 @@
 #include "Link.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "TraceRing.h"
 
@@ -31,25 +32,25 @@ void ClosePortIfListed(TLinkPort &port) {
 } // namespace
 
 TConnectEnd ConnectDevice(TLinkPort &Port, const TConnectHooks &Hooks) {
-  DeviceConnected = false;
-  if (SerialComNumber != 0) {
+  Link().DeviceConnected = false;
+  if (Link().SerialComNumber != 0) {
     auto record = std::make_unique<TDeviceInfo>();
     std::memset(record.get(), 0, sizeof(TDeviceInfo));
-    std::snprintf(record->PortName, sizeof record->PortName, "COM%d", SerialComNumber);
+    std::snprintf(record->PortName, sizeof record->PortName, "COM%d", Link().SerialComNumber);
     record->PortBaud = LineBaud;
-    CurrentDevice = *record;
-    FoundDevices.push_back(std::move(record));
+    Link().CurrentDevice = *record;
+    Link().FoundDevices.push_back(std::move(record));
   } else {
     Tell(Hooks, QStringLiteral("Поиск оборудования..."));
-    if (SearchDevices(LineBaud, FoundDevices, Hooks.Search) < 0) return TConnectEnd::NothingFound;
+    if (SearchDevices(LineBaud, Link().FoundDevices, Hooks.Search) < 0) return TConnectEnd::NothingFound;
     if (!Hooks.ChooseFoundDevice || !Hooks.ChooseFoundDevice()) return TConnectEnd::NothingChosen;
   }
 
   Tell(Hooks, QStringLiteral("Установка связи с прибором..."));
-  if (!PortPresent(PortNameOf(CurrentDevice))) return TConnectEnd::PortMissing;
+  if (!PortPresent(PortNameOf(Link().CurrentDevice))) return TConnectEnd::PortMissing;
 
-  const int number = PortNumberOf(PortNameOf(CurrentDevice));
-  Port.OpenLine(number, CurrentDevice.PortBaud);
+  const int number = PortNumberOf(PortNameOf(Link().CurrentDevice));
+  Port.OpenLine(number, Link().CurrentDevice.PortBaud);
   WaitServingWindows(ConnectSettleMs);
   if (!Port.Open()) {
     ApplicationMessageBox(QStringLiteral("Нет доступа к порту COM%1. Возможно порт занят другим приложением "
@@ -61,26 +62,26 @@ TConnectEnd ConnectDevice(TLinkPort &Port, const TConnectHooks &Hooks) {
 
   std::uint8_t signature[5] = {};
   const TIdentifyCommand &identify = Hooks.Search.Identify;
-  const int identified = identify ? identify(signature, CurrentDevice) : IdentifyDevice(signature, CurrentDevice);
+  const int identified = identify ? identify(signature, Link().CurrentDevice) : IdentifyDevice(signature, Link().CurrentDevice);
   if (identified != lrOk) return TConnectEnd::NoAnswer;
   if (HasDeviceSignature(signature)) {
-    CurrentDevice.LinkState = 1;
-    ReadSubDevices(CurrentDevice);
+    Link().CurrentDevice.LinkState = 1;
+    ReadSubDevices(Link().CurrentDevice);
   }
   return TConnectEnd::Identified;
 }
 
 void DisconnectDevice(TLinkPort &Port) {
   ClosePortIfListed(Port);
-  if (DebugMode) TracePortClosed(Port);
+  if (Link().DebugMode) TracePortClosed(Port);
   WaitServingWindows(DisconnectPauseMs);
-  DeviceConnected = false;
+  Link().DeviceConnected = false;
 }
 
 void CloseLinkAtExit(TLinkPort &Port) {
-  if (!DeviceConnected) return;
+  if (!Link().DeviceConnected) return;
   ClosePortIfListed(Port);
-  if (DebugMode) {
+  if (Link().DebugMode) {
     TracePortClosed(Port);
     WaitServingWindows(ExitTracePauseMs);
   }

@@ -5,7 +5,7 @@
 // does beyond that (switching on the device's live data or one of its modes) its
 // own command does around these.
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "Search.h"
 
 #include <QString>

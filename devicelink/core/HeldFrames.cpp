@@ -1,53 +1,51 @@
 #include "HeldFrames.h"
 
 #include "Frame.h"
+#include "LinkSession.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
-namespace {
-std::vector<std::uint8_t> held;
-const void *receiverOwner = nullptr;
-std::function<void()> receiver;
-bool notified = false; // a call to the receiver is on its way
-} // namespace
-
 void HoldReceivedFrame(const std::uint8_t *bytes, int count) {
   if (bytes == nullptr || count <= 0) return;
+  std::vector<std::uint8_t> &held = Link().Held.Bytes;
   held.insert(held.end(), bytes, bytes + count);
   held.push_back(FrameEnd);
 }
 
-bool HeldFramesWaiting() { return !held.empty(); }
+bool HeldFramesWaiting() { return !Link().Held.Bytes.empty(); }
 
 std::vector<std::uint8_t> TakeHeldFrames() {
   std::vector<std::uint8_t> taken;
-  taken.swap(held);
+  taken.swap(Link().Held.Bytes);
   return taken;
 }
 
-void DropHeldFrames() { held.clear(); }
+void DropHeldFrames() { Link().Held.Bytes.clear(); }
 
-void SetHeldFramesReceiver(const void *owner, std::function<void()> r) {
-  receiverOwner = owner;
-  receiver = std::move(r);
+void SetHeldFramesReceiver(const void *owner, std::function<void()> receiver) {
+  Link().Held.ReceiverOwner = owner;
+  Link().Held.Receiver = std::move(receiver);
 }
 
 void WithdrawHeldFramesReceiver(const void *owner) {
-  if (owner != receiverOwner) return;
-  receiverOwner = nullptr;
-  receiver = nullptr;
+  THeldFrames &held = Link().Held;
+  if (owner != held.ReceiverOwner) return;
+  held.ReceiverOwner = nullptr;
+  held.Receiver = nullptr;
 }
 
 void NotifyHeldFrames() {
   QCoreApplication *app = QCoreApplication::instance();
-  if (app == nullptr || notified) return;
-  notified = true;
+  if (app == nullptr || Link().Held.Notified) return;
+  Link().Held.Notified = true;
+  // The session in force when the call comes (a test's may have ended meanwhile).
   QMetaObject::invokeMethod(
       app,
       [] {
-        notified = false;
-        if (receiver && HeldFramesWaiting()) receiver();
+        THeldFrames &held = Link().Held;
+        held.Notified = false;
+        if (held.Receiver && !held.Bytes.empty()) held.Receiver();
       },
       Qt::QueuedConnection);
 }

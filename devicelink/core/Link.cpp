@@ -4,7 +4,7 @@
 #include "HeldFrames.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "SerialPortList.h"
 #include "TraceRing.h"
@@ -29,15 +29,13 @@ constexpr std::uint8_t ErrorBit = 0x40;
 constexpr auto FirstInFramePause = std::chrono::microseconds(50);
 constexpr auto LongestInFramePause = std::chrono::microseconds(1000);
 
-// True while a request runs; a request started meanwhile (from a handler served
-// during the wait) is refused rather than let loose on the same port and buffers.
-bool linkInUse = false;
-
+// A request claims the link for its length: one started meanwhile (from a handler
+// served during the wait) is refused rather than let loose on the same port and buffers.
 class TLinkClaim {
 public:
-  TLinkClaim() : claimed_(!linkInUse) { linkInUse = true; }
+  TLinkClaim() : claimed_(!Link().InRequest) { Link().InRequest = true; }
   ~TLinkClaim() {
-    if (claimed_) linkInUse = false;
+    if (claimed_) Link().InRequest = false;
   }
   TLinkClaim(const TLinkClaim &) = delete;
   TLinkClaim &operator=(const TLinkClaim &) = delete;
@@ -178,7 +176,7 @@ int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
   ClearBuffer(raw);
 
   Device.BytesSent += frame.Length;
-  if (DebugMode) TracePrint("Write ", frame);
+  if (Link().DebugMode) TracePrint("Write ", frame);
   for (int i = 0; i < frame.Length; ++i) Port->PutChar(char(frame.Data[i]));
 
   const int span = WaitSpanMs(ms);
@@ -200,7 +198,7 @@ int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
     if (result != lrOk) Device.BadPackets += 1;
     break;
   }
-  if (DebugMode) TracePrint("Read  ", raw);
+  if (Link().DebugMode) TracePrint("Read  ", raw);
   return result;
 }
 } // namespace
@@ -253,17 +251,17 @@ int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answ
   if (!claim.Claimed()) return lrRequestRefused;
   if (Port == nullptr) return lrNoAnswer;
 
-  RequestBusy = true;
+  Link().RequestBusy = true;
   int result = lrNoAnswer;
   if (!PortPresent("COM" + QString::number(Port->ComNumber()))) {
-    ReopenPending = true;
+    Link().ReopenPending = true;
     result = lrPortMissing;
   } else {
-    if (ReopenPending) {
+    if (Link().ReopenPending) {
       Port->SetOpen(false);
       Port->OpenLine(PortNumberOf(PortNameOf(Device)), Device.PortBaud);
       LinkClock().Pause(milliseconds(ReopenSettleMs));
-      ReopenPending = false;
+      Link().ReopenPending = false;
     }
     if (Port->Open()) {
       const int tries = Retry ? Tries : 1;
@@ -276,7 +274,7 @@ int SendRequest(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Answ
       if (tried > 1) DropLateAnswers(Port, Device, Request.Data[0], WaitSpanMs(ms));
     }
   }
-  RequestBusy = false;
+  Link().RequestBusy = false;
   // Frames held by this request or by one whose receive path was busy meanwhile.
   if (HeldFramesWaiting()) NotifyHeldFrames();
   return result;
@@ -291,21 +289,17 @@ bool PortPresent(const QString &Name) {
 
 const TLinkErrorBox LinkErrorTexts{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, false};
 
-namespace {
-const TLinkErrorBox *programBox = nullptr;
-} // namespace
-
-void SetLinkErrorBox(const TLinkErrorBox &Box) { programBox = &Box; }
+void SetLinkErrorBox(const TLinkErrorBox &Box) { Link().ErrorBox = &Box; }
 
 int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box) {
   for (const TLinkErrorBox::Text &text : Box.Texts) {
     if (text.Code != Code) continue;
-    if (Box.CountsBadPacket) CurrentDevice.BadPackets += 1;
+    if (Box.CountsBadPacket) Link().CurrentDevice.BadPackets += 1;
     return ApplicationMessageBox(QString::fromUtf8(text.Message), Caption, MB_ICONWARNING);
   }
   return 0;
 }
 
 int ShowLinkError(const QString &Caption, int Code) {
-  return ShowLinkError(Caption, Code, programBox != nullptr ? *programBox : LinkErrorTexts);
+  return ShowLinkError(Caption, Code, *Link().ErrorBox);
 }

@@ -1,22 +1,22 @@
 #include "LinkIni.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 
 namespace {
 const QString SerialSection = QStringLiteral("SERIALCOM");
 const QString InfoSection = QStringLiteral("Info");
 } // namespace
 
-void ReadSerialComNumber(const TIniFile &ini) { SerialComNumber = ini.ReadInteger(SerialSection, "Number", 0); }
+void ReadSerialComNumber(const TIniFile &ini) { Link().SerialComNumber = ini.ReadInteger(SerialSection, "Number", 0); }
 
-void WriteSerialComNumber(TIniFile &ini) { ini.WriteInteger(SerialSection, "Number", SerialComNumber); }
+void WriteSerialComNumber(TIniFile &ini) { ini.WriteInteger(SerialSection, "Number", Link().SerialComNumber); }
 
 void ReadInfoCorner(const TIniFile &ini, const TFormBounds &mainWindow) {
-  InfoTop = ini.ReadInteger(InfoSection, "Top", mainWindow.Top + mainWindow.Height / 2);
-  InfoLeft = ini.ReadInteger(InfoSection, "Left", mainWindow.Left + mainWindow.Width / 2);
+  Link().InfoTop = ini.ReadInteger(InfoSection, "Top", mainWindow.Top + mainWindow.Height / 2);
+  Link().InfoLeft = ini.ReadInteger(InfoSection, "Left", mainWindow.Left + mainWindow.Width / 2);
 }
 
 void WriteInfoCorner(TIniFile &ini) {
-  ini.WriteInteger(InfoSection, "Top", InfoTop);
-  ini.WriteInteger(InfoSection, "Left", InfoLeft);
+  ini.WriteInteger(InfoSection, "Top", Link().InfoTop);
+  ini.WriteInteger(InfoSection, "Left", Link().InfoLeft);
 }

@@ -3,7 +3,7 @@
 #include "HeldFrames.h"
 #include "Link.h"
 #include "LinkPort.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "SerialPortList.h"
 #include "TraceRing.h"
 
@@ -26,19 +26,19 @@ TLiveFrameCollector::TLiveFrameCollector() { SetHeldFramesReceiver(this, [this] 
 TLiveFrameCollector::~TLiveFrameCollector() { WithdrawHeldFramesReceiver(this); }
 
 void TLiveFrameCollector::TakeHeldFrames() {
-  if (!DeviceConnected) {
+  if (!Link().DeviceConnected) {
     DropHeldFrames();
     return;
   }
-  if (RequestBusy || (Paused && Paused()) || !HeldFramesWaiting()) return;
+  if (Link().RequestBusy || (Paused && Paused()) || !HeldFramesWaiting()) return;
   LiveFrame.Length = 0; // the request cut whatever frame was under way before it
   // Counted into BytesReceived by the request that took them.
   for (const std::uint8_t byte : ::TakeHeldFrames()) CollectByte(byte);
 }
 
 void TLiveFrameCollector::TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event) {
-  if (!DeviceConnected) return;
-  if (RequestBusy) { // the request takes the bytes
+  if (!Link().DeviceConnected) return;
+  if (Link().RequestBusy) { // the request takes the bytes
     LiveFrame.Length = 0;
     return;
   }
@@ -60,15 +60,15 @@ void TLiveFrameCollector::TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event
 }
 
 void TLiveFrameCollector::TakeByte(std::uint8_t byte) {
-  CurrentDevice.BytesReceived += 1;
+  Link().CurrentDevice.BytesReceived += 1;
   CollectByte(byte);
 }
 
 void TLiveFrameCollector::CollectByte(std::uint8_t byte) {
   if (!CollectLiveByte(LiveFrame, byte)) return;
   LastLiveFrameTime = Now();
-  CurrentDevice.LinkState = 1;
-  if (DebugMode) TracePrint("Read  ", LiveFrame);
+  Link().CurrentDevice.LinkState = 1;
+  if (Link().DebugMode) TracePrint("Read  ", LiveFrame);
   if (FrameComplete) FrameComplete(LiveFrame);
   std::memset(&LiveFrame, 0, sizeof LiveFrame);
 }

@@ -4,6 +4,7 @@
 #include "Link.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "SerialPortList.h"
 #include "Signature.h"
@@ -100,10 +101,10 @@ void ParseSubDeviceAnswer(const TFrameBuffer &Answer, TDeviceInfo &Device) {
 }
 
 int IdentifyDevice(std::uint8_t *Signature, TDeviceInfo &Device) {
-  BuildRequest(LinkRequest, 0x00, 0);
-  const int result = SendRequest(MainPort(), LinkRequest, LinkAnswer, Device, IdentifyWaitMs, true);
+  BuildRequest(Link().LinkRequest, 0x00, 0);
+  const int result = SendRequest(Link().Port, Link().LinkRequest, Link().LinkAnswer, Device, IdentifyWaitMs, true);
   if (result != lrOk) return result;
-  ParseIdentifyAnswer(LinkAnswer, Signature, Device);
+  ParseIdentifyAnswer(Link().LinkAnswer, Signature, Device);
   return lrOk;
 }
 
@@ -115,10 +116,10 @@ int ReadSubDevices(TDeviceInfo &Device) {
     Device.SubNumbers[0] = Device.DeviceNumber;
     return lrOk;
   case 2: {
-    BuildRequest(LinkRequest, 0x21, 0);
-    const int result = SendRequest(MainPort(), LinkRequest, LinkAnswer, Device, SubDeviceWaitMs, true);
+    BuildRequest(Link().LinkRequest, 0x21, 0);
+    const int result = SendRequest(Link().Port, Link().LinkRequest, Link().LinkAnswer, Device, SubDeviceWaitMs, true);
     if (result != lrOk) return result;
-    ParseSubDeviceAnswer(LinkAnswer, Device);
+    ParseSubDeviceAnswer(Link().LinkAnswer, Device);
     return lrOk;
   }
   default: return lrOk;
@@ -128,7 +129,7 @@ int ReadSubDevices(TDeviceInfo &Device) {
 int SearchDevices(int Baud, TDeviceList &List) { return SearchDevices(Baud, List, {}); }
 
 int SearchDevices(int Baud, TDeviceList &List, const TSearchOptions &Options) {
-  TLinkPort *port = MainPort();
+  TLinkPort *port = Link().Port;
   List.clear();
   QString message = "Все СОМ-порты заняты";
   const std::vector<SerialPortEntry> ports = SystemSerialPorts();
@@ -138,7 +139,7 @@ int SearchDevices(int Baud, TDeviceList &List, const TSearchOptions &Options) {
     const int number = PortNumberOf(entry.name);
     ProgramPort(port, number, Baud);
     if (!port->Open()) continue;
-    if (DebugMode) TracePrint(("Open СОМ" + std::to_string(number)).c_str());
+    if (Link().DebugMode) TracePrint(("Open СОМ" + std::to_string(number)).c_str());
     if (auto record = ProbePort(number, Baud, Options)) List.push_back(std::move(record));
     port->FlushInBuffer();
     port->FlushOutBuffer();

@@ -1,11 +1,11 @@
 #pragma once
 // Finding the devices on the system's serial ports and filling a device record:
 // identify (command 0x00) and the list of attached devices (command 0x21). The
-// commands go through the main window's port (MainPort()).
+// commands go through the main window's port (the link session's Port).
 
 #include "DeviceInfo.h"
 #include "Frame.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "ThDebugPrint.h"
 
 #include "ProgramFolder.h"
+#include "LinkSession.h"
 #include "TraceRing.h"
 
 #include <QFile>
@@ -10,7 +11,8 @@
 #include <unistd.h>
 
 DebugPrint::DebugPrint(bool CreateSuspended, const QString &LogName)
-    : logPath_(ProgramFolder() + "/" + LogName), encodedPath_(QFile::encodeName(logPath_).toStdString()) {
+    : ring_(Link().Trace), logPath_(ProgramFolder() + "/" + LogName),
+      encodedPath_(QFile::encodeName(logPath_).toStdString()) {
   if (!CreateSuspended) Start();
 }
 
@@ -25,7 +27,7 @@ void DebugPrint::Start() {
 
 void DebugPrint::Terminate() {
   terminated_.store(true, std::memory_order_release);
-  TraceRing.Wake();
+  ring_.Wake();
 }
 
 void DebugPrint::WaitFor() {
@@ -57,12 +59,12 @@ void DebugPrint::Execute() {
 
   std::string batch;
   while (!terminated_.load(std::memory_order_acquire)) {
-    TraceRing.WaitForData(-1);
+    ring_.WaitForData(-1);
     // Without a log the bytes are still taken, so that waiting stays a sleep.
-    if (TraceRing.Take(batch) == 0) continue;
+    if (ring_.Take(batch) == 0) continue;
     if (writing) writing = AppendToLog(batch);
     // A short pause gathers a burst of lines into one open, write and close.
     if (!terminated_.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (TraceRing.Take(batch) > 0 && writing) AppendToLog(batch);
+  if (ring_.Take(batch) > 0 && writing) AppendToLog(batch);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The log writer of debug mode: a thread that truncates the program's log file when it
-// starts and then appends whatever TracePrint puts into TraceRing.
+// starts and then appends whatever TracePrint puts into the trace ring of the link
+// session in force when it was made.
+
+#include "TraceRing.h"
 
 #include <QString>
 #include <atomic>
@@ -26,6 +29,7 @@ private:
   void Execute();
   bool AppendToLog(const std::string &bytes) const;
 
+  TTraceRing &ring_;
   QString logPath_;
   std::string encodedPath_;
   std::thread thread_;

@@ -1,6 +1,7 @@
 #include "TraceRing.h"
 
 #include "Cp1251.h"
+#include "LinkSession.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +9,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-TTraceRing TraceRing;
 
 TTraceRing::TTraceRing() { wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
 
@@ -108,7 +108,7 @@ std::string LogText(const char *Text) {
 
 void AppendLine(const char *Text, const TFrameBuffer *Frame) {
   std::string line;
-  if (FormatTraceLine(LogText(Text), Frame, line)) TraceRing.Append(line.data(), line.size());
+  if (FormatTraceLine(LogText(Text), Frame, line)) Link().Trace.Append(line.data(), line.size());
 }
 } // namespace
 

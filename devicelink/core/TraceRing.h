@@ -54,8 +54,8 @@ private:
   int wakeFd_ = -1;
 };
 
-// The program's trace ring (TracePrint appends, DebugPrint drains).
-extern TTraceRing TraceRing;
+// The program's trace ring is its link session's Trace (LinkSession.h): TracePrint
+// appends, DebugPrint drains.
 
 // Composes a trace line into line: Text, then "%02X " for each byte of the frame from
 // its first byte up to and including the first C0 after it, then "\r\n". The dump is
@@ -63,7 +63,7 @@ extern TTraceRing TraceRing;
 // false. Text is taken as it is (already in the log's code page).
 bool FormatTraceLine(const std::string &Text, const TFrameBuffer *Frame, std::string &line);
 
-// Appends one line to TraceRing: Text (UTF-8, logged in Windows-1251) and, in the
+// Appends one line to the session's ring: Text (UTF-8, logged in Windows-1251) and, in the
 // second form, the dump of Frame. GUI thread only; DebugMode is the caller's check.
 void TracePrint(const char *Text);
 void TracePrint(const char *Text, const TFrameBuffer &Frame);

@@ -1,7 +1,7 @@
 #include "UInfo.h"
 
 #include "DeviceText.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "FormControls.h"
 #include "LocaleFormat.h"
 #include "ModalForm.h"
@@ -89,14 +89,14 @@ TFInfo::TFInfo(QWidget *parent, TInfoKinds kinds) : QWidget(parent), Kinds(kinds
 TFInfo::~TFInfo() { FormDestroy(); }
 
 void TFInfo::FormCreate() {
-  move(InfoLeft, InfoTop);
+  move(Link().InfoLeft, Link().InfoTop);
   InfoSnapshot = TDeviceInfo{};
   ShowInfo();
 }
 
 void TFInfo::FormDestroy() {
-  InfoTop = y();
-  InfoLeft = x();
+  Link().InfoTop = y();
+  Link().InfoLeft = x();
 }
 
 void TFInfo::showEvent(QShowEvent *event) {
@@ -105,7 +105,7 @@ void TFInfo::showEvent(QShowEvent *event) {
 }
 
 void TFInfo::ShowInfo() {
-  const TDeviceInfo &device = CurrentDevice;
+  const TDeviceInfo &device = Link().CurrentDevice;
   for (QLabel *value : {StaticText1, StaticText2, StaticText3, StaticText4, StaticText5, StaticText6, StaticText7,
                         StaticText8, StaticText9})
     value->clear();
@@ -133,8 +133,8 @@ void TFInfo::ShowInfo() {
 
 void TFInfo::Timer1Timer() {
   // Any changed byte counts, the traffic counters included.
-  if (std::memcmp(&CurrentDevice, &InfoSnapshot, sizeof(TDeviceInfo)) == 0) return;
-  InfoSnapshot = CurrentDevice;
+  if (std::memcmp(&Link().CurrentDevice, &InfoSnapshot, sizeof(TDeviceInfo)) == 0) return;
+  InfoSnapshot = Link().CurrentDevice;
   ShowInfo();
 }
 

@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "FormControls.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "ParamValues.h"
 
@@ -179,9 +179,9 @@ void TFParam::FormCreate() {
 TFParam::TParamBlock TFParam::FetchParamBlock() {
   TParamBlock block;
   if (Layout.Values == TParamLayout::EditableIntervals)
-    block.Result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(CurrentDevice, block.Record) : lrOk;
+    block.Result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(Link().CurrentDevice, block.Record) : lrOk;
   else
-    block.Result = ReadDeviceParams(CurrentDevice, block.SaveInterval, block.OutputInterval, block.Limit);
+    block.Result = ReadDeviceParams(Link().CurrentDevice, block.SaveInterval, block.OutputInterval, block.Limit);
   return block;
 }
 
@@ -245,7 +245,7 @@ void TFParam::DeviceCallDone() {
 
 void TFParam::Timer1Timer() {
   Timer1->stop();
-  if (ParamBlockPending && DeviceConnected) {
+  if (ParamBlockPending && Link().DeviceConnected) {
     TParamBlock block;
     if (!CallDevice([&] { block = FetchParamBlock(); })) return;
     if (Closed) return;
@@ -254,14 +254,14 @@ void TFParam::Timer1Timer() {
   if (CheckBoxCur->isChecked()) SetPickersToNow();
   TDateTime clock = 0;
   int result = lrOk;
-  if (DeviceConnected && !CallDevice([&] { result = ReadDeviceClock(CurrentDevice, clock, false); })) return;
+  if (Link().DeviceConnected && !CallDevice([&] { result = ReadDeviceClock(Link().CurrentDevice, clock, false); })) return;
   // Refused while another request waits: the display stays, the next tick asks again.
   if (result != lrRequestRefused) StaticTextDateTime->setText(DeviceClockText(clock));
   DeviceCallDone();
 }
 
 void TFParam::ButtonWriteClick() {
-  if (!DeviceConnected || Closed) return;
+  if (!Link().DeviceConnected || Closed) return;
   if (InDeviceCall) {
     // One request at a time on the port: this one follows the call under way.
     WritePending = true;
@@ -274,7 +274,7 @@ void TFParam::ButtonWriteClick() {
   TWaitCursor cursor;
   Timer1->stop();
   int result = lrOk;
-  if (!CallDevice([&] { result = WriteDeviceClock(CurrentDevice, value); })) return;
+  if (!CallDevice([&] { result = WriteDeviceClock(Link().CurrentDevice, value); })) return;
   cursor.Restore(); // not over the message box
   if (result == lrRequestRefused) {
     // Another request waits (the window was opened during it): write after the next tick.
@@ -296,7 +296,7 @@ void TFParam::ButtonWriteParamClick() {
   RecordParams.OutputInterval = CSpinEdit2->value();
   Timer1->stop();
   int result = lrOk;
-  if (!CallDevice([&] { result = Hooks.WriteRecordParams(CurrentDevice, RecordParams); })) return;
+  if (!CallDevice([&] { result = Hooks.WriteRecordParams(Link().CurrentDevice, RecordParams); })) return;
   if (result == lrRequestRefused) {
     WriteParamPending = true; // after the next tick, as the clock write
     if (!Closed) Timer1->start();

@@ -2,7 +2,7 @@
 
 #include "DeviceText.h"
 #include "FormControls.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 
 #include <QFrame>
@@ -120,9 +120,9 @@ TFSelConnect::TFSelConnect(QWidget *parent, TSelConnectVariant variant) : TModal
 
 void TFSelConnect::FormCreate() {
   StringGrid1->setHorizontalHeaderLabels({"Порт связи", "Тип", "Номера приборов"});
-  StringGrid1->setRowCount(int(FoundDevices.size()));
-  for (int row = 0; row < int(FoundDevices.size()); ++row) {
-    const TDeviceInfo &device = *FoundDevices[row];
+  StringGrid1->setRowCount(int(Link().FoundDevices.size()));
+  for (int row = 0; row < int(Link().FoundDevices.size()); ++row) {
+    const TDeviceInfo &device = *Link().FoundDevices[row];
     QString kind, numbers;
     if (device.DeviceKind == 1) {
       kind = DeviceKindName(1);
@@ -161,11 +161,11 @@ void TFSelConnect::showEvent(QShowEvent *event) {
 
 void TFSelConnect::ButtonExitClick() {
   const int row = StringGrid1->currentRow();
-  if (row < 0 || row >= int(FoundDevices.size())) {
+  if (row < 0 || row >= int(Link().FoundDevices.size())) {
     close(); // nothing to choose from: closing gives mrCancel and changes nothing
     return;
   }
-  CurrentDevice = *FoundDevices[row];
+  Link().CurrentDevice = *Link().FoundDevices[row];
   if (variant == TSelConnectVariant::Resizable)
     done(mrChosen);
   else
@@ -176,7 +176,7 @@ bool OfferFoundDevices(QWidget *owner, TSelConnectVariant variant) {
   TFSelConnect select(owner, variant);
   const int result = ShowModal(&select);
   const bool chosen =
-      variant == TSelConnectVariant::Resizable ? result != mrCancel : !PortNameOf(CurrentDevice).isEmpty();
+      variant == TSelConnectVariant::Resizable ? result != mrCancel : !PortNameOf(Link().CurrentDevice).isEmpty();
   owner->repaint();
   return chosen;
 }

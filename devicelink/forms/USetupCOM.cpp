@@ -1,7 +1,7 @@
 #include "USetupCOM.h"
 
 #include "DeviceText.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "SerialPortList.h"
 
 #include <QCheckBox>
@@ -60,10 +60,10 @@ TFSetupCOM::TFSetupCOM(QWidget *parent) : TModalForm(parent) {
 }
 
 void TFSetupCOM::FormCreate() {
-  CheckBox1->setChecked(SerialComNumber == 0);
+  CheckBox1->setChecked(Link().SerialComNumber == 0);
   ComboBox1->setEnabled(!CheckBox1->isChecked());
   Label1->setEnabled(!CheckBox1->isChecked());
-  SelectedPort = SerialComNumber;
+  SelectedPort = Link().SerialComNumber;
   FillPortList();
 }
 
@@ -92,7 +92,7 @@ void TFSetupCOM::CheckBox1Click() {
 void TFSetupCOM::ComboBox1Change() { SelectedPort = PortNumberOf(ComboBox1->currentText()); }
 
 void TFSetupCOM::ButtonOKClick() {
-  SerialComNumber = CheckBox1->isChecked() ? 0 : SelectedPort;
+  Link().SerialComNumber = CheckBox1->isChecked() ? 0 : SelectedPort;
   done(mrOk);
 }
 

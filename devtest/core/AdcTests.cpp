@@ -1,7 +1,7 @@
 #include "AdcTests.h"
 
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "TestCommands.h"
 
 namespace devtest {
@@ -17,7 +17,7 @@ constexpr int TrailerBytes = 2; // checksum and the closing C0 the collection ke
 int SendInterval(TDeviceInfo &device, std::uint8_t command, int interval) {
   const std::uint8_t value = std::uint8_t(interval);
   BuildRequest(TestRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, &value, 1);
-  return SendRequest(MainPort(), TestRequest, TestAnswer, device, CommandWaitMs, true);
+  return SendRequest(Link().Port, TestRequest, TestAnswer, device, CommandWaitMs, true);
 }
 
 // Data byte k of a decoded frame, 0 past its data.

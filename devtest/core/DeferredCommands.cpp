@@ -1,6 +1,6 @@
 #include "DeferredCommands.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 
 namespace devtest {
 
@@ -17,7 +17,7 @@ TDeferredCommands::TDeferredCommands() {
 }
 
 bool TDeferredCommands::Defer(std::function<void()> Command) {
-  if (!RequestBusy) return false;
+  if (!Link().RequestBusy) return false;
   commands_.push_back(std::move(Command));
   look_.start();
   return true;
@@ -27,7 +27,7 @@ void TDeferredCommands::RunDue() {
   // A command that waits itself lets the windows run, and with them this look.
   if (running_) return;
   running_ = true;
-  while (!commands_.empty() && !RequestBusy) {
+  while (!commands_.empty() && !Link().RequestBusy) {
     const std::function<void()> command = std::move(commands_.front());
     commands_.pop_front();
     command();

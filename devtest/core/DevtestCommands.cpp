@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "Search.h"
 
 namespace devtest {
@@ -14,7 +14,7 @@ constexpr std::uint8_t LedCommand = 0x3B;
 constexpr std::uint8_t NumberCommand = 0x3E;
 constexpr int WaitMs = 500;
 
-int Send(TDeviceInfo &device) { return SendRequest(MainPort(), LinkRequest, LinkAnswer, device, WaitMs, true); }
+int Send(TDeviceInfo &device) { return SendRequest(Link().Port, Link().LinkRequest, Link().LinkAnswer, device, WaitMs, true); }
 
 // The number field of an answer's header (payload bytes 1 to 3).
 std::int32_t AnswerNumber(const TFrameBuffer &answer) {
@@ -23,16 +23,16 @@ std::int32_t AnswerNumber(const TFrameBuffer &answer) {
 } // namespace
 
 int IdentifyDevice(std::uint8_t *Signature, TDeviceInfo &Device) {
-  BuildRequest(LinkRequest, IdentifyCommand, 0);
+  BuildRequest(Link().LinkRequest, IdentifyCommand, 0);
   const int result = Send(Device);
   if (result != lrOk) return result;
-  ParseIdentifyAnswer(LinkAnswer, Signature, Device);
-  Device.CalibCode = AnswerDataByte(LinkAnswer, 7) | AnswerDataByte(LinkAnswer, 8) << 8;
+  ParseIdentifyAnswer(Link().LinkAnswer, Signature, Device);
+  Device.CalibCode = AnswerDataByte(Link().LinkAnswer, 7) | AnswerDataByte(Link().LinkAnswer, 8) << 8;
   return lrOk;
 }
 
 int QueryTestMode(TDeviceInfo &Device) {
-  BuildRequest(LinkRequest, TestModeCommand, 0);
+  BuildRequest(Link().LinkRequest, TestModeCommand, 0);
   return Send(Device);
 }
 
@@ -40,10 +40,10 @@ int WriteLedBits(TDeviceInfo &Device, std::uint8_t Bits) { return SendToDevice(D
 
 int WriteDeviceNumber(int Number, TDeviceInfo &Device) {
   const std::uint8_t data[3] = {std::uint8_t(Number), std::uint8_t(Number >> 8), std::uint8_t(Number >> 16)};
-  BuildRequest(LinkRequest, NumberCommand, 0, data, 3);
+  BuildRequest(Link().LinkRequest, NumberCommand, 0, data, 3);
   const int result = Send(Device);
   if (result == lrOk) {
-    Device.DeviceNumber = AnswerNumber(LinkAnswer);
+    Device.DeviceNumber = AnswerNumber(Link().LinkAnswer);
     return result;
   }
   // What is left in the answer buffer may be a spoilt frame or an earlier answer; the

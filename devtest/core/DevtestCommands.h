@@ -1,7 +1,7 @@
 #pragma once
 // The test program's own device commands and its variants of the identify command
 // and the link-error box. The commands build their request in LinkRequest, send it
-// through the main window's port (MainPort()) with up to three tries, show nothing
+// through the main window's port (the link session's Port) with up to three tries, show nothing
 // and return the link result code.
 
 #include "DeviceInfo.h"

@@ -7,7 +7,7 @@
 #include "Link.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "TraceRing.h"
 
@@ -18,40 +18,40 @@ namespace devtest {
 
 namespace {
 void Trace(const std::string &text) {
-  if (DebugMode) TracePrint(text.c_str());
+  if (Link().DebugMode) TracePrint(text.c_str());
 }
 } // namespace
 
 bool ConnectDevice(TLinkPort &Port, TConnectHooks Hooks) {
   Hooks.Search.Identify = devtest::IdentifyDevice;
-  if (SerialComNumber != 0) Trace("Open СОМ" + std::to_string(SerialComNumber)); // Cyrillic С, О, М
+  if (Link().SerialComNumber != 0) Trace("Open СОМ" + std::to_string(Link().SerialComNumber)); // Cyrillic С, О, М
   const TConnectEnd end = ::ConnectDevice(Port, Hooks);
   if (end == TConnectEnd::PortBusy) Trace("Can't open COM port");
   if (end != TConnectEnd::Identified) return false;
-  if (CurrentDevice.DeviceKind == 1 && QueryTestMode(CurrentDevice) > 0) {
+  if (Link().CurrentDevice.DeviceKind == 1 && QueryTestMode(Link().CurrentDevice) > 0) {
     ApplicationMessageBox(QStringLiteral("Прибор должен быть переведен в режим тестов"), QStringLiteral("Ошибка"),
                           MB_ICONWARNING);
     return false;
   }
-  DeviceConnected = true;
+  Link().DeviceConnected = true;
   return true;
 }
 
 void DisconnectDevice(TLinkPort &Port) {
   if (Port.Open()) Port.SetOpen(false);
   WaitServingWindows(DisconnectPauseMs);
-  DeviceConnected = false;
-  CurrentDevice = TDeviceInfo{};
+  Link().DeviceConnected = false;
+  Link().CurrentDevice = TDeviceInfo{};
   Trace("Close СОМ" + std::to_string(Port.ComNumber())); // Cyrillic С, О, М
 }
 
 std::optional<QString> DeviceClockDisplay() {
-  if (!DeviceConnected) return QString();
-  switch (CurrentDevice.DeviceKind) {
+  if (!Link().DeviceConnected) return QString();
+  switch (Link().CurrentDevice.DeviceKind) {
   case 1: {
     TDateTime clock = 0;
     // Refused while another request waits: the next tick asks again.
-    if (ReadDeviceClock(CurrentDevice, clock, false) == lrRequestRefused) return std::nullopt;
+    if (ReadDeviceClock(Link().CurrentDevice, clock, false) == lrRequestRefused) return std::nullopt;
     return DeviceClockText(clock);
   }
   case 2: return QString();

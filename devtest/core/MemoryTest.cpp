@@ -1,7 +1,7 @@
 #include "MemoryTest.h"
 
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "TestCommands.h"
 
 namespace devtest {
@@ -19,7 +19,7 @@ int MemoryTestLastPage(int deviceKind) { return deviceKind == 2 ? 4092 : 1023; }
 
 int StartMemoryTest(TDeviceInfo &Device) {
   BuildRequest(TestRequest, MemoryTestCommand, std::uint32_t(Device.DeviceNumber) & 0xFFFFFF);
-  return SendRequest(MainPort(), TestRequest, TestAnswer, Device, CommandWaitMs, true);
+  return SendRequest(Link().Port, TestRequest, TestAnswer, Device, CommandWaitMs, true);
 }
 
 std::optional<TMemoryStep> MemoryTestStep(const TFrameBuffer &Frame, int lastPage) {

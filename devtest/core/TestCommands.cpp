@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 
 namespace devtest {
 
@@ -18,7 +18,7 @@ constexpr int RtcRamWaitMs = 2500;
 
 int Send(TDeviceInfo &device, std::uint8_t command, const std::uint8_t *data, int count, int ms) {
   BuildRequest(TestRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, data, count);
-  return SendRequest(MainPort(), TestRequest, TestAnswer, device, ms, true);
+  return SendRequest(Link().Port, TestRequest, TestAnswer, device, ms, true);
 }
 
 // Two upper-case hex digits, as "%02X" gives them.

@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "DevtestCommands.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryTest.h"
 #include "MessageBox.h"
 
@@ -76,7 +76,7 @@ void TTestSession::TakeFrame(TFrameBuffer &Collected) {
   const int test = State;
   switch (ClassifyTestFrame(State, command)) {
   case TTestFrame::DeviceError:
-    CurrentDevice.BadPackets += 1;
+    Link().CurrentDevice.BadPackets += 1;
     Memory.Failures = 2;
     return;
   case TTestFrame::Thermometer: Thermometer.Reading = ThermometerText(frame_); break;

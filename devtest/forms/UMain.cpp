@@ -7,7 +7,7 @@
 #include "DevtestCommands.h"
 #include "DevtestIni.h"
 #include "HelpText.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "OuterBounds.h"
 #include "StatusBar.h"
@@ -49,7 +49,7 @@ TFMain::~TFMain() {
   ComPort1->OnRxDSignal = nullptr;
   ComPort1->OnDataReceived = nullptr;
   FormDestroy();
-  if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
+  if (Link().Port == ComPort1.get()) Link().Port = nullptr;
 }
 
 void TFMain::FormCreate() {
@@ -61,7 +61,7 @@ void TFMain::FormCreate() {
   move(position.Left, position.Top);
 
   // 2.
-  FoundDevices.clear();
+  Link().FoundDevices.clear();
 
   // 3. The PC's time in the pickers, which stay disabled while it is ticked.
   CheckBoxCurDate->setChecked(true);
@@ -72,14 +72,14 @@ void TFMain::FormCreate() {
   DateTimePicker2->setDateTime(shown);
 
   // 4. Debug mode.
-  DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
-  if (DebugMode) {
+  Link().DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
+  if (Link().DebugMode) {
     traceLog_ = std::make_unique<DebugPrint>(false, DevtestLogName);
     setWindowTitle(windowTitle() + "(debug)");
   }
 
   // 5. Nothing to do with a device before it is connected.
-  DeviceConnected = false;
+  Link().DeviceConnected = false;
   SetDeviceControlsEnabled(false);
   ButtonDeconnect->setEnabled(false);
   BitBtnStartTestMode->setEnabled(false);
@@ -96,7 +96,7 @@ void TFMain::FormCreate() {
 bool TFMain::FormCloseQuery() { return !Session.RefuseDuringMemoryTest(); }
 
 void TFMain::FormClose() {
-  if (DeviceConnected) ButtonDeconnectClick();
+  if (Link().DeviceConnected) ButtonDeconnectClick();
 }
 
 void TFMain::FormDestroy() {

@@ -3,7 +3,7 @@
 // reset; the session takes the frames into its records, drawn here.
 #include "UMain.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "SpinEdit.h"
 #include "FormControls.h"
 #include "ValueLabel.h"
@@ -77,7 +77,7 @@ void TFMain::BindAdcTestHandlers() {
 
 void TFMain::ButtonADCStartClick() {
   if (Session.Deferred.Defer([this] { ButtonADCStartClick(); })) return;
-  if (RunTestCommand([this] { return Session.StartConverter(CurrentDevice, CSpinEditIntervalADC->Value()); }) != 0)
+  if (RunTestCommand([this] { return Session.StartConverter(Link().CurrentDevice, CSpinEditIntervalADC->Value()); }) != 0)
     return;
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxADCOK, StaticTextADC, StaticTextADCRes, StaticText5, LabelADC,
                                                      CSpinEditIntervalADC, ButtonIntervalADC, ButtonStopADC})
@@ -88,13 +88,13 @@ void TFMain::ButtonADCStartClick() {
 // Also starts frames that a stop ended.
 void TFMain::ButtonIntervalADCClick() {
   if (Session.Deferred.Defer([this] { ButtonIntervalADCClick(); })) return;
-  RunTestCommand([this] { return Session.ChangeConverterInterval(CurrentDevice, CSpinEditIntervalADC->Value()); });
+  RunTestCommand([this] { return Session.ChangeConverterInterval(Link().CurrentDevice, CSpinEditIntervalADC->Value()); });
 }
 
 // A stop that fails leaves the test running: the timer still watches its frames.
 void TFMain::ButtonStopADCClick() {
   if (Session.Deferred.Defer([this] { ButtonStopADCClick(); })) return;
-  RunTestCommand([this] { return Session.StopConverter(CurrentDevice); });
+  RunTestCommand([this] { return Session.StopConverter(Link().CurrentDevice); });
 }
 
 // The operator's verdict, either way, ends the frames.
@@ -104,7 +104,7 @@ void TFMain::CheckBoxADCOKClick() { ButtonStopADC->click(); }
 
 void TFMain::ButtonTermoStartClick() {
   if (Session.Deferred.Defer([this] { ButtonTermoStartClick(); })) return;
-  if (RunTestCommand([this] { return Session.StartThermometer(CurrentDevice, CSpinEditIntervalADC->Value()); }) != 0)
+  if (RunTestCommand([this] { return Session.StartThermometer(Link().CurrentDevice, CSpinEditIntervalADC->Value()); }) != 0)
     return;
   StaticTextTermo->show();
   ButtonTermoStop->show();
@@ -114,7 +114,7 @@ void TFMain::ButtonTermoStartClick() {
 
 void TFMain::ButtonTermoStopClick() {
   if (Session.Deferred.Defer([this] { ButtonTermoStopClick(); })) return;
-  RunTestCommand([this] { return Session.StopThermometer(CurrentDevice); });
+  RunTestCommand([this] { return Session.StopThermometer(Link().CurrentDevice); });
 }
 
 void TFMain::CheckBoxTermoResClick() { ButtonTermoStop->click(); }

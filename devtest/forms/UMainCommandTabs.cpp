@@ -4,7 +4,7 @@
 // received it.
 #include "UMain.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "TestShape.h"
 #include "ValueLabel.h"
 #include "WaitCursor.h"
@@ -49,7 +49,7 @@ void TFMain::PaintSegments() {
 // Leaves the test timer as it finds it: it has no work in the indicator test.
 void TFMain::SendIndication() {
   if (Session.Deferred.Defer([this] { SendIndication(); })) return;
-  Session.SendIndication(CurrentDevice, [this] { PaintSegments(); });
+  Session.SendIndication(Link().CurrentDevice, [this] { PaintSegments(); });
   PaintSegments();
 }
 
@@ -70,7 +70,7 @@ void TFMain::ButtonTimeOffClick() { ClockRunCommand(false); }
 
 void TFMain::ClockRunCommand(bool run) {
   if (Session.Deferred.Defer([this, run] { ClockRunCommand(run); })) return;
-  RunTestCommand([this, run] { return Session.SwitchClock(CurrentDevice, run); });
+  RunTestCommand([this, run] { return Session.SwitchClock(Link().CurrentDevice, run); });
 }
 
 // ---- RTC RAM -----------------------------------------------------------------------
@@ -80,7 +80,7 @@ void TFMain::ButtonRAMStartClick() {
   if (Session.Deferred.Defer([this] { ButtonRAMStartClick(); })) return;
   TWaitCursor hourglass;
   MemoRAMResult->show();
-  Session.RunRtcRam(CurrentDevice, [this] { DrawRecords(); });
+  Session.RunRtcRam(Link().CurrentDevice, [this] { DrawRecords(); });
   DrawRecords();
 }
 
@@ -98,7 +98,7 @@ void TFMain::ButtonReleOffClick() { RelayCommand(false); }
 
 void TFMain::RelayCommand(bool on) {
   if (Session.Deferred.Defer([this, on] { RelayCommand(on); })) return;
-  RunTestCommand([this, on] { return Session.SwitchRelay(CurrentDevice, on); });
+  RunTestCommand([this, on] { return Session.SwitchRelay(Link().CurrentDevice, on); });
 }
 
 // ---- LEDs of a ТРМД ----------------------------------------------------------------
@@ -127,7 +127,7 @@ void TFMain::PaintLamps() {
 
 void TFMain::SendLedBits() {
   if (Session.Deferred.Defer([this] { SendLedBits(); })) return;
-  Session.SendLeds(CurrentDevice, [this] { PaintLamps(); });
+  Session.SendLeds(Link().CurrentDevice, [this] { PaintLamps(); });
   PaintLamps();
 }
 

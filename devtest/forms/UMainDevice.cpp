@@ -7,7 +7,7 @@
 #include "DevtestCommands.h"
 #include "DeviceText.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
@@ -50,16 +50,16 @@ private:
 // ---- Connect and disconnect ----------------------------------------------------
 
 void TFMain::MenuDeviceConnectClick() {
-  if (DeviceConnected) ButtonDeconnectClick();
+  if (Link().DeviceConnected) ButtonDeconnectClick();
   else ButtonConnectClick();
 }
 
 void TFMain::ButtonConnectClick() {
-  if (DeviceConnected) return;
+  if (Link().DeviceConnected) return;
   TLinkCommand command(linkCommandRunning_);
   if (!command.Taken()) return;
   TWaitCursor hourglass;
-  CurrentDevice = TDeviceInfo{};
+  Link().CurrentDevice = TDeviceInfo{};
   TConnectHooks hooks;
   hooks.Status = [this](const QString &text) { SetStatusText(text); };
   hooks.ChooseFoundDevice = [this] { return OfferFoundDevices(this, TSelConnectVariant::Fixed); };
@@ -72,7 +72,7 @@ void TFMain::ButtonDeconnectClick() {
   TLinkCommand command(linkCommandRunning_);
   if (!command.Taken()) return;
   TWaitCursor hourglass;
-  if (DeviceConnected) {
+  if (Link().DeviceConnected) {
     SetStatusText(QStringLiteral("Разрыв связи с прибором..."));
     if (Session.ModeOn) BitBtnStartTestModeClick();
     devtest::DisconnectDevice(*ComPort1);
@@ -89,11 +89,11 @@ void TFMain::ShowConnected() {
   MenuDeviceTestStart->setEnabled(true);
   MenuDeviceConnect->setText(DisconnectCaption);
 
-  const int kind = CurrentDevice.DeviceKind;
+  const int kind = Link().CurrentDevice.DeviceKind;
   if (kind != 1 && kind != 2) return;
-  GroupBox1->setTitle(DeviceGroupCaption(CurrentDevice));
+  GroupBox1->setTitle(DeviceGroupCaption(Link().CurrentDevice));
   LabelNumber->setText(NumberCaption(kind));
-  StaticTextNumber->setText(DeviceNumberText(CurrentDevice));
+  StaticTextNumber->setText(DeviceNumberText(Link().CurrentDevice));
   if (kind == 1) {
     SetDeviceControlsEnabled(true);
   } else {
@@ -154,12 +154,12 @@ void TFMain::CheckBoxCurDateClick() {
 }
 
 void TFMain::ButtonWriteDateClick() {
-  if (!DeviceConnected) return;
+  if (!Link().DeviceConnected) return;
   const TDateTime value = ClockToWrite(CheckBoxCurDate->isChecked(), FromQDateTime(DateTimePicker1->dateTime()),
                                        FromQDateTime(DateTimePicker2->dateTime()));
   TWaitCursor hourglass;
   Timer1->stop();
-  const int result = WriteDeviceClock(CurrentDevice, value);
+  const int result = WriteDeviceClock(Link().CurrentDevice, value);
   if (result > 0) ShowLinkError(QStringLiteral("Запись даты и времени"), result);
   Timer1->start();
 }
@@ -170,9 +170,9 @@ void TFMain::ButtonWriteNumberClick() {
   TWaitCursor hourglass;
   Timer1->stop();
   SetStatusText(QStringLiteral("Запись номера..."));
-  const int result = WriteDeviceNumber(CSpinEditNumber->Value(), CurrentDevice);
+  const int result = WriteDeviceNumber(CSpinEditNumber->Value(), Link().CurrentDevice);
   if (result == lrNoAnswer || result == lrBadChecksum) ShowLinkError(QStringLiteral("Ошибка"), result);
-  StaticTextNumber->setText(QString::number(CurrentDevice.DeviceNumber));
+  StaticTextNumber->setText(QString::number(Link().CurrentDevice.DeviceNumber));
   Timer1->start();
   ClearStatusText();
 }

@@ -4,7 +4,7 @@
 #include "ClockPickers.h"
 #include "CommPort.h"
 #include "FormControls.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "SpinEdit.h"
 #include "StatusBar.h"
@@ -98,7 +98,7 @@ void TFMain::CreateControls() {
   Timer1->setTimerType(Qt::PreciseTimer);
 
   ComPort1 = std::make_unique<TCommPort>();
-  SetMainPort(ComPort1.get()); // the device commands' port
+  Link().Port = ComPort1.get(); // the device commands' port
   ComPort1->SetComNumber(2);
   ComPort1->SetIBuffSize(2048);
   ComPort1->SetOBuffSize(4096);

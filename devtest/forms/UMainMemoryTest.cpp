@@ -5,7 +5,7 @@
 // control keeps the other tabs closed.
 #include "UMain.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryTest.h"
 #include "PageControl.h"
 #include "ValueLabel.h"
@@ -39,7 +39,7 @@ void TFMain::ButtonMemoryStart1Click() { MemoryTestStart(tsUnitMemory); }
 
 void TFMain::MemoryTestStart(int testState) {
   if (Session.Deferred.Defer([this, testState] { MemoryTestStart(testState); })) return;
-  if (RunTestCommand([this, testState] { return Session.StartMemoryTest(CurrentDevice, testState); }) != 0)
+  if (RunTestCommand([this, testState] { return Session.StartMemoryTest(Link().CurrentDevice, testState); }) != 0)
     return; // the tab stays unmarked, its controls as they were
   const TMemoryTab tab = MemoryTab(testState);
   tab.Memo->show();

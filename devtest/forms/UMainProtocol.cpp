@@ -2,7 +2,7 @@
 // viewer and printed on the default printer.
 #include "UMain.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "ProtocolPrint.h"
 
 #include <QDesktopServices>
@@ -10,7 +10,7 @@
 
 namespace devtest {
 
-void TFMain::ButtonNewProtClick() { CreateProtocol(ReportFilePath(), CurrentDevice, Session.Results()); }
+void TFMain::ButtonNewProtClick() { CreateProtocol(ReportFilePath(), Link().CurrentDevice, Session.Results()); }
 
 void TFMain::ButtonViewProtClick() {
   const QString path = ReportFilePath();

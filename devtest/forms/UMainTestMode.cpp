@@ -4,7 +4,7 @@
 #include "UMain.h"
 
 #include "CommPort.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "TestShape.h"
 #include "SpinEdit.h"
@@ -33,12 +33,12 @@ void TFMain::TestsModeOnSteps() {
   MenuDeviceTestStart->setText("Останов тестов");
   PanelTest->show();
   MenuFileCreate->setEnabled(true);
-  Session.SwitchModeOn(CurrentDevice.DeviceKind);
-  if (CurrentDevice.DeviceKind == 1) {
+  Session.SwitchModeOn(Link().CurrentDevice.DeviceKind);
+  if (Link().CurrentDevice.DeviceKind == 1) {
     PageControl2->show();
     PageControl1->hide();
     SendIndication();
-  } else if (CurrentDevice.DeviceKind == 2) {
+  } else if (Link().CurrentDevice.DeviceKind == 2) {
     PageControl2->hide();
     PageControl1->show();
     SendLedBits();
@@ -48,9 +48,9 @@ void TFMain::TestsModeOnSteps() {
   ButtonWriteNumber->setEnabled(false);
   ButtonWriteDate->setEnabled(false);
   // The protocol's link counters count from here, after the command above.
-  CurrentDevice.BytesSent = 0;
-  CurrentDevice.BytesReceived = 0;
-  CurrentDevice.BadPackets = 0;
+  Link().CurrentDevice.BytesSent = 0;
+  Link().CurrentDevice.BytesReceived = 0;
+  Link().CurrentDevice.BadPackets = 0;
   ApplyWidthRule();
 }
 
@@ -65,7 +65,7 @@ void TFMain::TestsModeOffSteps() {
   if (Session.State == tsThermometer) ButtonTermoStop->click();
   Session.ModeOn = false;
   ButtonClearClick();
-  if (CurrentDevice.DeviceKind == 1) {
+  if (Link().CurrentDevice.DeviceKind == 1) {
     ButtonWriteNumber->setEnabled(true);
     ButtonWriteDate->setEnabled(true);
   }
@@ -76,7 +76,7 @@ void TFMain::ButtonClearClick() {
   if (Session.RefuseDuringMemoryTest()) return;
   if (Session.State == tsConverter) ButtonStopADC->click();
   if (Session.State == tsThermometer) ButtonTermoStop->click();
-  Session.Reset(CurrentDevice.DeviceKind);
+  Session.Reset(Link().CurrentDevice.DeviceKind);
   for (QWidget *w : std::initializer_list<QWidget *>{CheckBoxIndOk, Memo1, Panel2, StaticTextTestTime, StaticTextTestTimeRes,
                                                      ButtonTimeOn, ButtonTimeOff, Memo2, ButtonReleOn, ButtonReleOff,
                                                      CheckBoxReleOn, CheckBoxReleOff, CheckBoxADCOK, StaticTextADC,
@@ -92,8 +92,8 @@ void TFMain::ButtonClearClick() {
   ShapeLampRed->hide();
   CheckBoxLampResult->hide();
   DrawRecords();
-  if (CurrentDevice.DeviceKind == 2) SendLedBits();
-  if (CurrentDevice.DeviceKind == 1) SendIndication();
+  if (Link().CurrentDevice.DeviceKind == 2) SendLedBits();
+  if (Link().CurrentDevice.DeviceKind == 1) SendIndication();
 }
 
 void TFMain::PageControl2Change() {
@@ -115,7 +115,7 @@ void TFMain::PageControl1Change() {
 
 void TFMain::Timer2Timer() {
   Timer2->stop();
-  Session.Tick(CurrentDevice, ConverterInterval());
+  Session.Tick(Link().CurrentDevice, ConverterInterval());
   DrawTestTexts();
   DrawMemoryTabs();
   Timer2->start();

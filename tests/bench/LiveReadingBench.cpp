@@ -5,7 +5,7 @@
 #include "DataFile.h"
 #include "DataPacket.h"
 #include "Frame.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "UMain.h"
@@ -76,9 +76,9 @@ void StoredReading(benchmark::State &state, bool painted) {
     window.LoadSeries();
     window.SetAxisRanges();
     ProcessMessages();
-    DeviceConnected = true;
-    CurrentDevice.DeviceKind = 1;
-    CurrentDevice.DeviceNumber = 1234;
+    Link().DeviceConnected = true;
+    Link().CurrentDevice.DeviceKind = 1;
+    Link().CurrentDevice.DeviceNumber = 1234;
 
     std::size_t next = 0;
     for (auto _ : state) {
@@ -88,8 +88,8 @@ void StoredReading(benchmark::State &state, bool painted) {
     }
     if (window.ClientDataSetCurData.RecordCount() != held + int(next)) state.SkipWithError("a reading was not stored");
     state.counters["held"] = held;
-    DeviceConnected = false;
-    CurrentDevice = TDeviceInfo{};
+    Link().DeviceConnected = false;
+    Link().CurrentDevice = TDeviceInfo{};
   }
   SetProgramFolderForTesting({});
 }

@@ -9,7 +9,7 @@
 // costs per call (the read could do it after every page or after every byte).
 #include "CommPort.h"
 #include "DeviceSimulator.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryImage.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
@@ -53,14 +53,14 @@ struct TBench {
     port.SetStopBits(sb2_0);
     port.SetDataBits(8);
     port.SetOpen(true);
-    SetMainPort(&port);
-    CurrentDevice = TDeviceInfo{};
-    CurrentDevice.DeviceKind = 1;
-    CurrentDevice.DeviceNumber = 4711;
-    CurrentDevice.SubNumbers[0] = 4711;
-    for (int k = 1; k < 4; ++k) CurrentDevice.SubNumbers[k] = -1;
-    std::strcpy(CurrentDevice.PortName, "COM1");
-    CurrentDevice.PortBaud = 115200;
+    Link().Port = &port;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().CurrentDevice.DeviceKind = 1;
+    Link().CurrentDevice.DeviceNumber = 4711;
+    Link().CurrentDevice.SubNumbers[0] = 4711;
+    for (int k = 1; k < 4; ++k) Link().CurrentDevice.SubNumbers[k] = -1;
+    std::strcpy(Link().CurrentDevice.PortName, "COM1");
+    Link().CurrentDevice.PortBaud = 115200;
     SetMessageBoxHandler([](const QString &, const QString &, int) { return IDOK; });
     SetModalHandler([](QDialog *) { return int(mrCancel); }); // the list left with nothing ticked
   }
@@ -68,7 +68,7 @@ struct TBench {
     SetModalHandler({});
     SetMessageBoxHandler({});
     port.SetOpen(false);
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     sim.reset();
     SetProgramFolderForTesting({});
     qunsetenv("SERIALCOMM_DIR");
@@ -85,7 +85,7 @@ void BM_FullRead(benchmark::State &state) {
   dialog.show();
   for (auto _ : state) {
     bench.sim->clearRequests();
-    const double bytesBefore = CurrentDevice.BytesSent + CurrentDevice.BytesReceived;
+    const double bytesBefore = Link().CurrentDevice.BytesSent + Link().CurrentDevice.BytesReceived;
     const auto start = Clock::now();
     dialog.ButtonReadMemory->click();
     const double took = Seconds(Clock::now() - start).count();
@@ -93,7 +93,7 @@ void BM_FullRead(benchmark::State &state) {
 
     const std::size_t requests = bench.sim->requestCount();
     if (requests != 1026) state.SkipWithError("the read did not send 1026 requests");
-    const auto bytes = std::size_t(CurrentDevice.BytesSent + CurrentDevice.BytesReceived - bytesBefore);
+    const auto bytes = std::size_t(Link().CurrentDevice.BytesSent + Link().CurrentDevice.BytesReceived - bytesBefore);
     const auto wire = DeviceSimulator::WireTime(bytes, 115200);
     const auto perRequest = wire / std::max<std::size_t>(requests, 1);
     const auto bound = std::max<Clock::duration>(CollectPause, perRequest) * requests;

@@ -3,7 +3,7 @@
 // and the keys it keeps for the viewer's window.
 #include "CalibIni.h"
 #include "Cp1251.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "TempDir.h"
 
 #include <QFile>
@@ -21,9 +21,9 @@ TFormBounds PlaceAsTheWindow(const TFormBounds &read) {
 
 class CalibIni : public ::testing::Test {
 protected:
-  void SetUp() override { SerialComNumber = InfoTop = InfoLeft = -77; }
+  void SetUp() override { Link().SerialComNumber = Link().InfoTop = Link().InfoLeft = -77; }
   void TearDown() override {
-    SerialComNumber = InfoTop = InfoLeft = 0;
+    Link().SerialComNumber = Link().InfoTop = Link().InfoLeft = 0;
     QLocale::setDefault(QLocale::c());
   }
 
@@ -43,9 +43,9 @@ TEST_F(CalibIni, FirstStartPlacesTheWindowAtTheOriginInItsSmallestSize) {
   EXPECT_EQ(settings.Form.Left, 0);
   EXPECT_EQ(settings.Form.Width, 570);
   EXPECT_EQ(settings.Form.Height, 440);
-  EXPECT_EQ(InfoTop, 220);  // 0 + 440 / 2
-  EXPECT_EQ(InfoLeft, 285); // 0 + 570 / 2
-  EXPECT_EQ(SerialComNumber, 0);
+  EXPECT_EQ(Link().InfoTop, 220);  // 0 + 440 / 2
+  EXPECT_EQ(Link().InfoLeft, 285); // 0 + 570 / 2
+  EXPECT_EQ(Link().SerialComNumber, 0);
   EXPECT_EQ(settings.LimitPress, 0.0);
   EXPECT_EQ(settings.TypeGraph, 0);
   EXPECT_TRUE(settings.PanelFiles && settings.PanelIndication && settings.PanelTable);
@@ -73,8 +73,8 @@ TEST_F(CalibIni, TheInformationWindowDefaultsToTheMiddleOfTheWindowAsPlaced) {
     ASSERT_TRUE(WriteFileBytes(path, QByteArray("[Form]\r\n") + c.form));
     SetUp();
     Read();
-    EXPECT_EQ(InfoTop, c.infoTop) << c.form;
-    EXPECT_EQ(InfoLeft, c.infoLeft) << c.form;
+    EXPECT_EQ(Link().InfoTop, c.infoTop) << c.form;
+    EXPECT_EQ(Link().InfoLeft, c.infoLeft) << c.form;
   }
 }
 
@@ -90,13 +90,13 @@ TEST_F(CalibIni, ValuesSurviveARunAndForeignLinesStay) {
   EXPECT_FALSE(settings.PanelFiles);
   EXPECT_TRUE(settings.PanelIndication);
   EXPECT_FALSE(settings.PanelTable);
-  EXPECT_EQ(SerialComNumber, 7);
-  EXPECT_EQ(InfoTop, 10);
-  EXPECT_EQ(InfoLeft, 20);
+  EXPECT_EQ(Link().SerialComNumber, 7);
+  EXPECT_EQ(Link().InfoTop, 10);
+  EXPECT_EQ(Link().InfoLeft, 20);
 
   settings.Form = {5, 6, 700, 500};
-  SerialComNumber = 4;
-  InfoTop = 11;
+  Link().SerialComNumber = 4;
+  Link().InfoTop = 11;
   Write(settings);
   EXPECT_EQ(Text(), "; заметка\r\n[Form]\r\nTop=5\r\nLeft=6\r\nWidth=700\r\nHeight=500\r\n"
                     "TypeGraph=2\r\nPanelFiles=0\r\nPanelIndication=1\r\nPanelTable=0\r\n"

@@ -4,7 +4,7 @@
 #include "CalibCommands.h"
 #include "CalibLink.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "RunPoints.h"
 #include "SimCalibration.h"
 #include "SimulatedPorts.h"
@@ -20,13 +20,13 @@ protected:
   void SetUp() override {
     sim.addHandlers(CalibrationHandlers());
     port.OpenLine(3, 115200);
-    SetMainPort(&port);
+    Link().Port = &port;
     std::strcpy(device.PortName, "COM3");
     device.PortBaud = 115200;
     device.DeviceNumber = 1234;
     ASSERT_EQ(StartCalibration(device), lrOk);
   }
-  void TearDown() override { SetMainPort(nullptr); }
+  void TearDown() override { Link().Port = nullptr; }
 
   // A point at the converter code the device measures now; the run's window holds it.
   TAddedPoint Add(std::int16_t code, std::int16_t load) {

@@ -5,6 +5,7 @@
 
 #include "CommPort.h"
 #include "DeviceText.h"
+#include "LinkSession.h"
 #include "StatusBar.h"
 #include "UParam.h"
 #include "USelConnect.h"
@@ -37,12 +38,12 @@ TEST_F(CalibLink, AFixedPortConnectsInDebugModeAndTracesCalibrationModeOn) {
 
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x14}));
   EXPECT_TRUE(sim.state().calibration.on);
-  ASSERT_EQ(FoundDevices.size(), 1u);
-  EXPECT_EQ(PortNameOf(*FoundDevices[0]), "COM5");
-  EXPECT_EQ(FoundDevices[0]->PortBaud, 115200);
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 1234);
+  ASSERT_EQ(Link().FoundDevices.size(), 1u);
+  EXPECT_EQ(PortNameOf(*Link().FoundDevices[0]), "COM5");
+  EXPECT_EQ(Link().FoundDevices[0]->PortBaud, 115200);
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 1234);
   EXPECT_TRUE(boxes.empty());
   ASSERT_TRUE(WaitServing([&] { return LogText().contains("Write C0 00 14 D2 04 00 00 00 FB C0 \r\n"); }))
       << LogText().toStdString();
@@ -61,7 +62,7 @@ TEST_F(CalibLink, AFixedPortConnectsInDebugModeAndTracesCalibrationModeOn) {
 
   // Disconnecting without points leaves calibration mode without storing or asking.
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x14, 0x1A}));
   EXPECT_FALSE(sim.state().calibration.on);
   EXPECT_TRUE(boxes.empty());
@@ -74,7 +75,7 @@ TEST_F(CalibLink, AFixedPortConnectsInDebugModeAndTracesCalibrationModeOn) {
 
   // Each connect through the fixed port appends a record of its own.
   ConnectThrough(w, 5);
-  EXPECT_EQ(FoundDevices.size(), 2u);
+  EXPECT_EQ(Link().FoundDevices.size(), 2u);
 }
 
 TEST_F(CalibLink, StoringOnTheWayOutShowsTheNewCodeFromItsRawNumbers) {
@@ -84,18 +85,18 @@ TEST_F(CalibLink, StoringOnTheWayOutShowsTheNewCodeFromItsRawNumbers) {
   DeviceSimulator &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
-  EXPECT_EQ(CurrentDevice.CalibCode, 0x24D2);
+  EXPECT_EQ(Link().CurrentDevice.CalibCode, 0x24D2);
   w.Run.CalibrationChanged = true; // as after a point
 
   answers = {IDYES};
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Запомнить параметры калибровки?");
   EXPECT_EQ(boxes[0].caption, "");
   EXPECT_EQ(boxes[0].flags, MB_YESNO | MB_ICONINFORMATION);
   EXPECT_EQ(boxes[1].text, "Новый код тарировки 3-1234"); // answered as D2 34
-  EXPECT_EQ(CurrentDevice.CalibCode, 0x34D2);
+  EXPECT_EQ(Link().CurrentDevice.CalibCode, 0x34D2);
   EXPECT_FALSE(w.Run.CalibrationChanged);
   EXPECT_EQ(Commands(sim).back(), 0x19);
 
@@ -105,7 +106,7 @@ TEST_F(CalibLink, StoringOnTheWayOutShowsTheNewCodeFromItsRawNumbers) {
   w.Run.CalibrationChanged = true;
   answers = {IDNO};
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Commands(sim).back(), 0x1A);
   EXPECT_TRUE(w.Run.CalibrationChanged); // until the next connection starts a new run
@@ -123,7 +124,7 @@ TEST_F(CalibLink, AStoreThatFailsKeepsTheRunAndTheConnection) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, "Нет связи с прибором");
   EXPECT_EQ(boxes[1].caption, "Ошибка");
-  EXPECT_TRUE(DeviceConnected);
+  EXPECT_TRUE(Link().DeviceConnected);
   EXPECT_TRUE(w.ComPort1->Open());
   EXPECT_TRUE(w.Run.CalibrationChanged);
   EXPECT_EQ(w.MenuManagerConnect->text(), "Разрыв связи с прибором\tShift+F2");
@@ -138,7 +139,7 @@ TEST_F(CalibLink, AStoreThatFailsKeepsTheRunAndTheConnection) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, "Калибровка не записана в прибор");
   EXPECT_EQ(boxes[1].caption, "Ошибка");
-  EXPECT_TRUE(DeviceConnected);
+  EXPECT_TRUE(Link().DeviceConnected);
 
   // Closing: Cancel keeps the window; a failed store too; then No closes it.
   boxes.clear();
@@ -176,7 +177,7 @@ TEST_F(CalibLink, AFixedPortSendsCalibrationModeToWhateverAnswers) {
   DeviceSimulator &sim = AddDevice(6, unit);
   TFMain &w = Start();
   ConnectThrough(w, 6);
-  EXPECT_EQ(CurrentDevice.DeviceKind, 2);
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 2);
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x21, 0x14, 0x14, 0x14}));
   EXPECT_TRUE(boxes.empty()); // its failure is not reported
 }
@@ -205,9 +206,9 @@ TEST_F(CalibLink, ASearchOffersTheIndicatorsOnlyAndPutsTheChosenOneIntoCalibrati
 
   EXPECT_EQ(ports, QStringList({"COM4"}));
   EXPECT_EQ(statusWhileChoosing, "Поиск оборудования...");
-  ASSERT_TRUE(DeviceConnected);
-  EXPECT_EQ(PortNameOf(CurrentDevice), "COM4");
-  EXPECT_EQ(CurrentDevice.DeviceKind, 1);
+  ASSERT_TRUE(Link().DeviceConnected);
+  EXPECT_EQ(PortNameOf(Link().CurrentDevice), "COM4");
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 1);
   EXPECT_EQ(Commands(trmd), (std::vector<std::uint8_t>{0x00})); // identified in the search only
   EXPECT_EQ(Commands(indicator).back(), 0x14);
   EXPECT_TRUE(boxes.empty());
@@ -217,7 +218,7 @@ TEST_F(CalibLink, ASearchOffersTheIndicatorsOnlyAndPutsTheChosenOneIntoCalibrati
   indicator.unpublish();
   boxes.clear();
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Оборудование не найдено");
 }

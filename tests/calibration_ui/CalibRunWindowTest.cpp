@@ -7,6 +7,7 @@
 #include "CalibCommands.h"
 #include "ChartPack.h"
 #include "CommPort.h"
+#include "LinkSession.h"
 #include "StatusBar.h"
 #include "UPoint.h"
 #include "UTabClbr.h"
@@ -37,10 +38,10 @@ TEST_F(CalibRun, FramesShowTheCurrentThePressureAndTheLoad) {
   EXPECT_EQ(w.StaticText6->text(), "4,92");
   EXPECT_EQ(w.StaticText5->text(), "0,92");
   EXPECT_EQ(w.StaticText1->text(), ">0,0"); // above the zero point, the table's only one
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
 
   // A frame with the error bit and one with a wrong checksum only count as bad packets.
-  const int bad = CurrentDevice.BadPackets;
+  const int bad = Link().CurrentDevice.BadPackets;
   SimDeviceState state = sim.state();
   std::vector<std::uint8_t> error = NextCalibrationFrame(state);
   error[0] |= 0x40;
@@ -53,7 +54,7 @@ TEST_F(CalibRun, FramesShowTheCurrentThePressureAndTheLoad) {
   EncodeFrame(payload, frame);
   frame.Data[frame.Length - 2] ^= 0x01;
   sim.sendRaw(std::vector<std::uint8_t>(frame.Data, frame.Data + frame.Length));
-  ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BadPackets == bad + 2; }));
+  ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BadPackets == bad + 2; }));
   EXPECT_EQ(w.StaticText6->text(), "4,92");
   EXPECT_EQ(w.Run.AdcWindow[4], 1000);
 
@@ -118,7 +119,7 @@ TEST_F(CalibRun, PointsTheRelayLevelAndTheStoredTableFollowTheDevice) {
   boxes.clear();
   answers = {IDYES};
   w.MenuManagerConnectClick();
-  ASSERT_FALSE(DeviceConnected);
+  ASSERT_FALSE(Link().DeviceConnected);
   EXPECT_EQ(SimTableBlock(sim.state()), SimWorkTableBlock(sim.state()));
   ConnectThrough(w, 3);
   EXPECT_EQ(w.Run.PointCount, 0); // the device starts a new run, and so does the program

@@ -5,7 +5,7 @@
 
 #include "CommandLine.h"
 #include "DeviceSimulator.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "SerialCommDir.h"
@@ -39,12 +39,12 @@ protected:
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetProgramFolderForTesting(folder.path());
     SetCommandLineForTesting({"calibration"});
-    CurrentDevice = TDeviceInfo{};
-    FoundDevices.clear();
-    DeviceConnected = false;
-    DebugMode = false;
-    SerialComNumber = 0;
-    InfoTop = InfoLeft = 0;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().FoundDevices.clear();
+    Link().DeviceConnected = false;
+    Link().DebugMode = false;
+    Link().SerialComNumber = 0;
+    Link().InfoTop = Link().InfoLeft = 0;
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) -> int {
       boxes.push_back({text, caption, flags});
       if (answers.empty()) return (flags & 0x0F) == MB_YESNO || (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;
@@ -108,9 +108,9 @@ protected:
 
   // Connects through a fixed port, as the menu command does.
   void ConnectThrough(TFMain &w, int port) {
-    SerialComNumber = port;
+    Link().SerialComNumber = port;
     w.MenuManagerConnectClick();
-    ASSERT_TRUE(DeviceConnected);
+    ASSERT_TRUE(Link().DeviceConnected);
   }
 
   static std::vector<std::uint8_t> Commands(const DeviceSimulator &sim) {

@@ -5,6 +5,7 @@
 #include "ChartPack.h"
 #include "Cp1251.h"
 #include "IniFile.h"
+#include "LinkSession.h"
 #include "StatusBar.h"
 #include "ValueLabel.h"
 #include "UAbout.h"
@@ -83,8 +84,8 @@ TEST_F(CalibWindow, TheBoundsAreTheOuterBoundsTheWindowTook) {
     w.show(); // framed, as a person sees it
     ASSERT_NE(w.frameGeometry().size(), w.size()) << "a window with a frame shows the difference";
     EXPECT_EQ(w.frameGeometry(), QRect(c.written.topLeft(), c.outer));
-    EXPECT_EQ(InfoLeft, c.written.left() + c.outer.width() / 2);
-    EXPECT_EQ(InfoTop, c.written.top() + c.outer.height() / 2);
+    EXPECT_EQ(Link().InfoLeft, c.written.left() + c.outer.width() / 2);
+    EXPECT_EQ(Link().InfoTop, c.written.top() + c.outer.height() / 2);
 
     // Written back as taken, and taken unchanged next time.
     Stop();
@@ -117,14 +118,14 @@ TEST_F(CalibWindow, ThePressureLimitTakesOnlyNumberKeysAndReadsItsLeadingNumber)
 TEST_F(CalibWindow, DebugModeIsChosenByTheFirstArgumentInAnyCase) {
   SetCommandLineForTesting({"calibration", "\\DEBUG"});
   TFMain &w = Start();
-  EXPECT_TRUE(DebugMode);
+  EXPECT_TRUE(Link().DebugMode);
   EXPECT_EQ(w.windowTitle(), "Тарировка(debug)");
   EXPECT_TRUE(WaitUntil([] { return QFile::exists(ProgramFolder() + "/kalvero.log"); }));
   Stop();
 
   SetCommandLineForTesting({"calibration", "x", "\\debug"});
   Start();
-  EXPECT_FALSE(DebugMode);
+  EXPECT_FALSE(Link().DebugMode);
   EXPECT_EQ(main->windowTitle(), "Тарировка");
 }
 

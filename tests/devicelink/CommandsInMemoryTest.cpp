@@ -2,7 +2,7 @@
 // its data, and the block read, on a port in memory.
 #include "Commands.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "SimulatedPorts.h"
 
 #include <algorithm>
@@ -14,12 +14,12 @@ class CommandsInMemory : public ::testing::Test {
 protected:
   void SetUp() override {
     port.OpenLine(3, 115200);
-    SetMainPort(&port);
+    Link().Port = &port;
     std::strcpy(device.PortName, "COM3");
     device.PortBaud = 115200;
     device.DeviceNumber = 0x012345;
   }
-  void TearDown() override { SetMainPort(nullptr); }
+  void TearDown() override { Link().Port = nullptr; }
 
   SimulatedPorts ports;
   InMemoryDevice &sim = ports.add(3, [] {
@@ -39,7 +39,7 @@ TEST_F(CommandsInMemory, AProgramsCommandGoesOutWithTheDevicesNumberAndItsData) 
   ASSERT_EQ(sim.requestCount(), 1u);
   EXPECT_EQ(sim.requests()[0].payload,
             (std::vector<std::uint8_t>{0x16, 0x45, 0x23, 0x01, 0x08, 0x00, 0x78, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x80}));
-  EXPECT_EQ(LinkAnswer.Data[0], 0x16);
+  EXPECT_EQ(Link().LinkAnswer.Data[0], 0x16);
 
   sim.queueReply(SimReply::NoAnswer(), 1);
   EXPECT_EQ(SendToDevice(device, 0x16, data, 8, 500, false), lrNoAnswer); // one try

@@ -3,7 +3,7 @@
 // every way a connect ends, each in no real time.
 #include "Connection.h"
 #include "Cp1251.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "SimulatedPorts.h"
 #include "TraceRing.h"
@@ -40,30 +40,30 @@ std::vector<std::uint8_t> Commands(const InMemoryDevice &sim) {
 class Connection : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetMainPort(&port);
+    Link().Port = &port;
     SetMessageBoxHandler([this](const QString &text, const QString &, int) {
       said.push_back(text);
       return IDOK;
     });
     hooks.Status = [this](const QString &text) { said.push_back(text); };
     hooks.ChooseFoundDevice = [this] {
-      said.push_back("offered " + QString::number(FoundDevices.size()));
+      said.push_back("offered " + QString::number(Link().FoundDevices.size()));
       if (choice < 0) return false;
-      CurrentDevice = *FoundDevices[std::size_t(choice)];
+      Link().CurrentDevice = *Link().FoundDevices[std::size_t(choice)];
       return true;
     };
     std::string stale;
-    TraceRing.Take(stale);
+    Link().Trace.Take(stale);
   }
   void TearDown() override {
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    FoundDevices.clear();
-    CurrentDevice = TDeviceInfo{};
-    DeviceConnected = false;
-    SerialComNumber = 0;
-    DebugMode = false;
-    ReopenPending = false;
+    Link().FoundDevices.clear();
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().DeviceConnected = false;
+    Link().SerialComNumber = 0;
+    Link().DebugMode = false;
+    Link().ReopenPending = false;
   }
 
   // The connect, and how long it took on the link's clock.
@@ -76,7 +76,7 @@ protected:
 
   std::string Trace() {
     std::string bytes;
-    TraceRing.Take(bytes);
+    Link().Trace.Take(bytes);
     return FromCp1251(QByteArray::fromStdString(bytes)).toStdString();
   }
 
@@ -90,27 +90,27 @@ protected:
 
 TEST_F(Connection, AFixedPortIsTakenWithoutASearchAndIdentified) {
   InMemoryDevice &sim = ports.add(5, Indicator(1234));
-  SerialComNumber = 5;
+  Link().SerialComNumber = 5;
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
 
   EXPECT_EQ(said, std::vector<QString>{"Установка связи с прибором..."});
-  ASSERT_EQ(FoundDevices.size(), 1u);
-  EXPECT_STREQ(FoundDevices[0]->PortName, "COM5");
-  EXPECT_EQ(FoundDevices[0]->PortBaud, 115200);
+  ASSERT_EQ(Link().FoundDevices.size(), 1u);
+  EXPECT_STREQ(Link().FoundDevices[0]->PortName, "COM5");
+  EXPECT_EQ(Link().FoundDevices[0]->PortBaud, 115200);
   EXPECT_EQ(port.ComNumber(), 5);
   EXPECT_EQ(port.Baud(), 115200);
   EXPECT_EQ(Commands(sim), std::vector<std::uint8_t>{0x00}); // a ВСК-4М is its own only device
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 1234);
-  EXPECT_FALSE(DeviceConnected); // the program's command sets it
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 1234);
+  EXPECT_FALSE(Link().DeviceConnected); // the program's command sets it
   EXPECT_GE(took, milliseconds(ConnectSettleMs));
   EXPECT_LT(took, milliseconds(ConnectSettleMs + 20));
 
   // A second connect appends another record and uses it.
-  SerialComNumber = 5;
+  Link().SerialComNumber = 5;
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
-  EXPECT_EQ(FoundDevices.size(), 2u);
+  EXPECT_EQ(Link().FoundDevices.size(), 2u);
 }
 
 TEST_F(Connection, ASearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
@@ -121,10 +121,10 @@ TEST_F(Connection, ASearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
 
   EXPECT_EQ(said, (std::vector<QString>{"Поиск оборудования...", "offered 2", "Установка связи с прибором..."}));
-  EXPECT_STREQ(CurrentDevice.PortName, "COM4");
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 77);
-  EXPECT_EQ(CurrentDevice.SubNumbers[1], 25);
-  EXPECT_EQ(CurrentDevice.LastSubDevice, 1);
+  EXPECT_STREQ(Link().CurrentDevice.PortName, "COM4");
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 77);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[1], 25);
+  EXPECT_EQ(Link().CurrentDevice.LastSubDevice, 1);
   EXPECT_EQ(port.ComNumber(), 4);
   EXPECT_TRUE(port.Open());
   // The search's identify and list, then the connect's own.
@@ -143,14 +143,14 @@ TEST_F(Connection, AProgramsSearchKeepsOneKindAndUsesItsIdentify) {
     return IdentifyDevice(signature, device);
   };
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
-  ASSERT_EQ(FoundDevices.size(), 1u);
-  EXPECT_STREQ(FoundDevices[0]->PortName, "COM4");
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
+  ASSERT_EQ(Link().FoundDevices.size(), 1u);
+  EXPECT_STREQ(Link().FoundDevices[0]->PortName, "COM4");
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
   EXPECT_EQ(identifies, 3); // both ports in the search, then the connect
   EXPECT_EQ(Commands(indicator), (std::vector<std::uint8_t>{0x00, 0x00}));
 
   // Nothing of the kind anywhere: the search's own box.
-  FoundDevices.clear();
+  Link().FoundDevices.clear();
   ports.unplug(4);
   said.clear();
   EXPECT_EQ(Connect(), TConnectEnd::NothingFound);
@@ -181,9 +181,9 @@ TEST_F(Connection, EveryOtherWayAConnectEnds) {
     ports.hold(3, false);
     choice = QString(c.name) == "nothing chosen" ? -1 : 0;
     hooks.ChooseFoundDevice = [&, arrange = c.arrange] {
-      said.push_back("offered " + QString::number(FoundDevices.size()));
+      said.push_back("offered " + QString::number(Link().FoundDevices.size()));
       if (choice < 0) return false;
-      CurrentDevice = *FoundDevices[0];
+      Link().CurrentDevice = *Link().FoundDevices[0];
       arrange(ports, sim);
       return true;
     };
@@ -191,7 +191,7 @@ TEST_F(Connection, EveryOtherWayAConnectEnds) {
     EXPECT_EQ(Connect(), c.end);
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), c.lastSaid);
-    EXPECT_FALSE(DeviceConnected);
+    EXPECT_FALSE(Link().DeviceConnected);
   }
   EXPECT_TRUE(port.Open()); // a failed identify leaves the port open
 }
@@ -200,25 +200,25 @@ TEST_F(Connection, ADeviceWithoutTheSignatureIsConnectedWithoutItsList) {
   SimDeviceState foreign = Unit(77);
   foreign.signature = {1, 2, 3, 4};
   InMemoryDevice &sim = ports.add(3, foreign);
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
-  EXPECT_EQ(CurrentDevice.LinkState, 0);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 0); // never read
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 0);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 0); // never read
   EXPECT_EQ(Commands(sim), std::vector<std::uint8_t>{0x00});
 }
 
 TEST_F(Connection, DisconnectAndExitCloseAListedPortAndNoteItInDebugMode) {
   ports.add(3, Indicator(1234));
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
-  DeviceConnected = true;
-  DebugMode = true;
+  Link().DeviceConnected = true;
+  Link().DebugMode = true;
   Trace();
 
   const auto start = ports.clock.Now();
   DisconnectDevice(port);
   EXPECT_FALSE(port.Open());
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_GE(ports.clock.Now() - start, milliseconds(DisconnectPauseMs));
   EXPECT_EQ(Trace(), "Close COM3\r\n");
 
@@ -228,7 +228,7 @@ TEST_F(Connection, DisconnectAndExitCloseAListedPortAndNoteItInDebugMode) {
   CloseLinkAtExit(port);
   EXPECT_TRUE(port.Open());
   EXPECT_EQ(Trace(), "");
-  DeviceConnected = true;
+  Link().DeviceConnected = true;
   CloseLinkAtExit(port);
   EXPECT_FALSE(port.Open());
   EXPECT_EQ(Trace(), "Close COM3\r\n");

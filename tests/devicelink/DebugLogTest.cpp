@@ -1,6 +1,7 @@
 // Debug mode's log file: what TracePrint lines look like on disk, through the ring and
 // the DebugPrint thread.
 #include "Cp1251.h"
+#include "LinkSession.h"
 #include "ProgramFolder.h"
 #include "TempDir.h"
 #include "ThDebugPrint.h"
@@ -15,7 +16,7 @@ class DebugLog : public ::testing::Test {
 protected:
   void SetUp() override {
     SetProgramFolderForTesting(dir.path());
-    ASSERT_TRUE(TraceRing.IsEmpty());
+    ASSERT_TRUE(Link().Trace.IsEmpty());
   }
   void TearDown() override { SetProgramFolderForTesting(QString()); }
 
@@ -64,14 +65,14 @@ TEST_F(DebugLog, TheLogReceivesTheBytesInOrderAcrossTheRingsEnd) {
   int line = 0;
   bool wrapped = false;
   while (!wrapped) {
-    const int before = TraceRing.WritePosition();
+    const int before = Link().Trace.WritePosition();
     const QByteArray text = "line " + QByteArray::number(line) + " " + QByteArray(line % 37, '.');
     TracePrint(text.constData());
     expected += text + "\r\n";
-    wrapped = TraceRing.WritePosition() < before;
+    wrapped = Link().Trace.WritePosition() < before;
     ++line;
     // Keep the ring from filling up, so that no line is dropped here.
-    ASSERT_TRUE(WaitUntil([] { return TraceRing.IsEmpty(); }));
+    ASSERT_TRUE(WaitUntil([] { return Link().Trace.IsEmpty(); }));
   }
   TracePrint("after the wrap");
   expected += "after the wrap\r\n";
@@ -84,7 +85,7 @@ TEST_F(DebugLog, EndingTheWriterWritesWhatWasTracedBefore) {
     for (int i = 0; i < 50; ++i) TracePrint("Close COM1");
   }
   EXPECT_EQ(Log(), QByteArray("Close COM1\r\n").repeated(50));
-  EXPECT_TRUE(TraceRing.IsEmpty());
+  EXPECT_TRUE(Link().Trace.IsEmpty());
 }
 
 TEST_F(DebugLog, ASecondRunStartsWithAnEmptyLog) {
@@ -104,7 +105,7 @@ TEST_F(DebugLog, ALogThatCannotBeCreatedLosesTheTraceQuietly) {
   DebugPrint writer(false, "trace.log");
   TracePrint("nowhere to go");
   // The writer still takes the bytes, so the ring does not fill up.
-  EXPECT_TRUE(WaitUntil([] { return TraceRing.IsEmpty(); }));
+  EXPECT_TRUE(WaitUntil([] { return Link().Trace.IsEmpty(); }));
   EXPECT_FALSE(QFile::exists(dir.file("no such folder/kalvero.log")));
 }
 

@@ -5,7 +5,7 @@
 #include "CommPort.h"
 #include "DeviceSimulator.h"
 #include "Frame.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "SerialCommDir.h"
 #include "TempDir.h"
@@ -48,7 +48,7 @@ protected:
       boxes.push_back({text, caption, flags});
       return IDOK;
     });
-    SetMainPort(&port);
+    Link().Port = &port;
     std::strcpy(device.PortName, "COM3");
     device.PortBaud = 115200;
     OpenAsThePrograms(115200);
@@ -57,12 +57,12 @@ protected:
 
   void TearDown() override {
     port.ClosePort();
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    ReopenPending = false;
-    RequestBusy = false;
-    DebugMode = false;
-    std::memset(&CurrentDevice, 0, sizeof CurrentDevice);
+    Link().ReopenPending = false;
+    Link().RequestBusy = false;
+    Link().DebugMode = false;
+    std::memset(&Link().CurrentDevice, 0, sizeof Link().CurrentDevice);
   }
 
   virtual SimDeviceState InitialState() const { return {}; }

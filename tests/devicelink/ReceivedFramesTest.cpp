@@ -2,7 +2,7 @@
 // port's two receive events, when the bytes are left alone, the one box for a port
 // that has gone, and the watchdog's rule.
 #include "HeldFrames.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ReceivedFrames.h"
 #include "SimulatedPorts.h"
@@ -53,7 +53,7 @@ class ReceivedFrames : public ::testing::Test {
 protected:
   void SetUp() override {
     port.OpenLine(3, 115200);
-    DeviceConnected = true;
+    Link().DeviceConnected = true;
     frames.FrameComplete = [this](TFrameBuffer &frame) { completed.emplace_back(frame.Data, frame.Data + frame.Length); };
     SetMessageBoxHandler([this](const QString &text, const QString &, int) {
       boxes.push_back(text);
@@ -65,10 +65,10 @@ protected:
   }
   void TearDown() override {
     SetMessageBoxHandler({});
-    CurrentDevice = TDeviceInfo{};
-    DeviceConnected = false;
-    RequestBusy = false;
-    DebugMode = false;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().DeviceConnected = false;
+    Link().RequestBusy = false;
+    Link().DebugMode = false;
     DropHeldFrames();
   }
 
@@ -86,9 +86,9 @@ protected:
 TEST_F(ReceivedFrames, FramesAreAssembledAcrossBothReceiveEvents) {
   const Bytes frame = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
   const Bytes head(frame.begin(), frame.begin() + 7), tail(frame.begin() + 7, frame.end());
-  DebugMode = true;
+  Link().DebugMode = true;
   std::string trace;
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
 
   Arrive(head);
   frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
@@ -99,10 +99,10 @@ TEST_F(ReceivedFrames, FramesAreAssembledAcrossBothReceiveEvents) {
   ASSERT_EQ(completed.size(), 1u);
   EXPECT_EQ(completed[0], frame);
   EXPECT_EQ(frames.LiveFrame.Length, 0); // emptied after the handler
-  EXPECT_EQ(CurrentDevice.BytesReceived, double(frame.size()));
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(frame.size()));
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
   EXPECT_GT(frames.LastLiveFrameTime, 0);
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
   EXPECT_EQ(trace.rfind("Read  C0 ", 0), 0u);
   EXPECT_TRUE(boxes.empty());
 }
@@ -114,9 +114,9 @@ TEST_F(ReceivedFrames, BytesAreLeftWhileNotConnectedPausedOrARequestRuns) {
   frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
   ASSERT_EQ(frames.LiveFrame.Length, 2);
 
-  DeviceConnected = false;
+  Link().DeviceConnected = false;
   frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
-  DeviceConnected = true;
+  Link().DeviceConnected = true;
   paused = true;
   Arrive({0x02});
   frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
@@ -124,11 +124,11 @@ TEST_F(ReceivedFrames, BytesAreLeftWhileNotConnectedPausedOrARequestRuns) {
   EXPECT_EQ(frames.LiveFrame.Length, 2);
 
   // A request owns the bytes: the frame under way is dropped.
-  RequestBusy = true;
+  Link().RequestBusy = true;
   frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
   EXPECT_EQ(frames.LiveFrame.Length, 0);
   EXPECT_EQ(port.InBuffUsed(), 1u);
-  EXPECT_EQ(CurrentDevice.BytesReceived, 2.0);
+  EXPECT_EQ(Link().CurrentDevice.BytesReceived, 2.0);
 }
 
 TEST_F(ReceivedFrames, FramesARequestHeldComeBeforeThePortsBytesOnceTheyMayBeTaken) {
@@ -142,7 +142,7 @@ TEST_F(ReceivedFrames, FramesARequestHeldComeBeforeThePortsBytesOnceTheyMayBeTak
 
   // They wait while a request runs or the program leaves the port alone.
   frames.TakeHeldFrames();
-  RequestBusy = true;
+  Link().RequestBusy = true;
   paused = false;
   frames.TakeHeldFrames();
   frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
@@ -150,17 +150,17 @@ TEST_F(ReceivedFrames, FramesARequestHeldComeBeforeThePortsBytesOnceTheyMayBeTak
   EXPECT_TRUE(HeldFramesWaiting());
 
   // Then they come first, whole, and are counted once: the request counted their bytes.
-  RequestBusy = false;
+  Link().RequestBusy = false;
   frames.LiveFrame.Length = 3; // what a flush cut off before the request
   frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
   EXPECT_EQ(completed, (std::vector<Bytes>{held1, held2, later}));
-  EXPECT_EQ(CurrentDevice.BytesReceived, double(later.size()));
+  EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(later.size()));
   EXPECT_FALSE(HeldFramesWaiting());
   frames.TakeHeldFrames();
   EXPECT_EQ(completed.size(), 3u);
 
   // Without a connection they belong to nobody.
-  DeviceConnected = false;
+  Link().DeviceConnected = false;
   HoldReceivedFrame(held1.data(), int(held1.size()) - 1);
   frames.TakeHeldFrames();
   EXPECT_FALSE(HeldFramesWaiting());

@@ -2,6 +2,7 @@
 // says when nothing is there, and what a silent port costs.
 #include "Cp1251.h"
 #include "LinkFixture.h"
+#include "LinkSession.h"
 #include "Search.h"
 #include "TraceRing.h"
 #include "WaitUntil.h"
@@ -22,14 +23,14 @@ protected:
       boxes.push_back({text, caption, flags});
       return IDOK;
     });
-    SetMainPort(&port);
+    Link().Port = &port;
   }
   void TearDown() override {
     port.ClosePort();
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    DebugMode = false;
-    ReopenPending = false;
+    Link().DebugMode = false;
+    Link().ReopenPending = false;
   }
 
   DeviceSimulator &AddDevice(int number, SimDeviceState state) {
@@ -70,9 +71,9 @@ TEST_F(SearchTest, FindsTheDevicesWithTheSignatureInListOrder) {
   DeviceSimulator &wrong = AddDevice(10, stranger); // after COM3, not read as COM1
 
   found.push_back(std::make_unique<TDeviceInfo>()); // a search starts with an empty list
-  DebugMode = true;
+  Link().DebugMode = true;
   std::string ignored;
-  TraceRing.Take(ignored);
+  Link().Trace.Take(ignored);
 
   EXPECT_EQ(SearchDevices(115200, found), 0);
   EXPECT_TRUE(boxes.empty());
@@ -118,7 +119,7 @@ TEST_F(SearchTest, FindsTheDevicesWithTheSignatureInListOrder) {
   EXPECT_LT(silentShare, 2500ms);
 
   std::string trace;
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
   for (const char *note : {"Open СОМ1\r\n", "Open СОМ2\r\n", "Open СОМ3\r\n", "Open СОМ10\r\n"})
     EXPECT_NE(trace.find(ToCp1251(note).toStdString()), std::string::npos) << note;
 }

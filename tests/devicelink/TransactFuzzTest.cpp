@@ -3,6 +3,7 @@
 
 #include "Link.h"
 #include "LinkFixture.h"
+#include "LinkSession.h"
 
 #include <chrono>
 #include <random>
@@ -85,7 +86,7 @@ TEST_F(TransactFuzzTest, GarbageFromTheDeviceGivesAValidResult) {
     sim->waitForOutputIdle(2s);
   }
   EXPECT_GE(exchanges, 5);
-  EXPECT_FALSE(RequestBusy);
+  EXPECT_FALSE(Link().RequestBusy);
 }
 
 TEST(JudgeAnswerFrameFuzz, RandomFramesStayWithinTheBuffer) {

@@ -3,7 +3,7 @@
 // no real time. The same behaviour over pseudo-terminals is in TransactTest.cpp.
 #include "HeldFrames.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ReceivedFrames.h"
 #include "SimulatedPorts.h"
@@ -39,10 +39,10 @@ protected:
   }
   void TearDown() override {
     SetMessageBoxHandler({});
-    ReopenPending = false;
-    DeviceConnected = false;
+    Link().ReopenPending = false;
+    Link().DeviceConnected = false;
     DropHeldFrames();
-    CurrentDevice = TDeviceInfo{};
+    Link().CurrentDevice = TDeviceInfo{};
   }
 
   // The result and how long the link's clock ran for it.
@@ -266,7 +266,7 @@ TEST_F(TransactInMemory, AMissingPortGives33AndIsReopenedWithTheRecordsLineWhenB
   EXPECT_EQ(Send(0x01, 300).result, lrOk);
   EXPECT_EQ(port.Opened(), opened + 1);
   EXPECT_EQ(port.Baud(), 57600);
-  EXPECT_FALSE(ReopenPending);
+  EXPECT_FALSE(Link().ReopenPending);
   EXPECT_EQ(sim.requests().size(), 1u);
 }
 
@@ -278,7 +278,7 @@ class StreamDuringARetry : public TransactInMemory {
 protected:
   void SetUp() override {
     TransactInMemory::SetUp();
-    DeviceConnected = true;
+    Link().DeviceConnected = true;
     frames.FrameComplete = [this](TFrameBuffer &frame) {
       TFrameBuffer payload{};
       frame.Length -= 1; // without the closing C0

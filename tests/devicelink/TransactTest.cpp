@@ -1,5 +1,6 @@
 #include "Link.h"
 #include "LinkFixture.h"
+#include "LinkSession.h"
 #include "TraceRing.h"
 
 #include <QTimer>
@@ -206,7 +207,7 @@ TEST_F(TransactTest, VanishedPortGives33UntilItIsBackAndIsThenReopened) {
   sim->unpublish();
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Send(0x01), lrPortMissing);
-    EXPECT_TRUE(ReopenPending);
+    EXPECT_TRUE(Link().ReopenPending);
   }
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Отсутствует COM3");
@@ -215,11 +216,11 @@ TEST_F(TransactTest, VanishedPortGives33UntilItIsBackAndIsThenReopened) {
   EXPECT_EQ(sim->requestCount(), requestsBefore); // nothing was sent
   EXPECT_EQ(device.BytesSent, countersBefore.BytesSent);
   EXPECT_EQ(device.BadPackets, countersBefore.BadPackets);
-  EXPECT_FALSE(RequestBusy);
+  EXPECT_FALSE(Link().RequestBusy);
 
   sim->publish();
   ASSERT_EQ(Send(0x01), lrOk);
-  EXPECT_FALSE(ReopenPending);
+  EXPECT_FALSE(Link().ReopenPending);
   EXPECT_EQ(boxes.size(), 2u);
   EXPECT_EQ(port.Baud(), 115200);
   EXPECT_EQ(port.StopBits(), sb2_0);
@@ -264,7 +265,7 @@ TEST_F(TransactTest, RequestStartedDuringAnotherIsRefused) {
   bool fired = false;
   QTimer::singleShot(50, [&] {
     fired = true;
-    busyInside = RequestBusy;
+    busyInside = Link().RequestBusy;
     nestedSend = SendRequest(&port, RequestBuffer(0x02), nestedAnswer, nestedDevice, 300, true);
     nestedTransact = Transact(&port, RequestBuffer(0x02), nestedAnswer, nestedDevice, 300);
   });
@@ -281,7 +282,7 @@ TEST_F(TransactTest, RequestStartedDuringAnotherIsRefused) {
   EXPECT_EQ(nestedAnswer.Length, 1234);
   EXPECT_EQ(nestedDevice.BytesSent, 0.0);
   EXPECT_EQ(nestedDevice.BadPackets, 0);
-  EXPECT_FALSE(RequestBusy);
+  EXPECT_FALSE(Link().RequestBusy);
 
   // Once the outer request is over, requests run again.
   EXPECT_EQ(Send(0x02), lrOk);
@@ -298,14 +299,14 @@ TEST_F(TransactTest, StalledFrameDoesNotHoldACoreWhileItWaits) {
 
 TEST_F(TransactTest, DebugModeTracesTheRequestAndTheFrameTaken) {
   std::string ignored;
-  TraceRing.Take(ignored);
-  DebugMode = true;
+  Link().Trace.Take(ignored);
+  Link().DebugMode = true;
   ASSERT_EQ(Send(0x01), lrOk);
   sim->queueReply(SimReply::NoAnswer());
   ASSERT_EQ(Send(0x01, 100), lrNoAnswer);
 
   std::string trace;
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
   const auto dump = [](const char *text, const Bytes &frame) {
     std::string line = text;
     char hex[4];
@@ -401,19 +402,19 @@ TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInF
   for (const LinkErrorCase &c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.code));
     boxes.clear();
-    CurrentDevice.BadPackets = 5;
+    Link().CurrentDevice.BadPackets = 5;
     const int result = ShowLinkError("Ошибка связи", c.code, *c.box);
     if (c.text == nullptr) {
       EXPECT_EQ(result, 0);
       EXPECT_TRUE(boxes.empty());
-      EXPECT_EQ(CurrentDevice.BadPackets, 5);
+      EXPECT_EQ(Link().CurrentDevice.BadPackets, 5);
     } else {
       EXPECT_EQ(result, IDOK);
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, QString(c.text));
       EXPECT_EQ(boxes[0].caption, "Ошибка связи");
       EXPECT_EQ(boxes[0].flags, 0x30);
-      EXPECT_EQ(CurrentDevice.BadPackets, c.box == &counting ? 6 : 5);
+      EXPECT_EQ(Link().CurrentDevice.BadPackets, c.box == &counting ? 6 : 5);
     }
   }
   // Without a box of the program's the common texts; with one, the program's.
@@ -428,7 +429,7 @@ TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInF
   EXPECT_EQ(ShowLinkError("Запись", 9), IDOK);
   EXPECT_EQ(boxes.back().text, QString(refused));
   SetLinkErrorBox(LinkErrorTexts);
-  CurrentDevice = TDeviceInfo{};
+  Link().CurrentDevice = TDeviceInfo{};
   SetMessageBoxHandler({});
 }
 } // namespace

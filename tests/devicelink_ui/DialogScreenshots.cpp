@@ -2,6 +2,7 @@
 // KALVERO_SCREENSHOT_DIR names the folder to write them to.
 
 #include "DialogTestSupport.h"
+#include "LinkSession.h"
 #include "ParamFixture.h"
 #include "Screenshots.h"
 #include "TempDir.h"
@@ -45,18 +46,18 @@ TEST_F(DialogScreenshots, SavesEveryDialog) {
   for (int n : {1, 3, 5}) QFile::link("/dev/null", ports.file(QString("COM%1").arg(n)));
   const QByteArray savedPorts = qgetenv("SERIALCOMM_DIR");
   qputenv("SERIALCOMM_DIR", ports.path().toLocal8Bit());
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   TFSetupCOM setupCom;
   GrabModal(setupCom, "com-port");
   if (savedPorts.isNull()) qunsetenv("SERIALCOMM_DIR");
   else qputenv("SERIALCOMM_DIR", savedPorts);
 
-  CurrentDevice = Connected(MakeDevice(1, "COM3", 102345, {102345, -1, -1, -1}, "ver 2.14 Co 2024"));
-  CurrentDevice.CalibCode = 0x3005;
+  Link().CurrentDevice = Connected(MakeDevice(1, "COM3", 102345, {102345, -1, -1, -1}, "ver 2.14 Co 2024"));
+  Link().CurrentDevice.CalibCode = 0x3005;
   TFInfo info;
   info.show();
   SaveShot(&info, "info-vsk");
-  CurrentDevice = Connected(MakeDevice(2, "COM5", 7, {12, -1, 40, 41}, "ver 1.07"));
+  Link().CurrentDevice = Connected(MakeDevice(2, "COM5", 7, {12, -1, 40, 41}, "ver 1.07"));
   info.ShowInfo();
   SaveShot(&info, "info-trmd");
 

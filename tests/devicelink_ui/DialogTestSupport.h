@@ -4,7 +4,7 @@
 
 #include "Cp1251.h"
 #include "DeviceInfo.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 
 #include <QDialog>
@@ -28,11 +28,11 @@ protected:
 
 private:
   static void ResetLinkState() {
-    CurrentDevice = TDeviceInfo{};
-    FoundDevices.clear();
-    SerialComNumber = 0;
-    InfoTop = 0;
-    InfoLeft = 0;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().FoundDevices.clear();
+    Link().SerialComNumber = 0;
+    Link().InfoTop = 0;
+    Link().InfoLeft = 0;
   }
 };
 
@@ -51,7 +51,7 @@ inline TDeviceInfo MakeDevice(int kind, const QString &port, int number, std::ar
   return device;
 }
 
-inline void AddFound(const TDeviceInfo &device) { FoundDevices.push_back(std::make_unique<TDeviceInfo>(device)); }
+inline void AddFound(const TDeviceInfo &device) { Link().FoundDevices.push_back(std::make_unique<TDeviceInfo>(device)); }
 
 inline bool SameRecord(const TDeviceInfo &a, const TDeviceInfo &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

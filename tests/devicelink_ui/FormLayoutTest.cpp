@@ -1,6 +1,7 @@
 // The forms have fixed pixel layouts: every fixed caption must fit its control.
 
 #include "DialogTestSupport.h"
+#include "LinkSession.h"
 #include "UAbout.h"
 #include "UInfo.h"
 #include "UParam.h"
@@ -40,7 +41,7 @@ std::string ClippedCaptions(const QWidget *form) {
 using FormLayout = DialogTest;
 
 TEST_F(FormLayout, EveryFixedCaptionFitsItsControl) {
-  CurrentDevice.DeviceKind = 2; // the longer caption of Label2
+  Link().CurrentDevice.DeviceKind = 2; // the longer caption of Label2
   AddFound(MakeDevice(1, "COM3", 1));
   std::unique_ptr<QWidget> forms[] = {std::make_unique<TFSelConnect>(),
                                       std::make_unique<TFSelConnect>(nullptr, TSelConnectVariant::Fixed),

@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "LinkSession.h"
 #include "UInfo.h"
 #include "WaitUntil.h"
 
@@ -29,12 +30,12 @@ QStringList ReadValues(const TFInfo &info, QAccessible::Text text) {
 using Info = DialogTest;
 
 TEST_F(Info, ShowsAKindOneDevice) {
-  CurrentDevice = MakeDevice(1, "COM3", 1234, {1234, -1, -1, -1}, "ver 2.01 Сборка");
-  CurrentDevice.CalibCode = 0x3005;
-  CurrentDevice.LinkState = 1;
-  CurrentDevice.BytesSent = 1234.5;
-  CurrentDevice.BytesReceived = 1e6;
-  CurrentDevice.BadPackets = 3;
+  Link().CurrentDevice = MakeDevice(1, "COM3", 1234, {1234, -1, -1, -1}, "ver 2.01 Сборка");
+  Link().CurrentDevice.CalibCode = 0x3005;
+  Link().CurrentDevice.LinkState = 1;
+  Link().CurrentDevice.BytesSent = 1234.5;
+  Link().CurrentDevice.BytesReceived = 1e6;
+  Link().CurrentDevice.BadPackets = 3;
   TFInfo info;
   EXPECT_EQ(info.Label2->text(), "Номер прибора");
   EXPECT_EQ(Values(info), QStringList({"ВСК-4М ver 2.01 Сборка", "1234", "3-5", "COM3", "115200 бит/сек",
@@ -42,8 +43,8 @@ TEST_F(Info, ShowsAKindOneDevice) {
 }
 
 TEST_F(Info, ShowsAKindTwoDeviceWithItsAttachedNumbers) {
-  CurrentDevice = MakeDevice(2, "COM12", 500, {-1, 12, -1, 40}, "ver 3.0");
-  CurrentDevice.CalibCode = 0x1234; // shown whatever the kind
+  Link().CurrentDevice = MakeDevice(2, "COM12", 500, {-1, 12, -1, 40}, "ver 3.0");
+  Link().CurrentDevice.CalibCode = 0x1234; // shown whatever the kind
   TFInfo info;
   EXPECT_EQ(info.Label2->text(), "Номера приборов");
   EXPECT_EQ(Values(info), QStringList({"ТРМД ver 3.0", "12 40 ", "1-564", "COM12", "115200 бит/сек", "Нет связи",
@@ -53,7 +54,7 @@ TEST_F(Info, ShowsAKindTwoDeviceWithItsAttachedNumbers) {
             QStringList({"Прибор", "Номера приборов", "Код тарировки", "Порт", "Скорость обмена", "Состояние обмена",
                          "Отправлено", "Получено", "Ошибочных пакетов"}));
 
-  CurrentDevice = TDeviceInfo{}; // another kind keeps the caption it had
+  Link().CurrentDevice = TDeviceInfo{}; // another kind keeps the caption it had
   info.ShowInfo();
   EXPECT_EQ(info.Label2->text(), "Номера приборов");
 }
@@ -61,13 +62,13 @@ TEST_F(Info, ShowsAKindTwoDeviceWithItsAttachedNumbers) {
 // The calibration program's window knows the ВСК-4М alone: a ТРМД record shows its
 // port and counters but no kind, version or numbers, and the caption stays.
 TEST_F(Info, LimitedToOneKindItShowsNothingOfAnotherKind) {
-  CurrentDevice = MakeDevice(2, "COM12", 500, {-1, 12, -1, 40}, "ver 3.0");
-  CurrentDevice.CalibCode = 0x1234;
+  Link().CurrentDevice = MakeDevice(2, "COM12", 500, {-1, 12, -1, 40}, "ver 3.0");
+  Link().CurrentDevice.CalibCode = 0x1234;
   TFInfo info(nullptr, TInfoKinds::IndicatorOnly);
   EXPECT_EQ(info.Label2->text(), "Номер прибора");
   EXPECT_EQ(Values(info), QStringList({"", "", "1-564", "COM12", "115200 бит/сек", "Нет связи", "0", "0", "0"}));
 
-  CurrentDevice = MakeDevice(1, "COM3", 1234, {1234, -1, -1, -1}, "ver 2.01");
+  Link().CurrentDevice = MakeDevice(1, "COM3", 1234, {1234, -1, -1, -1}, "ver 2.01");
   info.ShowInfo();
   EXPECT_EQ(Values(info), QStringList({"ВСК-4М ver 2.01", "1234", "", "COM3", "115200 бит/сек", "Нет связи", "0",
                                        "0", "0"}));
@@ -78,39 +79,39 @@ TEST_F(Info, AnEmptyRecordShowsOnlyTheLinkStateAndTheCounters) {
   EXPECT_EQ(Values(info), QStringList({"", "", "", "", "", "Нет связи", "0", "0", "0"}));
   EXPECT_EQ(info.Label2->text(), "Номер прибора");
 
-  CurrentDevice.LinkState = 5; // neither state: left empty
-  CurrentDevice.PortBaud = -1;
+  Link().CurrentDevice.LinkState = 5; // neither state: left empty
+  Link().CurrentDevice.PortBaud = -1;
   info.ShowInfo();
   EXPECT_EQ(info.StaticText6->text(), "");
   EXPECT_EQ(info.StaticText5->text(), "");
 }
 
 TEST_F(Info, AVersionTextFillingItsWholeFieldIsShownUpToItsEnd) {
-  CurrentDevice = MakeDevice(1, "COM3", 1);
-  std::memset(CurrentDevice.VersionText, 'v', sizeof CurrentDevice.VersionText); // no NUL at all
-  std::memset(CurrentDevice.PortName, 'P', sizeof CurrentDevice.PortName);
+  Link().CurrentDevice = MakeDevice(1, "COM3", 1);
+  std::memset(Link().CurrentDevice.VersionText, 'v', sizeof Link().CurrentDevice.VersionText); // no NUL at all
+  std::memset(Link().CurrentDevice.PortName, 'P', sizeof Link().CurrentDevice.PortName);
   TFInfo info;
   EXPECT_EQ(info.StaticText1->text(), "ВСК-4М " + QString(100, 'v'));
   EXPECT_EQ(info.StaticText4->text(), QString(12, 'P'));
 }
 
 TEST_F(Info, RefreshesWithinASecondOfAnyChangeShownOrHidden) {
-  CurrentDevice = MakeDevice(1, "COM3", 1234);
+  Link().CurrentDevice = MakeDevice(1, "COM3", 1234);
   TFInfo info;
   EXPECT_TRUE(info.Timer1->isActive());
   EXPECT_EQ(info.Timer1->interval(), 1000);
 
-  CurrentDevice.BytesReceived = 7; // hidden: the timer still refills it
+  Link().CurrentDevice.BytesReceived = 7; // hidden: the timer still refills it
   EXPECT_TRUE(WaitServing([&] { return info.StaticText8->text() == "7"; }));
 
   info.show();
-  CurrentDevice.BytesSent = 12.5;
-  CurrentDevice.BadPackets = 2;
+  Link().CurrentDevice.BytesSent = 12.5;
+  Link().CurrentDevice.BadPackets = 2;
   EXPECT_TRUE(WaitServing([&] { return info.StaticText7->text() == "12,5" && info.StaticText9->text() == "2"; }));
 
   // A field the window does not show still counts as a change of the record.
   info.StaticText3->setText("stale");
-  CurrentDevice.Reserved[3] = 1;
+  Link().CurrentDevice.Reserved[3] = 1;
   EXPECT_TRUE(WaitServing([&] { return info.StaticText3->text().isEmpty(); }));
 }
 
@@ -125,16 +126,16 @@ TEST_F(Info, ClosingOnlyHidesTheWindow) {
   EXPECT_FALSE(info.isVisible());
   EXPECT_TRUE(info.Timer1->isActive());
   info.show(); // showing fills it again
-  CurrentDevice.DeviceKind = 1;
-  CurrentDevice.DeviceNumber = 42;
+  Link().CurrentDevice.DeviceKind = 1;
+  Link().CurrentDevice.DeviceNumber = 42;
   info.hide();
   info.show();
   EXPECT_EQ(info.StaticText2->text(), "42");
 }
 
 TEST_F(Info, TakesItsPositionAtCreationAndGivesItBackAtDestruction) {
-  InfoTop = 120;
-  InfoLeft = 200;
+  Link().InfoTop = 120;
+  Link().InfoLeft = 200;
   {
     TFInfo info;
     EXPECT_EQ(info.pos(), QPoint(200, 120));
@@ -146,6 +147,6 @@ TEST_F(Info, TakesItsPositionAtCreationAndGivesItBackAtDestruction) {
     EXPECT_FALSE(info.windowFlags() & Qt::WindowMaximizeButtonHint);
     info.move(50, 60);
   }
-  EXPECT_EQ(InfoTop, 60);
-  EXPECT_EQ(InfoLeft, 50);
+  EXPECT_EQ(Link().InfoTop, 60);
+  EXPECT_EQ(Link().InfoLeft, 50);
 }

@@ -4,6 +4,7 @@
 // 1234 tenths of a kilonewton.
 
 #include "LinkFixture.h"
+#include "LinkSession.h"
 
 #include <QLocale>
 #include <QTest>
@@ -30,12 +31,12 @@ protected:
     LinkFixture::SetUp();
     device.DeviceKind = 1;
     device.DeviceNumber = Number;
-    CurrentDevice = device;
-    DeviceConnected = true;
+    Link().CurrentDevice = device;
+    Link().DeviceConnected = true;
   }
 
   void TearDown() override {
-    DeviceConnected = false;
+    Link().DeviceConnected = false;
     SetModalHandler({});
     LinkFixture::TearDown();
   }

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "DialogTestSupport.h"
 #include "Link.h"
+#include "LinkSession.h"
 #include "SimulatedPorts.h"
 #include "UParam.h"
 #include "WaitUntil.h"
@@ -29,7 +30,7 @@ TParamHooks CalibrationHooks() {
   hooks.ReadRecordParams = [](TDeviceInfo &device, TRecordParams &params) -> int {
     const int result = SendToDevice(device, ReadRecordCommand, nullptr, 0, 500, true);
     if (result != lrOk) return result;
-    const auto word = [](int k) { return AnswerDataByte(LinkAnswer, k) | AnswerDataByte(LinkAnswer, k + 1) << 8; };
+    const auto word = [](int k) { return AnswerDataByte(Link().LinkAnswer, k) | AnswerDataByte(Link().LinkAnswer, k + 1) << 8; };
     params = {word(0), word(2), word(4), word(6)};
     return lrOk;
   };
@@ -52,9 +53,9 @@ protected:
     sim.setEcho(ReadRecordCommand, {0x3C, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00, 0x80});
     sim.setEcho(WriteRecordCommand, {});
     port.OpenLine(3, 115200);
-    SetMainPort(&port);
-    CurrentDevice = MakeDevice(1, "COM3", 1234);
-    DeviceConnected = true;
+    Link().Port = &port;
+    Link().CurrentDevice = MakeDevice(1, "COM3", 1234);
+    Link().DeviceConnected = true;
     SetLinkErrorBox(ProgramLinkErrors);
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int) {
       boxes.push_back(caption + ": " + text);
@@ -63,8 +64,8 @@ protected:
   }
   void TearDown() override {
     SetMessageBoxHandler({});
-    SetMainPort(nullptr);
-    DeviceConnected = false;
+    Link().Port = nullptr;
+    Link().DeviceConnected = false;
     SetLinkErrorBox(LinkErrorTexts);
     DialogTest::TearDown();
   }

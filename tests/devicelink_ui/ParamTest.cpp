@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "DialogTestSupport.h"
 #include "Link.h"
+#include "LinkSession.h"
 #include "ParamFixture.h"
 #include "UParam.h"
 
@@ -44,7 +45,7 @@ public:
   explicit ClickDuringRequest(QPushButton *button) {
     poll_.setInterval(1);
     QObject::connect(&poll_, &QTimer::timeout, [this, button] {
-      if (!RequestBusy) return;
+      if (!Link().RequestBusy) return;
       poll_.stop();
       clicked_ = true;
       button->click();
@@ -206,7 +207,7 @@ TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
 TEST_F(Param, AfterADisconnectNothingIsSent) {
   TFParam form(nullptr, ValuesLayout);
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
-  DeviceConnected = false;
+  Link().DeviceConnected = false;
   sim->clearRequests();
   ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
 
@@ -230,7 +231,7 @@ TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
   sim->setReplyFor(SimReply::Delayed(200ms), 1min);
   sim->clearRequests();
   ClickDuringRequest click(form.ButtonWrite); // the next request is a tick's clock read
-  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !RequestBusy; }));
+  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !Link().RequestBusy; }));
   EXPECT_TRUE(click.clicked());
 
   const std::vector<SimRequest> requests = sim->requests();
@@ -275,7 +276,7 @@ TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtThe
   for (const QString &shown : shownDuring) EXPECT_EQ(shown, shownBefore) << "kept, neither blanked nor zero";
   EXPECT_EQ(sim->requestCount(), 1u) << "nothing of the window's reached the device meanwhile";
 
-  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !RequestBusy; }));
+  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !Link().RequestBusy; }));
   const std::vector<SimRequest> requests = sim->requests();
   ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(requests[1].command(), 0x01) << "the next tick's clock read";
@@ -315,7 +316,7 @@ TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
   std::unique_ptr<ClickDuringRequest> click;
   const int result = RunModal(form, [&](QDialog *shown) {
     click = std::make_unique<ClickDuringRequest>(form.ButtonExit);
-    EXPECT_TRUE(WaitFor([&] { return !shown->isVisible() && !RequestBusy; }));
+    EXPECT_TRUE(WaitFor([&] { return !shown->isVisible() && !Link().RequestBusy; }));
   });
   EXPECT_TRUE(click->clicked());
   EXPECT_EQ(result, mrCancel);
@@ -329,10 +330,10 @@ TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (RequestBusy && form) delete form.data();
+    if (Link().RequestBusy && form) delete form.data();
   });
   poll.start();
-  ASSERT_TRUE(WaitFor([&] { return !form && !RequestBusy; }));
+  ASSERT_TRUE(WaitFor([&] { return !form && !Link().RequestBusy; }));
   EXPECT_EQ(RequestsOf(0x01).size(), 1u);
 
   // Destroyed during a write: the hourglass is taken back all the same.

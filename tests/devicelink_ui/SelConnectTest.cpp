@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "LinkSession.h"
 #include "USelConnect.h"
 
 #include <QHeaderView>
@@ -106,7 +107,7 @@ TEST_F(SelConnect, ColumnsFollowTheGridWidthAtEveryResize) {
 
 TEST_F(SelConnect, OkCopiesTheChosenRecordWhole) {
   FindThreeDevices();
-  CurrentDevice = MakeDevice(1, "COM1", 1);
+  Link().CurrentDevice = MakeDevice(1, "COM1", 1);
   TFSelConnect form;
   const int result = RunModal(form, [&](QDialog *) {
     form.StringGrid1->setCurrentCell(1, 0);
@@ -114,27 +115,27 @@ TEST_F(SelConnect, OkCopiesTheChosenRecordWhole) {
     form.ButtonExit->click();
   });
   EXPECT_EQ(result, 10);
-  EXPECT_TRUE(SameRecord(CurrentDevice, *FoundDevices[2]));
-  EXPECT_EQ(CurrentDevice.BytesSent, 19.5);
-  EXPECT_EQ(CurrentDevice.BadPackets, 6);
+  EXPECT_TRUE(SameRecord(Link().CurrentDevice, *Link().FoundDevices[2]));
+  EXPECT_EQ(Link().CurrentDevice.BytesSent, 19.5);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 6);
 }
 
 TEST_F(SelConnect, ClosingAnyOtherWayGivesTwoAndKeepsTheCurrentDevice) {
   FindThreeDevices();
   const TDeviceInfo before = MakeDevice(2, "COM1", 0, {3, 4, -1, -1});
-  CurrentDevice = before;
+  Link().CurrentDevice = before;
   TFSelConnect form;
   EXPECT_EQ(RunModal(form, [](QDialog *dialog) { dialog->close(); }), 2); // the window's close button
   EXPECT_EQ(RunModal(form, [](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }), 2);
-  EXPECT_TRUE(SameRecord(CurrentDevice, before));
+  EXPECT_TRUE(SameRecord(Link().CurrentDevice, before));
 }
 
 TEST_F(SelConnect, OkWithNothingListedClosesWithoutAChoice) {
   const TDeviceInfo before = MakeDevice(1, "COM4", 77);
-  CurrentDevice = before;
+  Link().CurrentDevice = before;
   TFSelConnect form;
   EXPECT_EQ(RunModal(form, [&](QDialog *) { form.ButtonExit->click(); }), 2);
-  EXPECT_TRUE(SameRecord(CurrentDevice, before));
+  EXPECT_TRUE(SameRecord(Link().CurrentDevice, before));
 }
 
 TEST_F(SelConnect, TheTestProgramsCopyTakesTheRecordButReturnsTwo) {
@@ -153,7 +154,7 @@ TEST_F(SelConnect, TheTestProgramsCopyTakesTheRecordButReturnsTwo) {
     form.ButtonExit->click();
   });
   EXPECT_EQ(result, 2);
-  EXPECT_TRUE(SameRecord(CurrentDevice, *FoundDevices[1]));
+  EXPECT_TRUE(SameRecord(Link().CurrentDevice, *Link().FoundDevices[1]));
   EXPECT_TRUE(helpShown);
   EXPECT_TRUE(helpRightOfOk);
 }

@@ -1,5 +1,6 @@
 #include "DeviceText.h"
 #include "DialogTestSupport.h"
+#include "LinkSession.h"
 #include "TempDir.h"
 #include "USetupCOM.h"
 
@@ -50,7 +51,7 @@ using SetupCOM = DialogTest;
 
 TEST_F(SetupCOM, TheFormAsItOpens) {
   PortListFolder ports({3, 12, 5});
-  SerialComNumber = 5;
+  Link().SerialComNumber = 5;
   TFSetupCOM form;
   EXPECT_EQ(form.windowTitle(), "Настройка СОМ-порта");
   EXPECT_EQ(form.size(), QSize(272, 130));
@@ -69,7 +70,7 @@ TEST_F(SetupCOM, TheFormAsItOpens) {
 
 TEST_F(SetupCOM, UntickingTheSearchWithoutAChoiceKeepsTheSearch) {
   PortListFolder ports({3, 5});
-  SerialComNumber = 0;
+  Link().SerialComNumber = 0;
   TFSetupCOM form;
   EXPECT_TRUE(form.CheckBox1->isChecked());
   EXPECT_FALSE(form.ComboBox1->isEnabled());
@@ -83,22 +84,22 @@ TEST_F(SetupCOM, UntickingTheSearchWithoutAChoiceKeepsTheSearch) {
   });
   EXPECT_EQ(result, mrOk);
   EXPECT_TRUE(enabledAfterUntick);
-  EXPECT_EQ(SerialComNumber, 0);
+  EXPECT_EQ(Link().SerialComNumber, 0);
 }
 
 TEST_F(SetupCOM, AFixedPortNoLongerListedIsKept) {
   PortListFolder ports({3, 5, 12});
-  SerialComNumber = 7;
+  Link().SerialComNumber = 7;
   TFSetupCOM form;
   EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
   EXPECT_EQ(form.SelectedPort, 7);
   RunModal(form, [&](QDialog *) { form.ButtonOK->click(); });
-  EXPECT_EQ(SerialComNumber, 7);
+  EXPECT_EQ(Link().SerialComNumber, 7);
 }
 
 TEST_F(SetupCOM, WithoutListedPortsCom1IsOffered) {
   PortListFolder ports({});
-  SerialComNumber = 0;
+  Link().SerialComNumber = 0;
   TFSetupCOM form;
   EXPECT_EQ(Entries(form.ComboBox1), QStringList({"COM1"}));
   EXPECT_EQ(form.SelectedPort, 1);
@@ -106,12 +107,12 @@ TEST_F(SetupCOM, WithoutListedPortsCom1IsOffered) {
     form.CheckBox1->click();
     form.ButtonOK->click();
   });
-  EXPECT_EQ(SerialComNumber, 1);
+  EXPECT_EQ(Link().SerialComNumber, 1);
 }
 
 TEST_F(SetupCOM, AChosenPortIsStoredOnOk) {
   PortListFolder ports({3, 5, 12});
-  SerialComNumber = 0;
+  Link().SerialComNumber = 0;
   TFSetupCOM form;
   RunModal(form, [&](QDialog *) {
     form.CheckBox1->click();
@@ -119,12 +120,12 @@ TEST_F(SetupCOM, AChosenPortIsStoredOnOk) {
     form.ButtonOK->click();
   });
   EXPECT_EQ(form.SelectedPort, 12);
-  EXPECT_EQ(SerialComNumber, 12);
+  EXPECT_EQ(Link().SerialComNumber, 12);
 }
 
 TEST_F(SetupCOM, CancelOrCloseChangesNothing) {
   PortListFolder ports({3, 5, 12});
-  SerialComNumber = 5;
+  Link().SerialComNumber = 5;
   {
     TFSetupCOM form;
     const int result = RunModal(form, [&](QDialog *) {
@@ -132,7 +133,7 @@ TEST_F(SetupCOM, CancelOrCloseChangesNothing) {
       form.ButtonCancel->click();
     });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(SerialComNumber, 5);
+    EXPECT_EQ(Link().SerialComNumber, 5);
   }
   {
     TFSetupCOM form;
@@ -142,7 +143,7 @@ TEST_F(SetupCOM, CancelOrCloseChangesNothing) {
       dialog->close();
     });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(SerialComNumber, 5);
+    EXPECT_EQ(Link().SerialComNumber, 5);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "DeviceSimulator.h"
 #include "Frame.h"
+#include "LinkSession.h"
 #include "SerialPortList.h"
 #include "SimTestSupport.h"
 #include "SlaveLine.h"

@@ -1,6 +1,7 @@
 // The command-line simulator as a process: it publishes its ports, answers, takes
 // commands on standard input and removes its entries however it ends.
 #include "Frame.h"
+#include "LinkSession.h"
 #include "SimTestSupport.h"
 #include "SlaveLine.h"
 #include "TempDir.h"

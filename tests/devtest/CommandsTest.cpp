@@ -9,7 +9,7 @@
 #include "SimulatedPorts.h"
 
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "Search.h"
 
@@ -31,7 +31,7 @@ protected:
   void SetUp() override {
     sim.addHandlers(TestCommandHandlers());
     port.OpenLine(3, 115200);
-    SetMainPort(&port);
+    Link().Port = &port;
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
       return IDOK;
@@ -42,9 +42,9 @@ protected:
     device.DeviceNumber = 1234;
   }
   void TearDown() override {
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    CurrentDevice = TDeviceInfo{};
+    Link().CurrentDevice = TDeviceInfo{};
   }
 
   // The payloads the device received, in order.
@@ -156,12 +156,12 @@ TEST_F(DevtestCommands, LinkErrorBoxCountsABadPacketForEachBoxShown) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
     boxes.clear();
-    CurrentDevice.BadPackets = 5;
+    Link().CurrentDevice.BadPackets = 5;
     const int shown = ShowLinkError("Заголовок", c.code, TestLinkErrors);
     if (c.text == nullptr) {
       EXPECT_EQ(shown, 0);
       EXPECT_TRUE(boxes.empty());
-      EXPECT_EQ(CurrentDevice.BadPackets, 5);
+      EXPECT_EQ(Link().CurrentDevice.BadPackets, 5);
       continue;
     }
     EXPECT_EQ(shown, IDOK);
@@ -169,7 +169,7 @@ TEST_F(DevtestCommands, LinkErrorBoxCountsABadPacketForEachBoxShown) {
     EXPECT_EQ(boxes[0].text, c.text);
     EXPECT_EQ(boxes[0].caption, "Заголовок");
     EXPECT_EQ(boxes[0].flags, MB_ICONWARNING);
-    EXPECT_EQ(CurrentDevice.BadPackets, 6);
+    EXPECT_EQ(Link().CurrentDevice.BadPackets, 6);
   }
 }
 

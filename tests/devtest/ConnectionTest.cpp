@@ -7,7 +7,7 @@
 #include "Commands.h"
 #include "DateTime.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "TraceRing.h"
 
@@ -34,29 +34,29 @@ protected:
       boxes.push_back({text, caption, flags});
       return IDOK;
     });
-    SetMainPort(&port);
+    Link().Port = &port;
     hooks.Status = [this](const QString &text) { statuses << text; };
     hooks.ChooseFoundDevice = [this] {
       ++choices;
-      if (choose < 0 || choose >= int(FoundDevices.size())) return false;
-      CurrentDevice = *FoundDevices[std::size_t(choose)];
+      if (choose < 0 || choose >= int(Link().FoundDevices.size())) return false;
+      Link().CurrentDevice = *Link().FoundDevices[std::size_t(choose)];
       return true;
     };
-    CurrentDevice = TDeviceInfo{};
-    FoundDevices.clear();
-    SerialComNumber = 0;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().FoundDevices.clear();
+    Link().SerialComNumber = 0;
     std::string stale;
-    TraceRing.Take(stale);
+    Link().Trace.Take(stale);
   }
   void TearDown() override {
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    DebugMode = false;
-    DeviceConnected = false;
-    ReopenPending = false;
-    SerialComNumber = 0;
-    CurrentDevice = TDeviceInfo{};
-    FoundDevices.clear();
+    Link().DebugMode = false;
+    Link().DeviceConnected = false;
+    Link().ReopenPending = false;
+    Link().SerialComNumber = 0;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().FoundDevices.clear();
   }
 
   InMemoryDevice &AddDevice(int number, SimDeviceState state) {
@@ -82,7 +82,7 @@ protected:
 
   static std::string Trace() {
     std::string trace;
-    TraceRing.Take(trace);
+    Link().Trace.Take(trace);
     return trace;
   }
 
@@ -98,27 +98,27 @@ protected:
 
 TEST_F(Connect, FixedPortIndicatorInTestMode) {
   InMemoryDevice &sim = AddDevice(3, Indicator(true));
-  SerialComNumber = 3;
-  DebugMode = true;
+  Link().SerialComNumber = 3;
+  Link().DebugMode = true;
 
   const auto start = ports.clock.Now();
   ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
   EXPECT_GE(ports.clock.Now() - start, milliseconds(ConnectSettleMs)); // the port settles
-  EXPECT_TRUE(DeviceConnected);
+  EXPECT_TRUE(Link().DeviceConnected);
   EXPECT_TRUE(port.Open());
   EXPECT_EQ(port.ComNumber(), 3);
-  EXPECT_EQ(CurrentDevice.DeviceKind, 1);
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 1234);
-  EXPECT_STREQ(CurrentDevice.PortName, "COM3");
-  EXPECT_EQ(CurrentDevice.PortBaud, 115200);
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 1);
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 1234);
+  EXPECT_STREQ(Link().CurrentDevice.PortName, "COM3");
+  EXPECT_EQ(Link().CurrentDevice.PortBaud, 115200);
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x32}));
   EXPECT_EQ(statuses, QStringList{"Установка связи с прибором..."});
   EXPECT_EQ(choices, 0);
   EXPECT_TRUE(boxes.empty());
-  ASSERT_EQ(FoundDevices.size(), 1u);
-  EXPECT_STREQ(FoundDevices[0]->PortName, "COM3");
+  ASSERT_EQ(Link().FoundDevices.size(), 1u);
+  EXPECT_STREQ(Link().FoundDevices[0]->PortName, "COM3");
 
   const std::string trace = Trace();
   EXPECT_EQ(trace.substr(0, trace.find("\r\n")), std::string("Open \xD1\xCE\xCC" "3")); // Cyrillic СОМ
@@ -126,9 +126,9 @@ TEST_F(Connect, FixedPortIndicatorInTestMode) {
 
 TEST_F(Connect, IndicatorNotInTestModeIsRefused) {
   InMemoryDevice &sim = AddDevice(3, Indicator(false));
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   // Its device error is tried three times, as every failed exchange is.
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x32, 0x32, 0x32}));
   ASSERT_EQ(boxes.size(), 1u);
@@ -151,11 +151,11 @@ TEST_F(Connect, SearchedUnitWithItsAttachedDevices) {
   EXPECT_EQ(choices, 1);
   EXPECT_EQ(statuses, (QStringList{"Поиск оборудования...", "Установка связи с прибором..."}));
   EXPECT_EQ(port.ComNumber(), 4);
-  EXPECT_EQ(CurrentDevice.DeviceKind, 2);
-  EXPECT_EQ(CurrentDevice.CalibCode, 0x1111); // this program's identify keeps it
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 3);
-  EXPECT_EQ(CurrentDevice.SubNumbers[1], 9);
-  EXPECT_EQ(CurrentDevice.SubNumbers[2], -1);
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 2);
+  EXPECT_EQ(Link().CurrentDevice.CalibCode, 0x1111); // this program's identify keeps it
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 3);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[1], 9);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[2], -1);
   // The search's identify and list, then the connect's: no test-mode query for a ТРМД.
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00, 0x21, 0x00, 0x21}));
 }
@@ -166,7 +166,7 @@ TEST_F(Connect, NothingChosenOrFoundEndsQuietly) {
   EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
   EXPECT_EQ(choices, 1);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
 
   ports.unplug(3);
   choices = 0;
@@ -182,21 +182,21 @@ TEST_F(Connect, DeviceWithoutTheSignatureIsConnectedWithoutItsList) {
   stranger.signature[0] ^= 0xFF;
   stranger.subDevices = {{3, 0x80}};
   InMemoryDevice &sim = AddDevice(3, stranger);
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
-  EXPECT_EQ(CurrentDevice.LinkState, 0);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 0); // never read
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 0);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 0); // never read
   EXPECT_EQ(Commands(sim), (std::vector<std::uint8_t>{0x00}));
 }
 
 TEST_F(Connect, PortInUseIsReported) {
   AddDevice(3, Indicator(true));
-  SerialComNumber = 3;
-  DebugMode = true;
+  Link().SerialComNumber = 3;
+  Link().DebugMode = true;
   ports.hold(3); // another program holds the port
 
   EXPECT_FALSE(devtest::ConnectDevice(port, hooks));
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Нет доступа к порту COM3. Возможно порт занят другим приложением или отсутствует.");
   EXPECT_EQ(boxes[0].caption, "Ошибка");
@@ -207,18 +207,18 @@ TEST_F(Connect, PortInUseIsReported) {
 
 TEST_F(Connect, DisconnectClosesThePortAndForgetsTheDevice) {
   AddDevice(3, Indicator(true));
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
-  DebugMode = true;
+  Link().DebugMode = true;
   Trace();
 
   const auto start = ports.clock.Now();
   devtest::DisconnectDevice(port);
   EXPECT_GE(ports.clock.Now() - start, milliseconds(DisconnectPauseMs)); // the line settles
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_FALSE(port.Open());
-  EXPECT_EQ(CurrentDevice.DeviceKind, 0);
-  EXPECT_STREQ(CurrentDevice.PortName, "");
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 0);
+  EXPECT_STREQ(Link().CurrentDevice.PortName, "");
   EXPECT_EQ(Trace(), std::string("Close \xD1\xCE\xCC" "3\r\n")); // Cyrillic СОМ
 }
 
@@ -231,7 +231,7 @@ TEST_F(Connect, ClockDisplayFollowsTheIndicatorOnly) {
   EXPECT_EQ(DeviceClockDisplay(), QString()); // not connected: nothing asked
   EXPECT_TRUE(sim.requests().empty());
 
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   ASSERT_TRUE(devtest::ConnectDevice(port, hooks));
   const std::optional<QString> shown = DeviceClockDisplay();
   ASSERT_TRUE(shown);
@@ -244,17 +244,17 @@ TEST_F(Connect, ClockDisplayFollowsTheIndicatorOnly) {
   sim.queueReply(SimReply::Delayed(100ms));
   TDateTime other = 0;
   const std::size_t before = sim.requestCount();
-  EXPECT_EQ(ReadDeviceClock(CurrentDevice, other, false), lrOk);
+  EXPECT_EQ(ReadDeviceClock(Link().CurrentDevice, other, false), lrOk);
   EXPECT_EQ(nested, std::nullopt);
   EXPECT_EQ(sim.requestCount(), before + 1);
 
   sim.queueReply(SimReply::NoAnswer()); // one try only
   EXPECT_EQ(DeviceClockDisplay(), QString());
 
-  CurrentDevice.DeviceKind = 2;
+  Link().CurrentDevice.DeviceKind = 2;
   const std::size_t asked = sim.requestCount();
   EXPECT_EQ(DeviceClockDisplay(), QString());
-  CurrentDevice.DeviceKind = 3;
+  Link().CurrentDevice.DeviceKind = 3;
   EXPECT_EQ(DeviceClockDisplay(), std::nullopt); // the display keeps its text
   EXPECT_EQ(sim.requestCount(), asked);
 }

@@ -2,7 +2,7 @@
 #include "DevtestConnection.h"
 #include "ConnectionView.h"
 #include "DevtestIni.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "TempDir.h"
 
 #include "Cp1251.h"
@@ -85,26 +85,26 @@ TEST(ConnectionView, ClockToWriteJoinsOnePickersDateWithTheOthersTime) {
 
 TEST(DevtestIni, MissingFileCentresTheWindowAndSearchesEveryPort) {
   TempDir dir;
-  SerialComNumber = 7;
+  Link().SerialComNumber = 7;
   const TFormPosition position = ReadDevtestIni(dir.file("devtest.ini"), {1281, 801}, {673, 481});
   EXPECT_EQ(position.Top, 400 - 240);
   EXPECT_EQ(position.Left, 640 - 336);
-  EXPECT_EQ(SerialComNumber, 0);
+  EXPECT_EQ(Link().SerialComNumber, 0);
 }
 
 TEST(DevtestIni, ValuesComeBackAndTheRestOfTheFileStays) {
   TempDir dir;
   const QString path = dir.file("devtest.ini");
   ASSERT_TRUE(WriteFileBytes(path, "; note\r\n[Form]\r\nTop=5\r\nColor=3\r\n[Other]\r\nKey=1\r\n"));
-  SerialComNumber = 12;
+  Link().SerialComNumber = 12;
   ASSERT_TRUE(WriteDevtestIni(path, {-20, 300}));
 
-  SerialComNumber = 0;
+  Link().SerialComNumber = 0;
   const TFormPosition position = ReadDevtestIni(path, {1280, 800}, {673, 480});
   EXPECT_EQ(position.Top, -20);
   EXPECT_EQ(position.Left, 300);
-  EXPECT_EQ(SerialComNumber, 12);
+  EXPECT_EQ(Link().SerialComNumber, 12);
   EXPECT_EQ(ReadFileBytes(path), "; note\r\n[Form]\r\nTop=-20\r\nColor=3\r\nLeft=300\r\n[Other]\r\nKey=1\r\n"
                                  "\r\n[SERIALCOM]\r\nNumber=12\r\n");
-  SerialComNumber = 0;
+  Link().SerialComNumber = 0;
 }

@@ -12,7 +12,7 @@
 
 #include "HeldFrames.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 
 #include <QTimer>
@@ -36,18 +36,18 @@ protected:
     sim.addHandlers(DeviceTestHandlers());
     sim.addHandlers(TestCommandHandlers());
     port.OpenLine(3, 115200);
-    SetMainPort(&port);
-    std::strcpy(CurrentDevice.PortName, "COM3");
-    CurrentDevice.PortBaud = 115200;
-    CurrentDevice.DeviceKind = 1;
-    CurrentDevice.DeviceNumber = 1234;
-    DeviceConnected = true;
+    Link().Port = &port;
+    std::strcpy(Link().CurrentDevice.PortName, "COM3");
+    Link().CurrentDevice.PortBaud = 115200;
+    Link().CurrentDevice.DeviceKind = 1;
+    Link().CurrentDevice.DeviceNumber = 1234;
+    Link().DeviceConnected = true;
   }
   void TearDown() override {
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    DeviceConnected = false;
-    CurrentDevice = TDeviceInfo{};
+    Link().DeviceConnected = false;
+    Link().CurrentDevice = TDeviceInfo{};
   }
 
   // A click on a segment or an LED as the window takes it: the setting changes at once
@@ -58,7 +58,7 @@ protected:
   }
   void SendSegments() {
     if (session.Deferred.Defer([this] { SendSegments(); })) return;
-    session.SendIndication(CurrentDevice, [this] { painted.push_back(session.Indicator.Segments.Shown()); });
+    session.SendIndication(Link().CurrentDevice, [this] { painted.push_back(session.Indicator.Segments.Shown()); });
   }
   void ClickLed(int tag) {
     session.Leds.Bits.Change([tag](std::uint8_t &bits) { bits ^= std::uint8_t(1u << tag); });
@@ -66,7 +66,7 @@ protected:
   }
   void SendLeds() {
     if (session.Deferred.Defer([this] { SendLeds(); })) return;
-    session.SendLeds(CurrentDevice);
+    session.SendLeds(Link().CurrentDevice);
   }
 
   // Runs `action` once the link's clock has passed `at` inside the request that waits
@@ -145,10 +145,10 @@ TEST_F(Outputs, ASegmentClickedDuringAnotherRequestGoesOutAfterIt) {
   During(150ms, [&] {
     ClickSegment(11);
     // Sent past the window's deferral, the link refuses it and the setting stays due.
-    refused = session.SendIndication(CurrentDevice);
+    refused = session.SendIndication(Link().CurrentDevice);
     shownDuringTheWait = session.Indicator.Segments.Shown();
   });
-  EXPECT_EQ(session.SwitchRelay(CurrentDevice, true), lrOk);
+  EXPECT_EQ(session.SwitchRelay(Link().CurrentDevice, true), lrOk);
 
   EXPECT_EQ(refused, lrRequestRefused);
   EXPECT_EQ(shownDuringTheWait, TIndication{});
@@ -182,7 +182,7 @@ TEST_F(Outputs, ASegmentTheDeviceDoesNotTakeIsForgotten) {
 
 // The LEDs of a ТРМД take the same path; their failures show no box.
 TEST_F(Outputs, LedsClickedDuringTheWaitGoOutWhenItIsOver) {
-  CurrentDevice.DeviceKind = 2;
+  Link().CurrentDevice.DeviceKind = 2;
   sim.setReplyUntil(SimReply::Delayed(300ms), ports.clock.Now() + hours(1), SimLedCommand);
   std::uint8_t shownAtSecondClick = 0xFF;
   During(100ms, [&] {

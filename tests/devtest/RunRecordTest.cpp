@@ -11,7 +11,7 @@
 
 #include "HeldFrames.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +35,14 @@ protected:
       return IDOK;
     });
     DropHeldFrames(); // left by an earlier test that had no receive path
-    SetMainPort(&port);
+    Link().Port = &port;
     session.Clock = [this] { return 40000.5 + duration<double, std::milli>(ports.clock.Elapsed()).count() / 86400000.0; };
   }
   void TearDown() override {
-    SetMainPort(nullptr);
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    DeviceConnected = false;
-    CurrentDevice = TDeviceInfo{};
+    Link().DeviceConnected = false;
+    Link().CurrentDevice = TDeviceInfo{};
     QLocale::setDefault(QLocale::c());
   }
 
@@ -51,12 +51,12 @@ protected:
     InMemoryDevice &sim = ports.add(3, std::move(state));
     sim.addHandlers(MemoryTestHandlers());
     port.OpenLine(3, 115200);
-    CurrentDevice = TDeviceInfo{};
-    std::strcpy(CurrentDevice.PortName, "COM3");
-    CurrentDevice.PortBaud = 115200;
-    CurrentDevice.DeviceKind = sim.state().kind;
-    CurrentDevice.DeviceNumber = int(sim.state().number);
-    DeviceConnected = true;
+    Link().CurrentDevice = TDeviceInfo{};
+    std::strcpy(Link().CurrentDevice.PortName, "COM3");
+    Link().CurrentDevice.PortBaud = 115200;
+    Link().CurrentDevice.DeviceKind = sim.state().kind;
+    Link().CurrentDevice.DeviceNumber = int(sim.state().number);
+    Link().DeviceConnected = true;
     session.SwitchModeOn(0);
     return sim;
   }
@@ -70,14 +70,14 @@ protected:
     while (session.State != tsNone && ports.clock.Now() < until) {
       if (port.InBuffUsed() > 0) session.Frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
       if (ports.clock.Now() >= nextTick) {
-        session.Tick(CurrentDevice, 1);
+        session.Tick(Link().CurrentDevice, 1);
         nextTick += seconds(1);
       }
       ports.clock.Advance(milliseconds(1));
     }
   }
 
-  QString Protocol() const { return ProtocolText(CurrentDevice, session.Results(), "STAMP"); }
+  QString Protocol() const { return ProtocolText(Link().CurrentDevice, session.Results(), "STAMP"); }
 
   int BoxesSaying(const QString &text) const {
     return int(std::count_if(boxes.begin(), boxes.end(), [&](const ShownBox &b) { return b.text == text; }));
@@ -135,7 +135,7 @@ TEST_F(RunRecord, EveryPageOfEitherKindReachesTheRecordAndTheProtocol) {
     const int test = c.kind == 1 ? tsMemory : tsUnitMemory;
     const int lastPage = c.kind == 1 ? 1023 : 4092;
 
-    ASSERT_EQ(session.StartMemoryTest(CurrentDevice, test), lrOk);
+    ASSERT_EQ(session.StartMemoryTest(Link().CurrentDevice, test), lrOk);
     EXPECT_EQ(sim.requestCount(), c.firstStartAnswerLost ? 2u : 1u);
     EXPECT_EQ(session.State, test);
     EXPECT_TRUE(session.Memory.Run);
@@ -177,13 +177,13 @@ TEST_F(RunRecord, AnErrorFrameFailsTheMemoryTest) {
   SimDeviceState state = Device(1, OneByte);
   state.memoryTest.errorBitPages = {700};
   Connect(state);
-  CurrentDevice.BadPackets = 0;
-  ASSERT_EQ(session.StartMemoryTest(CurrentDevice, tsMemory), lrOk);
+  Link().CurrentDevice.BadPackets = 0;
+  ASSERT_EQ(session.StartMemoryTest(Link().CurrentDevice, tsMemory), lrOk);
   RunUntilTheTestEnds(seconds(30));
   EXPECT_EQ(session.Memory.Lines.size(), 1023); // page 700's frame carried the error instead
   EXPECT_TRUE(session.Memory.FailedLines.isEmpty());
   EXPECT_EQ(session.Memory.Verdict, "Память неисправна");
-  EXPECT_EQ(CurrentDevice.BadPackets, 1);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
   EXPECT_TRUE(Protocol().contains("6. Тест памяти.\r\nПамять неисправна\r\n\r\n"));
 }
 
@@ -197,7 +197,7 @@ TEST_F(RunRecord, ASilenceInterruptsTheMemoryTest) {
     state.memoryTest.stopAfterPage = 300;
     Connect(state);
     const int test = kind == 1 ? tsMemory : tsUnitMemory;
-    ASSERT_EQ(session.StartMemoryTest(CurrentDevice, test), lrOk);
+    ASSERT_EQ(session.StartMemoryTest(Link().CurrentDevice, test), lrOk);
     RunUntilTheTestEnds(seconds(30));
     EXPECT_EQ(session.State, tsNone);
     EXPECT_EQ(session.Memory.Lines.size(), 301);
@@ -216,13 +216,13 @@ TEST_F(RunRecord, ASilenceInterruptsTheMemoryTest) {
 // earlier test.
 TEST_F(RunRecord, AFailedStartKeepsTheEarlierTest) {
   InMemoryDevice &sim = Connect(Device(1, OneByte, {5}));
-  ASSERT_EQ(session.StartMemoryTest(CurrentDevice, tsMemory), lrOk);
+  ASSERT_EQ(session.StartMemoryTest(Link().CurrentDevice, tsMemory), lrOk);
   RunUntilTheTestEnds(seconds(30));
   const TLoggedTest before = session.Results().Memory;
   ASSERT_EQ(before.Verdict, "Память неисправна");
 
   sim.queueReply(SimReply::WrongChecksum(), 3);
-  EXPECT_EQ(session.StartMemoryTest(CurrentDevice, tsMemory), lrBadChecksum);
+  EXPECT_EQ(session.StartMemoryTest(Link().CurrentDevice, tsMemory), lrBadChecksum);
   EXPECT_EQ(session.State, tsNone);
   const TLoggedTest after = session.Results().Memory;
   EXPECT_TRUE(after.Run);
@@ -258,22 +258,22 @@ TEST_F(RunRecord, ConverterAndThermometerFramesReachTheirRecords) {
     }
   };
 
-  ASSERT_EQ(session.StartConverter(CurrentDevice, 1), lrOk);
+  ASSERT_EQ(session.StartConverter(Link().CurrentDevice, 1), lrOk);
   EXPECT_EQ(session.State, tsConverter);
   streamFor(milliseconds(50));
   EXPECT_EQ(session.Converter.Current, "I = 20,0 mA");
   EXPECT_TRUE(session.Converter.Samples.startsWith("4063  4063  "));
   session.Converter.InLimits = true;
-  ASSERT_EQ(session.StopConverter(CurrentDevice), lrOk);
+  ASSERT_EQ(session.StopConverter(Link().CurrentDevice), lrOk);
   EXPECT_EQ(session.State, tsNone);
   EXPECT_TRUE(Protocol().contains("7. Тест АЦП.\r\n" + QString("4063  ").repeated(16) +
                                   "\r\nI = 20,0 mA\r\nЗначение в допустимых пределах\r\n\r\n"))
       << Protocol().toStdString();
 
-  ASSERT_EQ(session.StartThermometer(CurrentDevice, 1), lrOk);
+  ASSERT_EQ(session.StartThermometer(Link().CurrentDevice, 1), lrOk);
   streamFor(milliseconds(50));
   EXPECT_EQ(session.Thermometer.Reading, "25,0");
-  ASSERT_EQ(session.StopThermometer(CurrentDevice), lrOk);
+  ASSERT_EQ(session.StopThermometer(Link().CurrentDevice), lrOk);
   EXPECT_EQ(session.State, tsNone);
   EXPECT_TRUE(Protocol().contains("8. Тест микросхемы термометра.\r\nТермометр не исправен\r\n"));
 }

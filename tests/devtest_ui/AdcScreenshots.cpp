@@ -2,6 +2,7 @@
 // documentation. Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder.
 #include "DevtestUiSupport.h"
 
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "Screenshots.h"
 #include "ValueLabel.h"
@@ -30,7 +31,7 @@ protected:
     TFMain &w = Start();
     w.show();
     ConnectThrough(3);
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     w.Timer1->stop();
     w.BitBtnStartTestMode->click();
     return w;

@@ -5,6 +5,7 @@
 #include "DevtestUiSupport.h"
 
 #include "AssistiveTool.h"
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "SpinEdit.h"
 #include "TestProtocol.h"
@@ -37,7 +38,7 @@ protected:
     sim = &AddDevice(3, state);
     TFMain &w = Start();
     ConnectThrough(3);
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     w.Timer1->stop();
     w.BitBtnStartTestMode->click();
     sim->clearRequests();
@@ -64,7 +65,7 @@ protected:
   }
   void Advance(int ms) { now += ms / 86400000.0; }
 
-  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.Session.Results(), "STAMP"); }
+  QString Protocol(TFMain &w) const { return ProtocolText(Link().CurrentDevice, w.Session.Results(), "STAMP"); }
 
   DeviceSimulator *sim = nullptr;
   TDateTime now = 40000.5;
@@ -165,7 +166,7 @@ TEST_F(AdcTests, SilenceEndsTheTestAfterItsLimit) {
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.interval << (c.converter ? " converter" : " thermometer"));
     boxes.clear();
-    CurrentDevice.BadPackets = 0;
+    Link().CurrentDevice.BadPackets = 0;
     w.CSpinEditIntervalADC->SetValue(c.interval);
     (c.converter ? w.ButtonADCStart : w.ButtonTermoStart)->click();
     w.Timer2->stop();
@@ -181,7 +182,7 @@ TEST_F(AdcTests, SilenceEndsTheTestAfterItsLimit) {
     EXPECT_EQ(main->Session.State, tsNone);
     EXPECT_EQ(result->text(), "Тест прерван");
     EXPECT_EQ(BoxesSaying("Нет связи с прибором"), 1);
-    EXPECT_EQ(CurrentDevice.BadPackets, 1);
+    EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
     w.Timer2Timer();
     EXPECT_EQ(BoxesSaying("Нет связи с прибором"), 1);
   }

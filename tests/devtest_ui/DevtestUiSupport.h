@@ -5,7 +5,7 @@
 
 #include "CommandLine.h"
 #include "DeviceSimulator.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "SerialCommDir.h"
@@ -53,11 +53,11 @@ protected:
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetProgramFolderForTesting(folder.path());
     SetCommandLineForTesting({"devtest"});
-    CurrentDevice = TDeviceInfo{};
-    FoundDevices.clear();
-    DeviceConnected = false;
-    DebugMode = false;
-    SerialComNumber = 0;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().FoundDevices.clear();
+    Link().DeviceConnected = false;
+    Link().DebugMode = false;
+    Link().SerialComNumber = 0;
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
       return IDOK;
@@ -67,9 +67,9 @@ protected:
   void TearDown() override {
     Stop(); // the window closes its port before the devices go
     sims.clear();
-    DeviceConnected = false;
-    DebugMode = false;
-    SerialComNumber = 0;
+    Link().DeviceConnected = false;
+    Link().DebugMode = false;
+    Link().SerialComNumber = 0;
     SetModalHandler({});
     SetMessageBoxHandler({});
     SetCommandLineForTesting({});
@@ -100,7 +100,7 @@ protected:
 
   // Connects through a fixed port with the connect button.
   void ConnectThrough(int port) {
-    SerialComNumber = port;
+    Link().SerialComNumber = port;
     main->ButtonConnectClick();
   }
 

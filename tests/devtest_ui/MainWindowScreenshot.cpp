@@ -3,6 +3,7 @@
 // Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder to write them to.
 #include "DevtestUiSupport.h"
 
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "ValueLabel.h"
 
@@ -33,7 +34,7 @@ TEST_F(DevtestScreenshots, ConnectedToAnIndicator) {
   TFMain &w = Start();
   w.show();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   ASSERT_TRUE(WaitServing([&] { return !w.StaticTextDateTime->text().isEmpty(); }, 3000));
   w.Timer1->stop();
   SaveShot(&w, "devtest-vsk");
@@ -44,7 +45,7 @@ TEST_F(DevtestScreenshots, ConnectedToAUnit) {
   TFMain &w = Start();
   w.show();
   ConnectThrough(4);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
   SaveShot(&w, "devtest-trmd");
 }
@@ -54,7 +55,7 @@ TEST_F(DevtestScreenshots, IndicatorTestsPanel) {
   TFMain &w = Start();
   w.show();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
   w.BitBtnStartTestMode->click();
   w.Timer2->stop();
@@ -70,7 +71,7 @@ TEST_F(DevtestScreenshots, UnitTestsPanel) {
   TFMain &w = Start();
   w.show();
   ConnectThrough(4);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
   w.BitBtnStartTestMode->click();
   w.Timer2->stop();
@@ -89,7 +90,7 @@ TEST_F(DevtestScreenshots, MemoryTestUnderWay) {
   TFMain &w = Start();
   w.show();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
   w.BitBtnStartTestMode->click();
   w.PageControl2->setCurrentWidget(w.TabSheet5);

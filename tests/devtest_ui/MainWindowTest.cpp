@@ -2,6 +2,7 @@
 // the device clock and number, the refusals, debug mode, the INI file and the menus.
 #include "DevtestUiSupport.h"
 
+#include "LinkSession.h"
 #include "ValueLabel.h"
 
 #include "AssistiveTool.h"
@@ -118,7 +119,7 @@ TEST_F(DevtestWindow, ConnectsToAnIndicatorInTestMode) {
     AddDevice(port, TestModeIndicator(1234, c.version));
     TFMain &w = Start();
     ConnectThrough(port++);
-    ASSERT_TRUE(DeviceConnected);
+    ASSERT_TRUE(Link().DeviceConnected);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(w.GroupBox1->title(), c.caption);
     EXPECT_EQ(w.LabelNumber->text(), "Номер прибора");
@@ -145,7 +146,7 @@ TEST_F(DevtestWindow, FollowsTheDeviceClockEverySecond) {
   TFMain &w = Start();
   EXPECT_EQ(w.StaticTextDateTime->text(), "");
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
 
   ASSERT_TRUE(WaitServing([&] { return !w.StaticTextDateTime->text().isEmpty(); }, 3000));
   const QString first = w.StaticTextDateTime->text();
@@ -162,7 +163,7 @@ TEST_F(DevtestWindow, WritesTheDeviceNumber) {
   DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   sim.clearRequests();
 
   w.Timer1->stop(); // no clock poll between the write and the look at what was sent
@@ -170,13 +171,13 @@ TEST_F(DevtestWindow, WritesTheDeviceNumber) {
   w.ButtonWriteNumber->click();
   EXPECT_EQ(Payloads(sim), (std::vector<Bytes>{{0x3E, 0, 0, 0, 0x03, 0, 0xE8, 0x03, 0}}));
   EXPECT_EQ(w.StaticTextNumber->text(), "1000");
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1000);
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1000);
   EXPECT_TRUE(w.Timer1->isActive());
   EXPECT_TRUE(boxes.empty());
 
   // Later requests carry the new number.
   TDateTime clock = 0;
-  EXPECT_EQ(ReadDeviceClock(CurrentDevice, clock, false), 0);
+  EXPECT_EQ(ReadDeviceClock(Link().CurrentDevice, clock, false), 0);
   EXPECT_EQ(sim.requests().back().number(), 1000u);
 }
 
@@ -198,9 +199,9 @@ TEST_F(DevtestWindow, FailedNumberWriteShowsTheNumberTheDeviceHas) {
     DeviceSimulator &sim = AddDevice(port, TestModeIndicator(1234));
     TFMain &w = Start();
     ConnectThrough(port++);
-    ASSERT_TRUE(DeviceConnected);
+    ASSERT_TRUE(Link().DeviceConnected);
     boxes.clear();
-    CurrentDevice.BadPackets = 0;
+    Link().CurrentDevice.BadPackets = 0;
 
     w.Timer1->stop();
     sim.queueReply(c.fault, 3);
@@ -210,7 +211,7 @@ TEST_F(DevtestWindow, FailedNumberWriteShowsTheNumberTheDeviceHas) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.box);
     EXPECT_EQ(boxes[0].caption, "Ошибка");
-    EXPECT_EQ(CurrentDevice.BadPackets, 3 + 1); // three failed tries and the box
+    EXPECT_EQ(Link().CurrentDevice.BadPackets, 3 + 1); // three failed tries and the box
     Stop();
     sims.clear();
   }
@@ -220,7 +221,7 @@ TEST_F(DevtestWindow, WritesTheClockFromThePickers) {
   DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
 
   w.CheckBoxCurDate->click();
   EXPECT_TRUE(w.DateTimePicker1->isEnabled());
@@ -254,7 +255,7 @@ TEST_F(DevtestWindow, TheCurrentTimeBoxFollowsAnAssistiveToolsToggle) {
   AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
   for (const bool ticked : {false, true}) {
     ASSERT_TRUE(ToggleAsAssistiveTool(w.CheckBoxCurDate));
@@ -268,7 +269,7 @@ TEST_F(DevtestWindow, ClockWriteFailureShowsTheLinkError) {
   DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
   sim.queueReply(SimReply::WrongChecksum(), 3);
   w.ButtonWriteDate->click();
@@ -284,7 +285,7 @@ TEST_F(DevtestWindow, IndicatorNotInTestModeStaysDisconnected) {
   DeviceSimulator &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(3);
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_EQ(BoxesSaying("Прибор должен быть переведен в режим тестов"), 1);
   EXPECT_TRUE(w.ButtonConnect->isEnabled());
   EXPECT_FALSE(w.ButtonDeconnect->isEnabled());
@@ -294,7 +295,7 @@ TEST_F(DevtestWindow, IndicatorNotInTestModeStaysDisconnected) {
   sim.clearRequests();
   sim.updateState([](SimDeviceState &s) { s.testMode = true; });
   w.ButtonConnect->click();
-  EXPECT_TRUE(DeviceConnected);
+  EXPECT_TRUE(Link().DeviceConnected);
   ASSERT_GE(sim.requestCount(), 2u);
   EXPECT_EQ(sim.requests()[0].command(), 0x00);
   EXPECT_EQ(sim.requests()[1].command(), 0x32);
@@ -317,7 +318,7 @@ TEST_F(DevtestWindow, ConnectsToAUnitFoundByTheSearch) {
   });
   w.MenuDeviceConnect->trigger();
   EXPECT_EQ(dialogs, 1);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   EXPECT_EQ(w.GroupBox1->title(), " Прибор ТРМД ver 2.0 ");
   EXPECT_EQ(w.LabelNumber->text(), "Номера приборов");
   EXPECT_EQ(w.StaticTextNumber->text(), "3 9 ");
@@ -336,15 +337,15 @@ TEST_F(DevtestWindow, DisconnectForgetsTheDevice) {
   AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
-  DebugMode = true;
+  ASSERT_TRUE(Link().DeviceConnected);
+  Link().DebugMode = true;
   std::string trace;
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
 
   w.MenuDeviceConnect->trigger();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_FALSE(w.ComPort1->Open());
-  EXPECT_EQ(CurrentDevice.DeviceKind, 0);
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 0);
   EXPECT_EQ(w.MenuDeviceConnect->text(), "Установка связи с прибором");
   EXPECT_TRUE(w.ButtonConnect->isEnabled());
   EXPECT_FALSE(w.ButtonDeconnect->isEnabled());
@@ -353,7 +354,7 @@ TEST_F(DevtestWindow, DisconnectForgetsTheDevice) {
   EXPECT_FALSE(w.BitBtnStartTestMode->isEnabled());
   for (QWidget *control : WriteControls()) EXPECT_FALSE(control->isEnabled());
   EXPECT_EQ(w.centralWidget()->width(), w.Panel1->width());
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
   EXPECT_NE(trace.find("Close \xD1\xCE\xCC" "3\r\n"), std::string::npos); // Cyrillic СОМ
 }
 
@@ -361,17 +362,17 @@ TEST_F(DevtestWindow, MemoryTestKeepsTheWindowOpenAndConnected) {
   AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   for (int state : {tsMemory, tsUnitMemory}) {
     SCOPED_TRACE(state);
     boxes.clear();
     main->Session.State = state;
     w.ButtonDeconnect->click();
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     QCloseEvent close;
     QApplication::sendEvent(&w, &close);
     EXPECT_FALSE(close.isAccepted());
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     ASSERT_EQ(boxes.size(), 2u);
     for (const ShownBox &box : boxes) {
       EXPECT_EQ(box.text, "Дождитесь окончания теста памяти");
@@ -384,7 +385,7 @@ TEST_F(DevtestWindow, MemoryTestKeepsTheWindowOpenAndConnected) {
   QCloseEvent close;
   QApplication::sendEvent(&w, &close);
   EXPECT_TRUE(close.isAccepted());
-  EXPECT_FALSE(DeviceConnected); // closing disconnects
+  EXPECT_FALSE(Link().DeviceConnected); // closing disconnects
 }
 
 TEST_F(DevtestWindow, DebugModeLogsIntoDevtestLog) {
@@ -393,7 +394,7 @@ TEST_F(DevtestWindow, DebugModeLogsIntoDevtestLog) {
   TFMain &w = Start();
   EXPECT_EQ(w.windowTitle(), "devtest(debug)");
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   Stop(); // the log writer writes what is queued before it ends
   QFile log(folder.file("devtest.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -416,17 +417,17 @@ TEST_F(DevtestWindow, FirstStartCentresTheWindowWithItsFrame) {
 TEST_F(DevtestWindow, PositionGoesBackToTheIniFile) {
   TFMain &w = Start();
   w.move(123, 45);
-  SerialComNumber = 6;
+  Link().SerialComNumber = 6;
   Stop();
   TIniFile ini(ProgramIniPath());
   EXPECT_EQ(ini.ReadInteger("Form", "Top", -1), 45);
   EXPECT_EQ(ini.ReadInteger("Form", "Left", -1), 123);
   EXPECT_EQ(ini.ReadInteger("SERIALCOM", "Number", -1), 6);
 
-  SerialComNumber = 0;
+  Link().SerialComNumber = 0;
   TFMain &again = Start();
   EXPECT_EQ(again.pos(), QPoint(123, 45));
-  EXPECT_EQ(SerialComNumber, 6);
+  EXPECT_EQ(Link().SerialComNumber, 6);
 }
 
 TEST_F(DevtestWindow, HelpShowsItsElevenParagraphsReadOnlyCentredOnTheDesktop) {

@@ -4,6 +4,7 @@
 // clock the test sets.
 #include "DevtestUiSupport.h"
 
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "TestProtocol.h"
 #include "ValueLabel.h"
@@ -26,7 +27,7 @@ protected:
     sim = &AddDevice(3, std::move(state));
     TFMain &w = Start();
     ConnectThrough(3);
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     w.Timer1->stop();
     w.Session.Clock = [this] { return now; };
     w.BitBtnStartTestMode->click();
@@ -77,7 +78,7 @@ protected:
     return AnswerPayload({0x36, {std::uint8_t(page & 0xFF), std::uint8_t(page >> 8), written, flag}}, 1234);
   }
 
-  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.Session.Results(), "STAMP"); }
+  QString Protocol(TFMain &w) const { return ProtocolText(Link().CurrentDevice, w.Session.Results(), "STAMP"); }
 
   DeviceSimulator *sim = nullptr;
   TDateTime now = 40000.5;
@@ -116,7 +117,7 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
     EXPECT_EQ(BoxesSaying("Дождитесь окончания теста памяти"), 5);
     EXPECT_EQ(boxes.size(), 5u);
     EXPECT_TRUE(main->Session.ModeOn);
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
 
     ASSERT_TRUE(WaitForEnd());
     const QStringList lines = Lines(tab);
@@ -164,7 +165,7 @@ TEST_F(MemoryTestWindow, APageErrorOrAnErrorFrameFailsIt) {
     EXPECT_EQ(Lines(tab).size(), c.lines);
     EXPECT_EQ(Lines(tab).filter("Ошибка"), c.errorLines);
     EXPECT_EQ(tab.result->text(), "Память неисправна");
-    EXPECT_EQ(CurrentDevice.BadPackets, c.errorBit ? 1 : 0);
+    EXPECT_EQ(Link().CurrentDevice.BadPackets, c.errorBit ? 1 : 0);
     const QString expected = "6. Тест памяти.\r\n" + (c.errorLines.isEmpty() ? QString() : c.errorLines[0] + "\r\n") +
                              "Память неисправна\r\n\r\n";
     EXPECT_TRUE(Protocol(w).contains(expected)) << Protocol(w).toStdString();
@@ -253,7 +254,7 @@ TEST_F(MemoryTestWindow, SilenceMidwayInterruptsItAfterFiveSeconds) {
     EXPECT_EQ(tab.progress->value(), 300);
     const TDateTime lastFrame = main->Session.LastFrameTime;
     EXPECT_EQ(lastFrame, now);
-    CurrentDevice.BadPackets = 0;
+    Link().CurrentDevice.BadPackets = 0;
     boxes.clear();
 
     now = lastFrame + 5000 / MsPerDay;
@@ -268,7 +269,7 @@ TEST_F(MemoryTestWindow, SilenceMidwayInterruptsItAfterFiveSeconds) {
     EXPECT_EQ(tab.result->text(), "Тест прерван");
     EXPECT_EQ(BoxesSaying("Нет связи с прибором"), 1);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(CurrentDevice.BadPackets, 1);
+    EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
     EXPECT_TRUE(tab.start->isEnabled());
     EXPECT_FALSE(Locked(tab));
     Stop();

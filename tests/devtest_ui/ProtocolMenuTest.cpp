@@ -3,6 +3,7 @@
 #include "DevtestUiSupport.h"
 
 #include "Cp1251.h"
+#include "LinkSession.h"
 #include "PdfFiles.h"
 #include "ProtocolPrint.h"
 
@@ -35,11 +36,11 @@ TEST_F(ProtocolMenu, WritesTheProtocolOfTheConnectedDeviceBesideTheProgram) {
   AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
-  ASSERT_TRUE(DeviceConnected);
+  ASSERT_TRUE(Link().DeviceConnected);
   w.Timer1->stop();
-  CurrentDevice.BytesSent = 40;
-  CurrentDevice.BytesReceived = 52;
-  CurrentDevice.BadPackets = 0;
+  Link().CurrentDevice.BytesSent = 40;
+  Link().CurrentDevice.BytesReceived = 52;
+  Link().CurrentDevice.BadPackets = 0;
 
   w.ButtonNewProtClick();
   ASSERT_EQ(boxes.size(), 1u);

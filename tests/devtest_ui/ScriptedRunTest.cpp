@@ -5,6 +5,7 @@
 // simulator's own counts confirm.
 #include "DevtestUiSupport.h"
 
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "TestProtocol.h"
 #include "TestShape.h"
@@ -29,7 +30,7 @@ protected:
     sim = &AddDevice(3, std::move(state));
     TFMain &w = Start();
     ConnectThrough(3);
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     w.Timer1->stop();
     w.Timer2->setInterval(int(std::chrono::milliseconds(24h).count()));
     w.Session.Clock = [this] { return now; };
@@ -67,8 +68,8 @@ protected:
   void CountersMatchTheLine() {
     ASSERT_TRUE(sim->waitForOutputIdle(3000ms));
     const SimCounters line = sim->counters();
-    EXPECT_EQ(CurrentDevice.BytesSent, double(line.bytesReceived - simAtStart.bytesReceived));
-    EXPECT_EQ(CurrentDevice.BytesReceived, double(line.bytesSent - simAtStart.bytesSent));
+    EXPECT_EQ(Link().CurrentDevice.BytesSent, double(line.bytesReceived - simAtStart.bytesReceived));
+    EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(line.bytesSent - simAtStart.bytesSent));
   }
 
   static QByteArray Golden(const char *name) {

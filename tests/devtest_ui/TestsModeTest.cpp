@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "DevtestCommands.h"
 #include "Link.h"
+#include "LinkSession.h"
 #include "PageControl.h"
 #include "TestProtocol.h"
 #include "TestRules.h"
@@ -41,7 +42,7 @@ protected:
     sim = &AddDevice(3, std::move(state));
     TFMain &w = Start();
     ConnectThrough(3);
-    EXPECT_TRUE(DeviceConnected);
+    EXPECT_TRUE(Link().DeviceConnected);
     w.Timer1->stop();
     sim->clearRequests();
     return w;
@@ -55,7 +56,7 @@ protected:
     return WireFrame(payload);
   }
 
-  QString Protocol(TFMain &w) const { return ProtocolText(CurrentDevice, w.Session.Results(), "STAMP"); }
+  QString Protocol(TFMain &w) const { return ProtocolText(Link().CurrentDevice, w.Session.Results(), "STAMP"); }
 
   DeviceSimulator *sim = nullptr;
 };
@@ -80,7 +81,7 @@ TEST_F(TestsMode, OnWithAnIndicatorBlanksItAndCountsTheLinkFromThere) {
   EXPECT_TRUE(w.Timer2->isActive());
   EXPECT_EQ(w.Timer2->timerType(), Qt::PreciseTimer);
   // Zeroed after the command: a protocol now reports no section run, RS232 included.
-  EXPECT_EQ(CurrentDevice.BytesSent, 0);
+  EXPECT_EQ(Link().CurrentDevice.BytesSent, 0);
   const QString protocol = Protocol(w);
   EXPECT_EQ(protocol.count("не проводился"), 8) << protocol.toStdString();
 
@@ -175,7 +176,7 @@ TEST_F(TestsMode, SegmentClickedDuringAWaitIsShownAsTheDeviceHasIt) {
   QTest::mouseClick(w.IndicatorShapes.at(11), Qt::LeftButton);
   EXPECT_EQ(paintedThen, deviceThen);
   EXPECT_EQ(deviceThen, (TIndication{0x01, 0, 0, 0, 0}));
-  ASSERT_TRUE(WaitServing([&] { return !RequestBusy && !w.Session.Deferred.Pending(); }, 5000));
+  ASSERT_TRUE(WaitServing([&] { return !Link().RequestBusy && !w.Session.Deferred.Pending(); }, 5000));
   EXPECT_EQ(sim->state().indication, (TIndication{0x01, 0, 0, 0x04, 0}));
   EXPECT_EQ(PaintedSegments(w), sim->state().indication);
   EXPECT_TRUE(boxes.empty());
@@ -197,7 +198,7 @@ TEST_F(TestsMode, LedClickedDuringAWaitIsShownAsTheDeviceHasIt) {
   QTest::mouseClick(w.ShapeLampGreen, Qt::LeftButton);
   EXPECT_EQ(paintedThen, deviceThen);
   EXPECT_EQ(deviceThen, 2);
-  ASSERT_TRUE(WaitServing([&] { return !RequestBusy && !w.Session.Deferred.Pending(); }, 5000));
+  ASSERT_TRUE(WaitServing([&] { return !Link().RequestBusy && !w.Session.Deferred.Pending(); }, 5000));
   EXPECT_EQ(sim->state().ledBits, 3);
   EXPECT_EQ(PaintedLeds(w), sim->state().ledBits);
 }
@@ -215,10 +216,10 @@ TEST_F(TestsMode, CommandsAskedForDuringAWaitFollowIt) {
     w.ButtonRAMStart->click();
   });
   TDateTime other = 0;
-  ASSERT_EQ(ReadDeviceClock(CurrentDevice, other, false), lrOk);
+  ASSERT_EQ(ReadDeviceClock(Link().CurrentDevice, other, false), lrOk);
   EXPECT_FALSE(sim->state().relayOn);
   EXPECT_FALSE(TFMain::Started(w.TabSheet8)); // nothing of it shown yet
-  ASSERT_TRUE(WaitServing([&] { return !w.Session.Deferred.Pending() && !RequestBusy; }, 5000));
+  ASSERT_TRUE(WaitServing([&] { return !w.Session.Deferred.Pending() && !Link().RequestBusy; }, 5000));
   EXPECT_TRUE(sim->state().relayOn);
   EXPECT_TRUE(TFMain::Started(w.TabSheet8));
   EXPECT_EQ(w.StaticTextRAMResult->text(), "ОЗУ RTC исправно");
@@ -258,7 +259,7 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   sim->queueReply(SimReply::Delayed(200ms));
   QTimer::singleShot(0, [&] { w.Timer2Timer(); });
   TDateTime other = 0;
-  ASSERT_EQ(ReadDeviceClock(CurrentDevice, other, false), lrOk);
+  ASSERT_EQ(ReadDeviceClock(Link().CurrentDevice, other, false), lrOk);
   w.Timer2->stop();
   EXPECT_EQ(w.StaticTextTestTime->text(), shownTime);
   EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
@@ -365,7 +366,7 @@ TEST_F(TestsMode, MemoryTestLocksTestsModeResetAndDisconnect) {
   EXPECT_EQ(BoxesSaying("Дождитесь окончания теста памяти"), 3);
   EXPECT_TRUE(main->Session.ModeOn);
   EXPECT_EQ(main->Session.State, tsMemory);
-  EXPECT_TRUE(DeviceConnected);
+  EXPECT_TRUE(Link().DeviceConnected);
   main->Session.State = tsNone;
 }
 
@@ -504,7 +505,7 @@ TEST_F(TestsMode, SilentStreamEndsAfterItsLimit) {
   w.Session.Clock = [&now] { return now; };
   main->Session.LastFrameTime = now;
   main->Session.State = tsMemory;
-  CurrentDevice.BadPackets = 0;
+  Link().CurrentDevice.BadPackets = 0;
   boxes.clear();
 
   now += 5000 / 86400000.0;
@@ -517,7 +518,7 @@ TEST_F(TestsMode, SilentStreamEndsAfterItsLimit) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Нет связи с прибором");
   EXPECT_EQ(boxes[0].caption, "Ошибка");
-  EXPECT_EQ(CurrentDevice.BadPackets, 1);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
   EXPECT_TRUE(w.Timer2->isActive());
 }
 
@@ -530,15 +531,15 @@ TEST_F(TestsMode, ErrorFrameCountsABadPacket) {
   w.Timer2->stop();
   TDateTime now = 40000.5;
   w.Session.Clock = [&now] { return now; };
-  CurrentDevice.BadPackets = 0;
+  Link().CurrentDevice.BadPackets = 0;
   main->Session.Memory.Failures = 0;
   sim->sendFrame({0x76, 0xD2, 0x04, 0x00, 0x04, 0x00, 0x01, 0x00, 0xFF, 0x00});
   sim->sendFrame({0x0C, 0xD2, 0x04, 0x00, 0x00, 0x00}); // a converter frame, no converter test
-  ASSERT_TRUE(WaitServing([] { return CurrentDevice.BadPackets == 1; }, 3000));
+  ASSERT_TRUE(WaitServing([] { return Link().CurrentDevice.BadPackets == 1; }, 3000));
   EXPECT_EQ(main->Session.Memory.Failures, 2);
   EXPECT_EQ(main->Session.LastFrameTime, now);
-  EXPECT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= 2 * 12; }, 3000));
-  EXPECT_EQ(CurrentDevice.BadPackets, 1);
+  EXPECT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= 2 * 12; }, 3000));
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
 }
 
 // The one run on wall time: the test timer itself polls a running clock each second.

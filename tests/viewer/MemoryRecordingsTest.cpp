@@ -1,6 +1,6 @@
 // What follows a memory transfer, without a window: the debug dump, the list file,
 // the ticked recordings written, the tree refilled, each only when it should be.
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryFixtures.h"
 #include "MemoryRecordings.h"
 #include "MessageBox.h"
@@ -35,7 +35,7 @@ protected:
   void TearDown() override {
     SetMessageBoxHandler({});
     QDir::setCurrent(savedDir);
-    DebugMode = false;
+    Link().DebugMode = false;
   }
 
   TMemoryRecordingsEnd Finish(TMemoryReadEnd transfer, const QByteArray &memory, std::int32_t used) {
@@ -107,7 +107,7 @@ TEST_F(MemoryRecordingsTest, EachEndDoesOnlyWhatItShould) {
     QFile::remove(dir.file(MemoryDumpName));
     boxes.clear();
     treeRefills = 0;
-    DebugMode = true;
+    Link().DebugMode = true;
     hooks.SelectRecordings = [&](const QString &path) {
       if (c.tick) SetRecordsFileTick(path, 1, true);
       return c.count;

@@ -1,6 +1,6 @@
 // The transfer of a memory read without a window, on a port in memory with the link's
 // clock in the test's hands: 1026 requests in no real time.
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryImage.h"
 #include "MemoryTransfer.h"
 #include "MessageBox.h"

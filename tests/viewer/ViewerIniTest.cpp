@@ -1,5 +1,5 @@
 #include "Cp1251.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "TempDir.h"
 #include "ViewerIni.h"
 
@@ -40,7 +40,7 @@ const char *const DefaultIni =
 class ViewerIni : public ::testing::Test {
 protected:
   void SetUp() override { ResetLinkValues(); }
-  static void ResetLinkValues() { SerialComNumber = InfoTop = InfoLeft = -77; }
+  static void ResetLinkValues() { Link().SerialComNumber = Link().InfoTop = Link().InfoLeft = -77; }
 
   // One program run: read at start, let change() act, write at exit.
   template <typename Change>
@@ -75,9 +75,9 @@ TEST_F(ViewerIni, MissingFileGivesEveryDefaultAndIsWrittenInFull) {
   EXPECT_EQ(bounds.Left, 0);
   EXPECT_EQ(bounds.Width, 1280);
   EXPECT_EQ(bounds.Height, 800);
-  EXPECT_EQ(InfoTop, 400);
-  EXPECT_EQ(InfoLeft, 640);
-  EXPECT_EQ(SerialComNumber, 0);
+  EXPECT_EQ(Link().InfoTop, 400);
+  EXPECT_EQ(Link().InfoLeft, 640);
+  EXPECT_EQ(Link().SerialComNumber, 0);
   EXPECT_TRUE(paramRead);
   const TProgramSettings defaults = DefaultProgramSettings();
   EXPECT_EQ(std::memcmp(&settings, &defaults, sizeof settings), 0) << "every field at its default, reserved bytes 0";
@@ -94,9 +94,9 @@ TEST_F(ViewerIni, ValuesSurviveARestart) {
   Run([](TProgramSettings &s, TFormBounds &b, bool &paramRead) {
     b = {-5, 20, 700, 501};
     paramRead = false;
-    SerialComNumber = 3;
-    InfoTop = 11;
-    InfoLeft = 12;
+    Link().SerialComNumber = 3;
+    Link().InfoTop = 11;
+    Link().InfoLeft = 12;
     s.TypeGraph = 2;
     s.Color1 = clBtnFace;
     s.FontSelectColor = clHighlightText;
@@ -121,9 +121,9 @@ TEST_F(ViewerIni, ValuesSurviveARestart) {
   EXPECT_EQ(bounds.Width, 700);
   EXPECT_EQ(bounds.Height, 501);
   EXPECT_FALSE(paramRead);
-  EXPECT_EQ(SerialComNumber, 3);
-  EXPECT_EQ(InfoTop, 11);
-  EXPECT_EQ(InfoLeft, 12);
+  EXPECT_EQ(Link().SerialComNumber, 3);
+  EXPECT_EQ(Link().InfoTop, 11);
+  EXPECT_EQ(Link().InfoLeft, 12);
   EXPECT_EQ(settings.TypeGraph, 2);
   EXPECT_EQ(settings.Color1, clBtnFace);
   EXPECT_EQ(settings.FontSelectColor, clHighlightText);
@@ -139,8 +139,8 @@ TEST_F(ViewerIni, ValuesSurviveARestart) {
 TEST_F(ViewerIni, InformationWindowDefaultsToTheCentreOfTheMainWindowRead) {
   ASSERT_TRUE(WriteFileBytes(path, "[Form]\r\nTop=-101\r\nLeft=30\r\nWidth=801\r\nHeight=301\r\n"));
   Read();
-  EXPECT_EQ(InfoTop, -101 + 150) << "halves rounded toward zero";
-  EXPECT_EQ(InfoLeft, 30 + 400);
+  EXPECT_EQ(Link().InfoTop, -101 + 150) << "halves rounded toward zero";
+  EXPECT_EQ(Link().InfoLeft, 30 + 400);
   EXPECT_EQ(bounds.Width, 801);
 }
 
@@ -155,8 +155,8 @@ TEST_F(ViewerIni, InformationWindowDefaultsToTheCentreOfTheBoundsTheWindowTook) 
   });
   EXPECT_EQ(bounds.Width, 549);
   EXPECT_EQ(bounds.Height, 331);
-  EXPECT_EQ(InfoLeft, 20 + 274);
-  EXPECT_EQ(InfoTop, 10 + 165);
+  EXPECT_EQ(Link().InfoLeft, 20 + 274);
+  EXPECT_EQ(Link().InfoTop, 10 + 165);
 }
 
 TEST_F(ViewerIni, OddValuesAreMended) {

@@ -4,6 +4,7 @@
 #include "ChartView.h"
 #include "DBGrid.h"
 #include "DataSource.h"
+#include "LinkSession.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -247,7 +248,7 @@ TEST_F(FileCommands, SaveAsOfTheCurrentDataAddsTheShownDevicesTrailer) {
 
   // A recording of device 25 opened and closed again while device 7 is connected:
   // the copy carries the number the label shows, 7.
-  CurrentDevice.DeviceNumber = 7;
+  Link().CurrentDevice.DeviceNumber = 7;
   Select(Node(DeviceFolder, TenMinutesFile));
   w.TreeView1DblClick();
   w.MenuFileCloseClick();

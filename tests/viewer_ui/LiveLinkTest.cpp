@@ -12,6 +12,7 @@
 #include "DeviceSimulator.h"
 #include "Frame.h"
 #include "IniFile.h"
+#include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "SerialCommDir.h"
 #include "StatusBar.h"
@@ -83,9 +84,9 @@ protected:
 
   // Connects through a fixed port, as the menu command does.
   void ConnectThrough(TFMain &w, int port) {
-    SerialComNumber = port;
+    Link().SerialComNumber = port;
     w.MenuManagerConnectClick();
-    ASSERT_TRUE(DeviceConnected);
+    ASSERT_TRUE(Link().DeviceConnected);
   }
 
   // The size of "cur.dat" in records.
@@ -94,10 +95,10 @@ protected:
 
   // Sends the wire bytes on the device's own and waits until the window took them all.
   void Deliver(DeviceSimulator &sim, const Bytes &wire) {
-    const double before = CurrentDevice.BytesReceived;
+    const double before = Link().CurrentDevice.BytesReceived;
     sim.sendRaw(wire);
-    ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= before + double(wire.size()); }, 5000))
-        << CurrentDevice.BytesReceived << " " << before << " " << wire.size() << " sent " << sim.counters().bytesSent;
+    ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= before + double(wire.size()); }, 5000))
+        << Link().CurrentDevice.BytesReceived << " " << before << " " << wire.size() << " sent " << sim.counters().bytesSent;
   }
 
   void DeliverReading(DeviceSimulator &sim, std::uint8_t command, const Bytes &bcd, std::int16_t load) {
@@ -157,7 +158,7 @@ TEST_F(LiveLink, SearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
   });
   w.MenuManagerConnectClick();
   EXPECT_EQ(offered, 1);
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
 
   // The second row chosen.
@@ -176,14 +177,14 @@ TEST_F(LiveLink, SearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
   EXPECT_EQ(ports, QStringList({"COM3", "COM4"}));
   EXPECT_EQ(statusWhileChoosing, "Поиск оборудования...");
 
-  ASSERT_TRUE(DeviceConnected);
-  EXPECT_EQ(PortNameOf(CurrentDevice), "COM4");
-  EXPECT_EQ(CurrentDevice.DeviceKind, 2);
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 77);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 17);
-  EXPECT_EQ(CurrentDevice.SubNumbers[1], 25);
-  EXPECT_EQ(CurrentDevice.SubNumbers[2], -1);
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  ASSERT_TRUE(Link().DeviceConnected);
+  EXPECT_EQ(PortNameOf(Link().CurrentDevice), "COM4");
+  EXPECT_EQ(Link().CurrentDevice.DeviceKind, 2);
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 77);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 17);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[1], 25);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[2], -1);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
   EXPECT_EQ(w.ComPort1->ComNumber(), 4);
   EXPECT_TRUE(w.ComPort1->Open());
 
@@ -201,7 +202,7 @@ TEST_F(LiveLink, SearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
 
   // Disconnecting closes the port and brings the first state back.
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_FALSE(w.ComPort1->Open());
   EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
   EXPECT_EQ(w.ToolButton5->toolTip(), "Установка связи с прибором");
@@ -219,7 +220,7 @@ TEST_F(LiveLink, FixedPortConnectsWithoutOfferingTheFoundDevices) {
   auto earlier = std::make_unique<TDeviceInfo>();
   std::memset(earlier.get(), 0, sizeof(TDeviceInfo));
   std::strcpy(earlier->PortName, "COM3");
-  FoundDevices.push_back(std::move(earlier));
+  Link().FoundDevices.push_back(std::move(earlier));
   SetModalHandler([](QDialog *) {
     ADD_FAILURE() << "no dialog is offered for a fixed port";
     return int(mrCancel);
@@ -228,12 +229,12 @@ TEST_F(LiveLink, FixedPortConnectsWithoutOfferingTheFoundDevices) {
   // A second click while the port settles is not taken.
   QTimer::singleShot(100, &w, [&w] { w.MenuManagerConnectClick(); });
   ConnectThrough(w, 4);
-  EXPECT_EQ(PortNameOf(CurrentDevice), "COM4");
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 4321);
-  ASSERT_EQ(FoundDevices.size(), 2u);
-  EXPECT_EQ(PortNameOf(*FoundDevices.back()), "COM4");
-  EXPECT_EQ(FoundDevices.back()->PortBaud, 115200);
-  EXPECT_EQ(FoundDevices.back()->DeviceKind, 0); // the record as made, before identification
+  EXPECT_EQ(PortNameOf(Link().CurrentDevice), "COM4");
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 4321);
+  ASSERT_EQ(Link().FoundDevices.size(), 2u);
+  EXPECT_EQ(PortNameOf(*Link().FoundDevices.back()), "COM4");
+  EXPECT_EQ(Link().FoundDevices.back()->PortBaud, 115200);
+  EXPECT_EQ(Link().FoundDevices.back()->DeviceKind, 0); // the record as made, before identification
   // A ВСК-4М with live data on: the live-data command, and the parameter window offered.
   ASSERT_TRUE(fixed.waitForRequests(2, 5s));
   ASSERT_EQ(fixed.requestCount(), 2u);
@@ -258,7 +259,7 @@ TEST_F(LiveLink, ReadingsAreShownStoredAndPlotted) {
   ASSERT_TRUE(WaitServing([&] { return w.ClientDataSetCurData.RecordCount() >= 3; }, 10000));
   sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
   ASSERT_TRUE(sim.waitForOutputIdle(5s));
-  ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
+  ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
 
   const int count = w.ClientDataSetCurData.RecordCount();
   EXPECT_EQ(StoredRecords(), count);
@@ -272,8 +273,8 @@ TEST_F(LiveLink, ReadingsAreShownStoredAndPlotted) {
   EXPECT_EQ(w.LabelData->text(), "Текущие данные");
   EXPECT_EQ(w.LabelData1->text(), "№1234");
   EXPECT_EQ(w.ShownDeviceNumber, 1234);
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
-  EXPECT_EQ(CurrentDevice.BadPackets, 0);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 0);
 
   // One more reading: exactly 18 bytes, one point, its text.
   DeliverReading(sim, 0x0A, March5, 123);
@@ -367,11 +368,11 @@ TEST_F(LiveLink, CommandBitsDecideWhatAFrameIs) {
     SCOPED_TRACE(testing::Message() << std::hex << int(c.command) << " " << c.load);
     const qint64 records = StoredRecords();
     const int points = Points();
-    const int bad = CurrentDevice.BadPackets;
+    const int bad = Link().CurrentDevice.BadPackets;
     DeliverReading(sim, c.command, c.bcd, c.load);
     EXPECT_EQ(StoredRecords(), records + (c.stored ? 1 : 0));
     EXPECT_EQ(Points(), points + (c.stored ? 1 : 0));
-    EXPECT_EQ(CurrentDevice.BadPackets, bad + c.badPackets);
+    EXPECT_EQ(Link().CurrentDevice.BadPackets, bad + c.badPackets);
     if (c.text) text = QString::fromUtf8(c.text);
     EXPECT_EQ(w.StaticTextCurData->text(), text);
     const QPalette colours = w.StaticTextCurData->palette();
@@ -405,7 +406,7 @@ TEST_F(LiveLink, FrameSplitOverTwoReceiveEventsIsAssembled) {
     s.liveOn = true;
   });
   ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 3; }, 10000));
-  EXPECT_EQ(CurrentDevice.BadPackets, 0);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 0);
   EXPECT_EQ(Points(), int(StoredRecords()));
 }
 
@@ -424,7 +425,7 @@ TEST_F(LiveLink, DamagedReadingIsNeitherStoredNorShown) {
   EXPECT_EQ(StoredRecords(), 1);
   EXPECT_EQ(Points(), 1);
   EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
-  EXPECT_EQ(CurrentDevice.BadPackets, 2);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 2);
 }
 
 // The watchdog as the window applies it, on its own timer: the silence of more than
@@ -454,7 +455,7 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
 
   sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
   ASSERT_TRUE(sim.waitForOutputIdle(5s));
-  ASSERT_TRUE(WaitServing([&] { return CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
+  ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
   ASSERT_FALSE(w.StaticTextCurData->text().isEmpty());
   const auto silence = [&](std::int64_t ms) {
     w.LiveFrames.LastLiveFrameTime = LinearMSecsToDateTime(DateTimeToLinearMSecs(Now()) - ms);
@@ -473,15 +474,15 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   w.Timer1Timer();
   EXPECT_NE(w.LinkIconIndex, 0);
   EXPECT_NE(w.LinkIconIndex, picture);
-  EXPECT_EQ(CurrentDevice.LinkState, 1);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
 
   // Once the read is over, the next tick idles the link.
   MemoryReading = false;
   w.Timer1Timer();
   EXPECT_EQ(w.LinkIconIndex, 0);
-  EXPECT_EQ(CurrentDevice.LinkState, 0);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 0);
   EXPECT_EQ(ShownLinkPicture(), std::optional<int>(0));
-  EXPECT_TRUE(DeviceConnected);
+  EXPECT_TRUE(Link().DeviceConnected);
 }
 
 TEST_F(LiveLink, ShiftF4SwitchesLiveDataAndTheIniKeepsIt) {
@@ -557,7 +558,7 @@ TEST_F(LiveLink, VanishedPortRaisesNoFloodAndTheNextConnectWorksOnceItIsBack) {
 
   // So does the disconnect, which leaves the port alone.
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_EQ(BoxesSaying("Отсутствует COM3"), 2);
   EXPECT_EQ(boxes.size(), 2u);
 
@@ -566,7 +567,7 @@ TEST_F(LiveLink, VanishedPortRaisesNoFloodAndTheNextConnectWorksOnceItIsBack) {
   const std::size_t requests = sim.requestCount();
   ConnectThrough(w, 3);
   EXPECT_TRUE(w.ComPort1->Open());
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
   EXPECT_GT(sim.requestCount(), requests);
   ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 1; }, 10000));
   EXPECT_EQ(boxes.size(), 2u);
@@ -611,9 +612,9 @@ TEST_F(LiveLink, PortHeldByAnotherOpenerCannotBeOpened) {
   other.SetOpen(true);
   ASSERT_TRUE(other.Open());
 
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Нет доступа к порту COM3. Возможно порт занят другим приложением или отсутствует.");
   EXPECT_EQ(boxes[0].caption, "Ошибка");
@@ -661,8 +662,8 @@ TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
   EXPECT_EQ(SelectedSubDevice, 0);
   w.MenuSetupCOMClick();
   EXPECT_EQ(opened, QStringList({"memory", "port"}));
-  EXPECT_EQ(SerialComNumber, 0);
-  EXPECT_TRUE(DeviceConnected); // a new port setting waits for the next connection
+  EXPECT_EQ(Link().SerialComNumber, 0);
+  EXPECT_TRUE(Link().DeviceConnected); // a new port setting waits for the next connection
 
   // The information window is shown, and restored when minimised.
   TFInfo info;
@@ -684,13 +685,13 @@ TEST_F(LiveLink, IdentificationDecidesTheConnection) {
   silent.setReplyFor(SimReply::NoAnswer(), 1h);
   TFMain &w = Start();
   std::string unread;
-  TraceRing.Take(unread);
-  DebugMode = true; // the trace only: no log writer runs
+  Link().Trace.Take(unread);
+  Link().DebugMode = true; // the trace only: no log writer runs
 
   // No answer: not connected, no message, and the port stays open.
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(w.ComPort1->Open());
   EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
@@ -701,20 +702,20 @@ TEST_F(LiveLink, IdentificationDecidesTheConnection) {
   w.ClientDataSetCurData.Reload();
   ASSERT_EQ(w.DBGrid1->model()->rowCount(), 1);
   ConnectThrough(w, 4);
-  EXPECT_EQ(CurrentDevice.LinkState, 0);
-  EXPECT_EQ(CurrentDevice.DeviceNumber, 1234);
-  EXPECT_EQ(CurrentDevice.SubNumbers[0], 0);
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 0);
+  EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
+  EXPECT_EQ(Link().CurrentDevice.SubNumbers[0], 0);
   EXPECT_EQ(QFile(w.CurDataPath).size(), 53);
   EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
   EXPECT_TRUE(w.MenuManagerInit->isEnabled());
   DeliverReading(other, 0x0A, March5, 123);
-  EXPECT_EQ(CurrentDevice.LinkState, 1); // a frame marks it
+  EXPECT_EQ(Link().CurrentDevice.LinkState, 1); // a frame marks it
 
   w.MenuManagerConnectClick();
-  EXPECT_FALSE(DeviceConnected);
-  DebugMode = false;
+  EXPECT_FALSE(Link().DeviceConnected);
+  Link().DebugMode = false;
   std::string trace;
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
   EXPECT_NE(trace.find("Write C0 00 00 00 00 00 00 00 15 C0 \r\n"), std::string::npos);
   const Bytes frame = WireFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
   std::string dump = "Read  ";
@@ -729,7 +730,7 @@ TEST_F(LiveLink, NoLinkCommandIsTakenWhileOneWaits) {
   DeviceSimulator &sim = QuietIndicator(3, 1234);
   TFMain &w = Start();
   Activate(w);
-  SerialComNumber = 3;
+  Link().SerialComNumber = 3;
   QStringList opened;
   SetModalHandler([&](QDialog *dialog) {
     opened << dialog->metaObject()->className();
@@ -782,7 +783,7 @@ TEST_F(LiveLink, NoLinkCommandIsTakenWhileOneWaits) {
     std::vector<int> sent;
     for (std::size_t i = before; i < sim.requestCount(); ++i) sent.push_back(sim.requests()[i].command());
     EXPECT_EQ(sent, command.requests);
-    EXPECT_EQ(DeviceConnected, command.connectedAfter);
+    EXPECT_EQ(Link().DeviceConnected, command.connectedAfter);
     EXPECT_EQ(ParamRead, command.paramReadAfter);
     // Afterwards the items are as the link state says.
     EXPECT_EQ(itemStates(), command.connectedAfter ? "MenuManagerConnect MenuManagerCurrent MenuManagerReadMemory "
@@ -801,7 +802,7 @@ TEST_F(LiveLink, AWindowClosedWhileALinkCommandWaitsClosesAfterIt) {
   QSignalSpy closed(&w, &TFMain::FormClosed);
   QTimer::singleShot(0, &w, [&] { w.close(); });
   w.MenuManagerConnectClick(); // the disconnect
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
   EXPECT_EQ(closed.count(), 0) << "not inside the disconnect";
   ASSERT_TRUE(WaitServing([&] { return closed.count() == 1; }, 5000));
   EXPECT_FALSE(w.isVisible());
@@ -814,16 +815,16 @@ TEST_F(LiveLink, AtExitTheMainWindowsOwnWindowsGoBeforeItsLastWait) {
   QuietIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
-  DebugMode = true; // the trace only: no log writer runs
+  Link().DebugMode = true; // the trace only: no log writer runs
   QPointer<TFPreview> preview = new TFPreview(&w);
   preview->show();
   bool previewActedDuringExit = false;
   QTimer::singleShot(0, preview, [&] { previewActedDuringExit = true; }); // say, a click on it
   Stop();
-  DebugMode = false;
+  Link().DebugMode = false;
   EXPECT_TRUE(preview.isNull());
   EXPECT_FALSE(previewActedDuringExit);
   std::string trace;
-  TraceRing.Take(trace);
+  Link().Trace.Take(trace);
   EXPECT_NE(trace.find("Close COM3\r\n"), std::string::npos) << "the exit's wait ran";
 }

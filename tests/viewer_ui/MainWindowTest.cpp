@@ -3,6 +3,7 @@
 
 #include "DBGrid.h"
 #include "IniFile.h"
+#include "LinkSession.h"
 #include "StatusBar.h"
 #include "UInfo.h"
 
@@ -34,7 +35,7 @@ TEST_F(MainWindow, StartsOnAnEmptyCurrentDataFileWithTheDeviceCommandsDisabled) 
   EXPECT_EQ(w.ShownDataSet(), &w.ClientDataSetCurData);
   EXPECT_TRUE(w.ClientDataSetCurData.Active());
   EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
-  EXPECT_FALSE(DeviceConnected);
+  EXPECT_FALSE(Link().DeviceConnected);
 
   for (QAction *item : {w.MenuManagerCurrent, w.MenuManagerReadMemory, w.MenuManagerInit, w.PopupMenuInit})
     EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
@@ -88,11 +89,11 @@ TEST_F(MainWindow, MenuItemsShowTheirShortcutsAsText) {
 TEST_F(MainWindow, DebugArgumentInAnyCaseAddsToTheCaption) {
   SetCommandLineForTesting({"kalvero", "\\DEBUG"});
   EXPECT_EQ(Start().windowTitle(), "Kalvero 1.0(debug)");
-  EXPECT_TRUE(DebugMode);
+  EXPECT_TRUE(Link().DebugMode);
 
   SetCommandLineForTesting({"kalvero", "/debug"});
   EXPECT_EQ(Restart().windowTitle(), "Kalvero 1.0");
-  EXPECT_FALSE(DebugMode);
+  EXPECT_FALSE(Link().DebugMode);
 }
 
 TEST_F(MainWindow, AWindowLargerThanTheScreenOpensAtTheCornerWithTheScreensWidth) {
@@ -142,8 +143,8 @@ TEST_F(MainWindow, TheBoundsAreTheOuterBoundsTheWindowTook) {
     ASSERT_FALSE(frame.isNull()) << "a window with a frame shows the difference";
     const QSize outer = c.written.size().expandedTo(minimum + frame);
     EXPECT_EQ(w.frameGeometry(), QRect(c.written.topLeft(), outer));
-    EXPECT_EQ(InfoLeft, c.written.left() + outer.width() / 2);
-    EXPECT_EQ(InfoTop, c.written.top() + outer.height() / 2);
+    EXPECT_EQ(Link().InfoLeft, c.written.left() + outer.width() / 2);
+    EXPECT_EQ(Link().InfoTop, c.written.top() + outer.height() / 2);
 
     // Written back as taken, and taken unchanged next time.
     TFMain &again = Restart();
@@ -241,8 +242,8 @@ TEST_F(MainWindow, ShutdownWritesTheSettingsAndTheInformationWindowsPlace) {
   w.move(30, 20);
   w.resize(640, 480);
   const QSize outer = w.frameGeometry().size(); // the frame included
-  InfoTop = 111;
-  InfoLeft = 222;
+  Link().InfoTop = 111;
+  Link().InfoLeft = 222;
   Stop();
   const TIniFile ini(IniPath());
   EXPECT_EQ(ini.ReadInteger("Form", "Top", -1), 20);

@@ -1,5 +1,6 @@
 #include "MemoryDialogSupport.h"
 
+#include "LinkSession.h"
 #include "ProgramFolder.h"
 #include "Search.h"
 #include "SimMemory.h"
@@ -93,29 +94,29 @@ void MemoryDialogTest::TearDown() {
   SetModalHandler({});
   SetMessageBoxHandler({});
   ptyPort.ClosePort();
-  SetMainPort(nullptr);
+  Link().Port = nullptr;
   ptySim.reset();
   memoryPort.reset();
   ports.reset();
   SetProgramFolderForTesting({});
   QDir::setCurrent(savedCurrentDir);
-  DebugMode = false;
-  ReopenPending = false;
+  Link().DebugMode = false;
+  Link().ReopenPending = false;
   MemoryReading = false;
   SelectedCount = 0;
-  CurrentDevice = TDeviceInfo{};
+  Link().CurrentDevice = TDeviceInfo{};
 }
 
 namespace {
 // Identifies the device on the open main port into CurrentDevice with the real commands.
 void IdentifyOnMainPort() {
-  CurrentDevice = TDeviceInfo{};
-  std::strcpy(CurrentDevice.PortName, "COM3");
-  CurrentDevice.PortBaud = 115200;
+  Link().CurrentDevice = TDeviceInfo{};
+  std::strcpy(Link().CurrentDevice.PortName, "COM3");
+  Link().CurrentDevice.PortBaud = 115200;
   std::uint8_t signature[5] = {};
-  ASSERT_EQ(IdentifyDevice(signature, CurrentDevice), 0);
-  ASSERT_EQ(ReadSubDevices(CurrentDevice), 0);
-  CurrentDevice.BadPackets = 0;
+  ASSERT_EQ(IdentifyDevice(signature, Link().CurrentDevice), 0);
+  ASSERT_EQ(ReadSubDevices(Link().CurrentDevice), 0);
+  Link().CurrentDevice.BadPackets = 0;
 }
 } // namespace
 
@@ -126,7 +127,7 @@ void MemoryDialogTest::Connect(const SimDeviceState &state) {
   memoryPort = std::make_unique<SimulatedPort>(*ports);
   memoryPort->OpenLine(PortNumber, 115200);
   ASSERT_TRUE(memoryPort->Open());
-  SetMainPort(memoryPort.get());
+  Link().Port = memoryPort.get();
   IdentifyOnMainPort();
   sim->clearRequests();
 }
@@ -138,7 +139,7 @@ void MemoryDialogTest::ConnectOverPty(const SimDeviceState &state, int baud) {
   InstallMemoryHandlers(*ptySim);
   ptyPort.OpenLine(PortNumber, 115200);
   ASSERT_TRUE(ptyPort.Open());
-  SetMainPort(&ptyPort);
+  Link().Port = &ptyPort;
   IdentifyOnMainPort();
   ptySim->clearRequests();
 }

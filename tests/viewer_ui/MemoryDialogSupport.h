@@ -7,7 +7,7 @@
 
 #include "CommPort.h"
 #include "DeviceSimulator.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "SerialCommDir.h"
 #include "SimMemoryImage.h"

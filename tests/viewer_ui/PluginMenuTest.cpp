@@ -7,6 +7,7 @@
 #include "DynamicLibrary.h"
 #include "FixturePlugins.h"
 #include "IniFile.h"
+#include "LinkSession.h"
 #include "PluginMenus.h"
 #include "Screenshots.h"
 
@@ -223,13 +224,13 @@ TEST_F(PluginMenuTest, AClickHandsOverTheShownDataWhichFollowsOpeningAndClosingA
 TEST_F(PluginMenuTest, TheDeviceRecordIsCopiedAtTheClick) {
   Place(FixturePlain, "device.so", Describe(2, 0, "Device"));
   TFMain &w = Start();
-  CurrentDevice.DeviceKind = 1;
-  CurrentDevice.DeviceNumber = 1234;
-  std::strcpy(CurrentDevice.PortName, "COM3");
+  Link().CurrentDevice.DeviceKind = 1;
+  Link().CurrentDevice.DeviceNumber = 1234;
+  std::strcpy(Link().CurrentDevice.PortName, "COM3");
   Item(w.MainMenu1, "Device")->trigger();
   const std::vector<FixtureCall> calls = Calls("device.so");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(std::memcmp(&calls[0].Event.Data.Device, &CurrentDevice, sizeof CurrentDevice), 0);
+  EXPECT_EQ(std::memcmp(&calls[0].Event.Data.Device, &Link().CurrentDevice, sizeof Link().CurrentDevice), 0);
 }
 
 TEST_F(PluginMenuTest, WhatAPluginWritesIntoTheSettingsIsStoredAtExit) {

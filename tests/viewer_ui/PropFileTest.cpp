@@ -2,6 +2,7 @@
 #include "ViewerUiSupport.h"
 
 #include "FileProperty.h"
+#include "LinkSession.h"
 #include "UPropFile.h"
 
 #include <QAccessible>
@@ -87,7 +88,7 @@ TEST_F(PropFile, MarkersSortFirstByTheirDate) {
 TEST_F(PropFile, TheCurrentDataShowTheConnectedDevicesNumber) {
   TFMain &w = Start();
   ASSERT_TRUE(AppendDataRecord(w.CurDataPath, Stamp(8, 0, 0), 1.5));
-  CurrentDevice.DeviceNumber = 31;
+  Link().CurrentDevice.DeviceNumber = 31;
   const Shown shown = Properties(Node("текущие данные"));
   EXPECT_EQ(shown, (Shown{"Свойства: текущие данные", "файл данных", "", "Размер:", "71 байт", "31",
                           "15.05.07 08:00:00", "15.05.07 08:00:00", "1", true}));

@@ -4,6 +4,7 @@
 // port component, which hands received bytes on about every 50 ms: it reads as little
 // as it needs.
 #include "MemoryDialogSupport.h"
+#include "LinkSession.h"
 #include "MemoryImage.h"
 #include "MemoryRecordings.h"
 #include "RecordsModel.h"
@@ -141,7 +142,7 @@ TEST_F(MemoryDialogTest, AFullReadWritesExactlyTheTickedRecordings) {
   EXPECT_TRUE(sawMidRead);
   EXPECT_EQ(selections, 1);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(CurrentDevice.BadPackets, 1);
+  EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
 
   const SimMemoryReadLog log = MemoryReadLog(sim->requests());
   EXPECT_EQ(log.usedSizeSelectors, std::vector<int>{0});
@@ -187,7 +188,7 @@ TEST_F(MemoryDialogTest, ATrmdReadsTheChosenAttachedDevice) {
   state.subDevices = {{17, 0x80}, {25, 0x00}};
   state.memory.images = {attached17.Build(), attached25.Build()};
   Connect(state);
-  ASSERT_EQ(CurrentDevice.LastSubDevice, 1);
+  ASSERT_EQ(Link().CurrentDevice.LastSubDevice, 1);
 
   int selections = 0;
   SetModalHandler([&](QDialog *shown) {
@@ -240,7 +241,7 @@ TEST_F(MemoryDialogTest, ATrmdReadsTheChosenAttachedDevice) {
 // and leaves the window open; a window destroyed under the transfer ends it the same way.
 TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
   ConnectOverPty(Vsk(MemoryOf(VskRecordings())));
-  DebugMode = true;
+  Link().DebugMode = true;
   SetModalHandler([](QDialog *) {
     ADD_FAILURE() << "no dialog may open after a cancel";
     return LeftOpen;
@@ -299,7 +300,7 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
     if (PageOf(request) >= 500) return std::nullopt;
     return pages(request, state);
   });
-  DebugMode = true;
+  Link().DebugMode = true;
   SetModalHandler([](QDialog *) {
     ADD_FAILURE() << "no dialog may open after a failure";
     return LeftOpen;

@@ -5,7 +5,7 @@
 
 #include "CommandLine.h"
 #include "DataFile.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "ProgramSettings.h"
@@ -63,11 +63,11 @@ protected:
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetProgramFolderForTesting(folder.path());
     SetCommandLineForTesting({"kalvero"});
-    CurrentDevice = TDeviceInfo{};
-    FoundDevices.clear();
-    DeviceConnected = false;
-    DebugMode = false;
-    SerialComNumber = 0;
+    Link().CurrentDevice = TDeviceInfo{};
+    Link().FoundDevices.clear();
+    Link().DeviceConnected = false;
+    Link().DebugMode = false;
+    Link().SerialComNumber = 0;
     ProgramSettings = DefaultProgramSettings();
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});

@@ -1,6 +1,7 @@
 #include "FileTree.h"
 
 #include "FileSystem.h"
+#include "LinkSession.h"
 
 #include <QDir>
 #include <QFileInfo>

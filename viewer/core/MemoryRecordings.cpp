@@ -1,6 +1,6 @@
 #include "MemoryRecordings.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryParse.h"
 #include "MessageBox.h"
 #include "RawFile.h"
@@ -40,7 +40,7 @@ TMemoryRecordingsEnd FinishMemoryRead(TMemoryReadEnd transfer, std::span<const s
                                       const QString &programFolder, const QString &dataFolder,
                                       const TMemoryRecordingsHooks &hooks) {
   if (transfer == TMemoryReadEnd::Cancelled) return TMemoryRecordingsEnd::Dropped;
-  if (DebugMode) WriteMemoryDump(image);
+  if (Link().DebugMode) WriteMemoryDump(image);
   if (transfer != TMemoryReadEnd::Read || memoryUsed <= 0) return TMemoryRecordingsEnd::Dropped;
 
   const QString recordsPath = RecordsFilePath(programFolder);

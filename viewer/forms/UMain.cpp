@@ -12,7 +12,7 @@
 #include "DataFile.h"
 #include "DataSource.h"
 #include "DebugArgument.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "OuterBounds.h"
@@ -73,7 +73,7 @@ TFMain::~TFMain() {
   DBGrid1->SetDataSource(nullptr);
   DBNavigator1->SetDataSource(nullptr);
   DataSource1->SetDataSet(nullptr);
-  if (MainPort() == ComPort1.get()) SetMainPort(nullptr);
+  if (Link().Port == ComPort1.get()) Link().Port = nullptr;
 }
 
 void TFMain::FormCreate() {
@@ -86,18 +86,18 @@ void TFMain::FormCreate() {
   });
 
   // 2.
-  FoundDevices.clear();
+  Link().FoundDevices.clear();
 
   // 3. Debug mode.
-  DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
-  if (DebugMode) {
+  Link().DebugMode = IsDebugArgument({ParamStr(0), ParamStr(1)});
+  if (Link().DebugMode) {
     StartTraceLog();
     setWindowTitle(windowTitle() + "(debug)");
   }
 
   // 4. Fit the window to the screen.
   bounds = CurrentBounds();
-  FitFormToScreen(bounds, InfoTop, InfoLeft, ScreenSize());
+  FitFormToScreen(bounds, Link().InfoTop, Link().InfoLeft, ScreenSize());
   ApplyBounds(bounds);
 
   // 5. Plug-ins beside the program.
@@ -108,13 +108,13 @@ void TFMain::FormCreate() {
   CheckTypeGraphButton();
 
   // 7. Link state and device menus.
-  DeviceConnected = false;
+  Link().DeviceConnected = false;
   for (QAction *item : {MenuManagerCurrent, MenuManagerReadMemory, MenuManagerInit, PopupMenuInit})
     item->setEnabled(false);
   ToolButton7->setEnabled(false);
   MenuManagerCurrent->setChecked(ParamRead);
   PopupMenuCurrent->setChecked(ParamRead);
-  CurrentDevice = TDeviceInfo{};
+  Link().CurrentDevice = TDeviceInfo{};
 
   // 8. Panels.
   PanelFiles->setVisible(ProgramSettings.PanelFiles);
@@ -148,8 +148,8 @@ void TFMain::FormDestroy() {
   WriteViewerIni(ViewerIniPath(), ProgramSettings, CurrentBounds(), ParamRead);
   CloseLinkAtExit(*ComPort1);
   if (ClientDataSetCurData.Active()) ClientDataSetCurData.Close();
-  FoundDevices.clear();
-  if (DebugMode) StopTraceLog();
+  Link().FoundDevices.clear();
+  if (Link().DebugMode) StopTraceLog();
 }
 
 void TFMain::FormResize() { StatusBar1->SetPanelWidth(0, width() - 60); }

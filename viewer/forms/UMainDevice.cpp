@@ -10,7 +10,7 @@
 #include "DataFile.h"
 #include "DataSource.h"
 #include "Link.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "LiveReading.h"
 #include "MessageBox.h"
 #include "ProgramSettings.h"
@@ -90,7 +90,7 @@ void TFMain::MenuManagerConnectClick() {
   Timer1->stop();
   {
     TWaitCursor hourglass;
-    if (DeviceConnected) Disconnect();
+    if (Link().DeviceConnected) Disconnect();
     else Connect();
     ShowLinkControls();
     StaticTextCurData->clear();
@@ -113,7 +113,7 @@ bool TFMain::Connect() {
   hooks.ChooseFoundDevice = [this] { return OfferFoundDevices(this); };
   if (ConnectDevice(*ComPort1, hooks) != TConnectEnd::Identified) return false;
 
-  DeviceConnected = true;
+  Link().DeviceConnected = true;
   CreateEmptyDataFile(CurDataPath);
   if (CurrentDataShown) {
     ClientDataSetCurData.Close();
@@ -122,16 +122,16 @@ bool TFMain::Connect() {
     LoadSeries();
     SetAxisRanges();
   }
-  if (CurrentDevice.DeviceKind == 1 && ParamRead) StartCurrentData(CurrentDevice);
+  if (Link().CurrentDevice.DeviceKind == 1 && ParamRead) StartCurrentData(Link().CurrentDevice);
   return true;
 }
 
 // The commands and pictures of the connected or the not-connected state.
 void TFMain::ShowLinkControls() {
-  const bool connected = DeviceConnected;
+  const bool connected = Link().DeviceConnected;
   ShowConnectCommand(MenuManagerConnect, connected ? DisconnectCaption : ConnectCaption,
                      ImageList1[connected ? DisconnectPicture : ConnectPicture]);
-  const bool parameters = connected && CurrentDevice.DeviceKind == 1;
+  const bool parameters = connected && Link().CurrentDevice.DeviceKind == 1;
   MenuManagerInit->setEnabled(parameters);
   PopupMenuInit->setEnabled(parameters);
   MenuManagerCurrent->setEnabled(connected);
@@ -146,12 +146,12 @@ void TFMain::MenuManagerCurrentClick() {
   const TLinkCommand command(*this);
   if (!command) return;
   if (ParamRead) {
-    const int result = StopCurrentData(CurrentDevice);
+    const int result = StopCurrentData(Link().CurrentDevice);
     if (result <= 0) ParamRead = false;
     else ShowLinkError(QStringLiteral("Ошибка связи"), result);
     StaticTextCurData->clear();
   } else {
-    const int result = StartCurrentData(CurrentDevice);
+    const int result = StartCurrentData(Link().CurrentDevice);
     if (result <= 0) ParamRead = true;
     else ShowLinkError(QStringLiteral("Ошибка связи"), result);
   }
@@ -202,7 +202,7 @@ void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
   switch (ClassifyLiveFrame(LivePayload)) {
   case TLiveFrameKind::NoReading: return;
   case TLiveFrameKind::Damaged:
-  case TLiveFrameKind::DeviceError: CurrentDevice.BadPackets += 1; return;
+  case TLiveFrameKind::DeviceError: Link().CurrentDevice.BadPackets += 1; return;
   case TLiveFrameKind::Reading: break;
   }
 
@@ -214,7 +214,7 @@ void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
 
   PanelGraph->AddPoint(reading.DateTime(), reading.Load); // the time window follows it
   LabelData->setText(QStringLiteral("Текущие данные"));
-  ShownDeviceNumber = CurrentDevice.DeviceNumber;
+  ShownDeviceNumber = Link().CurrentDevice.DeviceNumber;
   LabelData1->setText(u'№' + QString::number(ShownDeviceNumber));
 }
 
@@ -245,14 +245,14 @@ bool TFMain::StoreLiveReading(const TLiveReading &reading) {
 
 void TFMain::Timer1Timer() {
   Timer1->stop();
-  if (!DeviceConnected) LinkIconIndex = 0;
+  if (!Link().DeviceConnected) LinkIconIndex = 0;
   else LinkIconIndex = LinkIconIndex >= LinkIconPictures ? 1 : LinkIconIndex + 1;
 
-  const TWatchdogVerdict watchdog = LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, CurrentDevice.DeviceKind,
-                                                  ParamRead, RequestBusy, MemoryReading);
+  const TWatchdogVerdict watchdog = LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, Link().CurrentDevice.DeviceKind,
+                                                  ParamRead, Link().RequestBusy, MemoryReading);
   if (watchdog.BlankLiveValues) StaticTextCurData->clear();
   if (watchdog.LinkIdle) {
-    CurrentDevice.LinkState = 0;
+    Link().CurrentDevice.LinkState = 0;
     LinkIconIndex = 0;
   }
   DrawLinkIcon();

@@ -10,7 +10,7 @@
 #include "FileProperty.h"
 #include "FileSystem.h"
 #include "FileTree.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MessageBox.h"
 #include "UPropFile.h"
 #include "WaitCursor.h"
@@ -187,8 +187,8 @@ void TFMain::MenuFileCloseClick() {
   LabelData->setText("Текущие данные");
   // The number the label shows is the number of the data shown: a later Save As of
   // the current data writes it, not that of a file shown before.
-  ShownDeviceNumber = CurrentDevice.DeviceNumber;
-  LabelData1->setText(DeviceNumberText(CurrentDevice.DeviceNumber));
+  ShownDeviceNumber = Link().CurrentDevice.DeviceNumber;
+  LabelData1->setText(DeviceNumberText(Link().CurrentDevice.DeviceNumber));
   DBGrid1->SetDataSource(DataSource1);
   DataSource1->RecordMoved();
   UndoZoom();
@@ -245,7 +245,7 @@ void TFMain::ToolButtonPropertyClick() {
   request.ParentText = node->parent() ? node->parent()->text(0) : QString();
   request.ChildCount = node->childCount();
   const TPropertyResult result =
-      CollectFileProperty(request, DataFolder, CurDataPath, CurrentDevice.DeviceNumber, ClientDataSet1, FileProperty);
+      CollectFileProperty(request, DataFolder, CurDataPath, Link().CurrentDevice.DeviceNumber, ClientDataSet1, FileProperty);
   switch (result) {
   case TPropertyResult::NotADataFile: return;
   case TPropertyResult::FolderMissing:

@@ -7,7 +7,7 @@
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataSource.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MainWindowParts.h"
 #include "StatusBar.h"
 #include "ValueLabel.h"
@@ -65,7 +65,7 @@ void TFMain::CreateControls() {
   Timer1->setInterval(1000);
 
   ComPort1 = std::make_unique<TCommPort>(nullptr);
-  SetMainPort(ComPort1.get()); // the device commands' port
+  Link().Port = ComPort1.get(); // the device commands' port
 }
 
 void TFMain::CreateMenus() {

@@ -2,7 +2,7 @@
 // and tool button, and the click that calls it.
 #include "UMain.h"
 
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "PluginHost.h"
 #include "PluginMenus.h"
 #include "ProgramFolder.h"
@@ -47,7 +47,7 @@ void TFMain::MenuPluginsClick(QObject *Sender) {
   if (QGuiApplication::platformName() == QLatin1String("xcb")) context.WindowHandle = std::uint32_t(winId());
   context.ProgramFolder = ProgramFolder();
   context.Settings = &ProgramSettings;
-  context.Device = &CurrentDevice;
+  context.Device = &Link().CurrentDevice;
   context.ShownData = ShownDataSet();
   CallPlugin(PluginPaths->at(tag), context);
 }

@@ -1,7 +1,7 @@
 #include "UReadMemory.h"
 
 #include "FormControls.h"
-#include "LinkState.h"
+#include "LinkSession.h"
 #include "MemoryImage.h"
 #include "MemoryRecordings.h"
 #include "MemoryTransfer.h"
@@ -90,9 +90,9 @@ TFReadMemory::TFReadMemory(TReadMemoryHost host, QWidget *parent) : TModalForm(p
 
 void TFReadMemory::FormCreate() {
   CGauge1->setValue(0);
-  for (std::int32_t number : CurrentDevice.SubNumbers)
+  for (std::int32_t number : Link().CurrentDevice.SubNumbers)
     if (number >= 0) ListBox1->addItem(DeviceEntry(number));
-  const int last = CurrentDevice.LastSubDevice;
+  const int last = Link().CurrentDevice.LastSubDevice;
   if (last >= 0 && last < ListBox1->count()) {
     if (ListBox1->count() > 1) ListBox1->item(last)->setText(ListBox1->item(last)->text() + " последний");
     ListBox1->setCurrentRow(last);
@@ -125,7 +125,7 @@ void TFReadMemory::ButtonReadMemoryClick() {
     if (self) self->SetGauge(pagesRead);
   };
   hooks.CancelRequested = [self] { return !self || ReadCancelled; };
-  const TMemoryReadEnd end = ReadMemoryImage(host_.Port, CurrentDevice, SelectedSubDevice, MemoryImage, MemoryUsed,
+  const TMemoryReadEnd end = ReadMemoryImage(host_.Port, Link().CurrentDevice, SelectedSubDevice, MemoryImage, MemoryUsed,
                                              MemoryRequest, MemoryAnswer, hooks);
   MemoryReading = false;
   if (!self) return;
@@ -141,7 +141,7 @@ void TFReadMemory::ButtonReadMemoryClick() {
     return SelectedCount;
   };
   after.FillFileTree = host_.FillFileTree;
-  FinishMemoryRead(end, MemoryImage, MemoryUsed, ReadDeviceNumber(CurrentDevice, SelectedSubDevice), ProgramFolder(),
+  FinishMemoryRead(end, MemoryImage, MemoryUsed, ReadDeviceNumber(Link().CurrentDevice, SelectedSubDevice), ProgramFolder(),
                    host_.DataFolder, after);
 }
 
