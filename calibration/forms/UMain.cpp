@@ -2,7 +2,6 @@
 // from its menus, the pressure-limit edit, the watchdog and the keyboard shortcuts.
 #include "UMain.h"
 
-#include "CalibCommands.h"
 #include "CalibLink.h"
 #include "CalibShortcuts.h"
 #include "CommPort.h"
@@ -15,6 +14,7 @@
 #include "ModalForm.h"
 #include "NumberEntry.h"
 #include "OuterBounds.h"
+#include "RecordIntervals.h"
 #include "ShiftState.h"
 #include "ShortcutFilter.h"
 #include "StatusBar.h"
@@ -23,7 +23,6 @@
 #include "UAbout.h"
 #include "UHelp.h"
 #include "UInfo.h"
-#include "UParam.h"
 #include "USetupCOM.h"
 #include "Watchdog.h"
 #include "WindowFit.h"
@@ -37,6 +36,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace calibration {
 
@@ -161,15 +161,7 @@ void TFMain::MenuManagerInfoClick() {
 }
 
 void TFMain::MenuManagerInitClick() {
-  TParamHooks hooks;
-  hooks.ReadRecordParams = [](TDeviceInfo &device, TRecordParams &p) {
-    return ReadRecordParams(device, p.SaveInterval, p.OutputInterval, p.Word3, p.Word4);
-  };
-  hooks.WriteRecordParams = [](TDeviceInfo &device, const TRecordParams &p) {
-    return WriteRecordParams(device, std::uint16_t(p.SaveInterval), std::uint16_t(p.OutputInterval),
-                             std::uint16_t(p.Word3), std::uint16_t(p.Word4));
-  };
-  TFParam param(this, {TParamLayout::EditableIntervals, 354}, std::move(hooks));
+  TFParam param(this, std::make_shared<TRecordIntervals>());
   ShowModal(&param);
 }
 

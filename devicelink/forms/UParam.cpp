@@ -6,7 +6,6 @@
 #include "FormControls.h"
 #include "Link.h"
 #include "LinkSession.h"
-#include "LocaleFormat.h"
 #include "ParamValues.h"
 
 #include <QApplication>
@@ -14,40 +13,14 @@
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 
 namespace {
-constexpr int ClientWidth = 231;
-constexpr int Margin = 8, InnerWidth = ClientWidth - 2 * Margin;
+constexpr int ClientWidth = TParamPart::ClientWidth;
+constexpr int Margin = TParamPart::Margin, InnerWidth = TParamPart::InnerWidth;
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
-constexpr int EditWidth = 73, EditHeight = 21, LabelHeight = 16;
-
-// A read-only value, named for the screen reader by the caption above it.
-QLineEdit *MakeValueEdit(QWidget *parent, const char *name, QLabel *caption, int top) {
-  auto *edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setReadOnly(true);
-  edit->setAccessibleName(caption->text());
-  edit->setGeometry(Margin, top, EditWidth, EditHeight);
-  caption->setBuddy(edit);
-  return edit;
-}
-
-// An interval in seconds, 0 .. 65535, named for the screen reader by its caption.
-QSpinBox *MakeSpinEdit(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds) {
-  auto *spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(0, 65535);
-  spin->setAccessibleName(caption->text());
-  spin->setGeometry(bounds);
-  caption->setBuddy(spin);
-  return spin;
-}
 
 // The hourglass for the length of a device call that the user started.
 class TWaitCursor {
@@ -66,9 +39,12 @@ private:
 };
 } // namespace
 
-TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
-    : TModalForm(parent), Layout(layout), Hooks(std::move(hooks)) {
-  const int ClientHeight = layout.ClientHeight;
+int TParamPart::Write(TDeviceInfo &) { return lrOk; }
+
+void TParamPart::ShowWritten(int) {}
+
+TFParam::TFParam(QWidget *parent, std::shared_ptr<TParamPart> part) : TModalForm(parent), Part(std::move(part)) {
+  const int ClientHeight = Part->ClientHeight();
   setObjectName("FParam");
   UseFormFont(this);
   setWindowTitle("Параметры прибора");
@@ -97,7 +73,7 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameShape(QFrame::Box);
   Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setGeometry(Margin, 49, InnerWidth, 100);
+  Bevel1->setGeometry(Margin, 49, InnerWidth, TParamPart::ClockGroupBottom - 49);
 
   CheckBoxCur = new QCheckBox("Текущие дата и время", this);
   CheckBoxCur->setObjectName("CheckBoxCur");
@@ -108,8 +84,7 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
 
   ButtonWrite = NewButton(this, "ButtonWrite", "Запись даты и времени", {16, 114, 199, ButtonHeight});
 
-  if (layout.Values == TParamLayout::ReadOnlyValues) CreateValueEdits();
-  else CreateIntervalEditors();
+  Part->CreateControls(this, [this] { PartWriteClick(); });
 
   const int buttonTop = ClientHeight - Margin - ButtonHeight;
   ButtonExit = NewButton(this, "ButtonExit", "Выход",
@@ -125,44 +100,11 @@ TFParam::TFParam(QWidget *parent, TParamLayout layout, TParamHooks hooks)
   connect(CheckBoxCur, &QCheckBox::toggled, this, &TFParam::CheckBoxCurClick);
   connect(ButtonWrite, &QPushButton::clicked, this, &TFParam::ButtonWriteClick);
   connect(ButtonExit, &QPushButton::clicked, this, &TFParam::ButtonExitClick);
-  if (ButtonWriteParam) connect(ButtonWriteParam, &QPushButton::clicked, this, &TFParam::ButtonWriteParamClick);
   connect(Timer1, &QTimer::timeout, this, &TFParam::Timer1Timer);
 
   FormCreate();
-  // Started after the parameter read, so that no tick falls into it.
+  // Started after the part's read, so that no tick falls into it.
   Timer1->start();
-}
-
-// The three read-only values.
-void TFParam::CreateValueEdits() {
-  // The longest caption takes two lines in the wider fonts of today's desktops.
-  Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {Margin, 158, InnerWidth, 2 * LabelHeight});
-  Label1->setWordWrap(true);
-  Edit2 = MakeValueEdit(this, "Edit2", Label1, 192);
-  Label3 = NewLabel(this, "Label3", "сек.", {Margin + EditWidth + 6, 195, 40, LabelHeight});
-  Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {Margin, 226, InnerWidth, LabelHeight});
-  Edit3 = MakeValueEdit(this, "Edit3", Label2, 244);
-  Label4 = NewLabel(this, "Label4", "сек.", {Margin + EditWidth + 6, 247, 40, LabelHeight});
-  Label5 = NewLabel(this, "Label5", "Предельное значение нагрузки", {Margin, 278, InnerWidth, LabelHeight});
-  Edit1 = MakeValueEdit(this, "Edit1", Label5, 296);
-}
-
-// The framed group of the two intervals to edit and their "Запись".
-void TFParam::CreateIntervalEditors() {
-  Bevel2 = new QFrame(this);
-  Bevel2->setObjectName("Bevel2");
-  Bevel2->setFrameShape(QFrame::Box);
-  Bevel2->setFrameShadow(QFrame::Sunken);
-  Bevel2->setGeometry(Margin, 157, InnerWidth, 150);
-  const int inner = Margin + 8, innerWidth = InnerWidth - 16;
-  Label1 = NewLabel(this, "Label1", "Интервал сохранения данных в памяти", {inner, 163, innerWidth, 2 * LabelHeight});
-  Label1->setWordWrap(true);
-  CSpinEdit1 = MakeSpinEdit(this, "CSpinEdit1", Label1, {inner, 197, EditWidth, EditHeight});
-  Label3 = NewLabel(this, "Label3", "сек.", {inner + EditWidth + 6, 200, 40, LabelHeight});
-  Label2 = NewLabel(this, "Label2", "Интервал выдачи данных  в порт", {inner, 224, innerWidth, LabelHeight});
-  CSpinEdit2 = MakeSpinEdit(this, "CSpinEdit2", Label2, {inner, 242, EditWidth, EditHeight});
-  Label4 = NewLabel(this, "Label4", "сек.", {inner + EditWidth + 6, 245, 40, LabelHeight});
-  ButtonWriteParam = NewButton(this, "ButtonWriteParam", "Запись", {inner, 274, ButtonWidth, ButtonHeight});
 }
 
 void TFParam::done(int result) {
@@ -173,37 +115,25 @@ void TFParam::done(int result) {
 void TFParam::FormCreate() {
   CheckBoxCur->setChecked(true);
   SetPickersToNow();
-  ShowParamBlock(FetchParamBlock());
+  ShowPartRead(Part->Read(Link().CurrentDevice));
 }
 
-TFParam::TParamBlock TFParam::FetchParamBlock() {
-  TParamBlock block;
-  if (Layout.Values == TParamLayout::EditableIntervals)
-    block.Result = Hooks.ReadRecordParams ? Hooks.ReadRecordParams(Link().CurrentDevice, block.Record) : lrOk;
-  else
-    block.Result = ReadDeviceParams(Link().CurrentDevice, block.SaveInterval, block.OutputInterval, block.Limit);
-  return block;
+// Reads the part again and shows it. False when the window closed or went meanwhile:
+// the caller then returns at once.
+bool TFParam::ReadPart() {
+  const std::shared_ptr<TParamPart> part = Part; // kept should the window go during the read
+  int result = lrOk;
+  if (!CallDevice([&] { result = part->Read(Link().CurrentDevice); })) return false;
+  if (Closed) return false;
+  ShowPartRead(result);
+  return true;
 }
 
-void TFParam::ShowParamBlock(const TParamBlock &block) {
-  // Refused while another request waits (the window was opened during it): zeros for
-  // now, and the next tick reads the block again.
-  ParamBlockPending = block.Result == lrRequestRefused;
-  if (Layout.Values == TParamLayout::EditableIntervals) {
-    // A failed read shows 0 in both and is told; "Запись" then stays disabled, so that
-    // zeros never overwrite the device's four words.
-    RecordParamsRead = block.Result == lrOk;
-    RecordParams = RecordParamsRead ? block.Record : TRecordParams{};
-    ButtonWriteParam->setEnabled(RecordParamsRead);
-    if (!RecordParamsRead && !ParamBlockPending) ShowLinkError("Ошибка", block.Result);
-    CSpinEdit1->setValue(RecordParams.SaveInterval);
-    CSpinEdit2->setValue(RecordParams.OutputInterval);
-    return;
-  }
-  // A failed read leaves 0 in all three, shown as they are.
-  Edit2->setText(QString::number(block.SaveInterval));
-  Edit3->setText(QString::number(block.OutputInterval));
-  Edit1->setText(LoadLimitText(block.Limit));
+void TFParam::ShowPartRead(int result) {
+  // Refused while another request waits (the window was opened during it): the part
+  // shows what a failed read leaves, and the next tick reads it again.
+  PartReadPending = result == lrRequestRefused;
+  Part->ShowRead(result);
 }
 
 void TFParam::CheckBoxCurClick() {
@@ -237,20 +167,15 @@ void TFParam::DeviceCallDone() {
   if (WritePending) {
     WritePending = false;
     ButtonWriteClick();
-  } else if (WriteParamPending) {
-    WriteParamPending = false;
-    ButtonWriteParamClick();
+  } else if (PartWritePending) {
+    PartWritePending = false;
+    PartWriteClick();
   }
 }
 
 void TFParam::Timer1Timer() {
   Timer1->stop();
-  if (ParamBlockPending && Link().DeviceConnected) {
-    TParamBlock block;
-    if (!CallDevice([&] { block = FetchParamBlock(); })) return;
-    if (Closed) return;
-    ShowParamBlock(block);
-  }
+  if (PartReadPending && Link().DeviceConnected && !ReadPart()) return;
   if (CheckBoxCur->isChecked()) SetPickersToNow();
   TDateTime clock = 0;
   int result = lrOk;
@@ -286,23 +211,23 @@ void TFParam::ButtonWriteClick() {
   DeviceCallDone();
 }
 
-void TFParam::ButtonWriteParamClick() {
-  if (Closed || !Hooks.WriteRecordParams || !RecordParamsRead) return;
+// The part's write, under the same rules as the clock's.
+void TFParam::PartWriteClick() {
+  if (Closed || !Part->CanWrite()) return;
   if (InDeviceCall) {
-    WriteParamPending = true; // follows the call under way
+    PartWritePending = true; // follows the call under way
     return;
   }
-  RecordParams.SaveInterval = CSpinEdit1->value();
-  RecordParams.OutputInterval = CSpinEdit2->value();
+  const std::shared_ptr<TParamPart> part = Part; // kept should the window go during the write
   Timer1->stop();
   int result = lrOk;
-  if (!CallDevice([&] { result = Hooks.WriteRecordParams(Link().CurrentDevice, RecordParams); })) return;
+  if (!CallDevice([&] { result = part->Write(Link().CurrentDevice); })) return;
   if (result == lrRequestRefused) {
-    WriteParamPending = true; // after the next tick, as the clock write
+    PartWritePending = true; // after the next tick, as the clock write
     if (!Closed) Timer1->start();
     return;
   }
-  if (result > 0) ShowLinkError("Ошибка", result);
+  part->ShowWritten(result);
   DeviceCallDone();
 }
 
@@ -312,6 +237,6 @@ void TFParam::ButtonExitClick() { close(); }
 void TFParam::FormClose() {
   Closed = true;
   WritePending = false;
-  WriteParamPending = false;
+  PartWritePending = false;
   Timer1->stop();
 }

@@ -239,12 +239,16 @@ TEST_F(CalibLink, DeviceParametersReadAndWriteTheIntervalsWithTheCalibrationComm
   const auto open = [&](int newSave) {
     SetModalHandler([&, newSave](QDialog *dialog) {
       auto *param = qobject_cast<TFParam *>(dialog);
-      if (!param || !param->CSpinEdit1) return int(mrCancel);
-      save = param->CSpinEdit1->value();
-      output = param->CSpinEdit2->value();
-      writable = param->ButtonWriteParam->isEnabled();
-      param->CSpinEdit1->setValue(newSave);
-      param->ButtonWriteParam->click();
+      if (!param) return int(mrCancel);
+      auto *saveEdit = param->findChild<QSpinBox *>("CSpinEdit1");
+      auto *outputEdit = param->findChild<QSpinBox *>("CSpinEdit2");
+      auto *write = param->findChild<QPushButton *>("ButtonWriteParam");
+      if (!saveEdit || !outputEdit || !write) return int(mrCancel);
+      save = saveEdit->value();
+      output = outputEdit->value();
+      writable = write->isEnabled();
+      saveEdit->setValue(newSave);
+      write->click();
       return int(mrCancel);
     });
     w.MenuManagerInitClick();

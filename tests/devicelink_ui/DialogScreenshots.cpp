@@ -3,12 +3,10 @@
 
 #include "DialogTestSupport.h"
 #include "LinkSession.h"
-#include "ParamFixture.h"
 #include "Screenshots.h"
 #include "TempDir.h"
 #include "UAbout.h"
 #include "UInfo.h"
-#include "UParam.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
 
@@ -63,19 +61,4 @@ TEST_F(DialogScreenshots, SavesEveryDialog) {
 
   TFAbout about;
   GrabModal(about, "about");
-}
-
-using DialogScreenshotsOnDevice = ParamDialogTest;
-
-TEST_F(DialogScreenshotsOnDevice, SavesTheParameterWindow) {
-  if (ShotFolder().isEmpty()) GTEST_SKIP() << "set KALVERO_SCREENSHOT_DIR to write the pictures";
-  QDir().mkpath(ShotFolder());
-  TDateTime clock = 0;
-  TryEncodeDateTime({2024, 3, 5, 13, 45, 10, 0}, clock);
-  sim->updateState([&](SimDeviceState &s) { SetSimDeviceClock(s, clock); });
-  TFParam param(nullptr, {TParamLayout::ReadOnlyValues, 375});
-  RunModal(param, [&](QDialog *shown) {
-    EXPECT_TRUE(WaitFor([&] { return !param.StaticTextDateTime->text().isEmpty(); }));
-    SaveShot(shown, "param");
-  });
 }

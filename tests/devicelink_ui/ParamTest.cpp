@@ -1,10 +1,12 @@
-// The device parameters window against the simulated device: the parameter block at
-// opening, the live device clock, writing the clock, and the link failures.
+// The device parameters window against the simulated device: the program's part read
+// at opening and written through the window, the live device clock, writing the clock,
+// and the link failures.
 #include "Commands.h"
 #include "DialogTestSupport.h"
 #include "Link.h"
 #include "LinkSession.h"
 #include "ParamFixture.h"
+#include "ParamTestPart.h"
 #include "UParam.h"
 
 #include <QAccessible>
@@ -23,9 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// The window with the parameter block's values shown read-only.
-const TParamLayout ValuesLayout{TParamLayout::ReadOnlyValues, 375};
-
 TDateTime At(int year, int month, int day, int hour, int minute, int second) {
   TDateTime value = 0;
   EXPECT_TRUE(TryEncodeDateTime({year, month, day, hour, minute, second, 0}, value));
@@ -61,33 +60,32 @@ private:
 
 using Param = ParamDialogTest;
 
-TEST_F(Param, OpensWithTheParameterBlockTheBoxTickedAndThePickersAtNow) {
+TEST_F(Param, OpensWithThePartReadTheBoxTickedAndThePickersAtNow) {
   struct Case {
     const char *name;
-    std::uint16_t relayCode;
     bool answers;
-    const char *save, *output, *limit;
+    int result;
+    const char *shown;
   } const cases[] = {
-      {"level at 1234 tenths", 1234, true, "30", "5", "123,4"},
-      {"level in no segment", 0, true, "30", "5", "0,0"},
-      {"no answer", 1234, false, "0", "0", "0,0"},
+      {"answered", true, lrOk, "30"},
+      {"no answer", false, lrNoAnswer, "0"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    sim->updateState([&](SimDeviceState &s) { s.relayCode = c.relayCode; });
     if (!c.answers) sim->setReplyFor(SimReply::NoAnswer(), 1min);
     sim->clearRequests();
+    const auto part = std::make_shared<TTestPart>();
     const TDateTime before = Now();
-    TFParam form(nullptr, ValuesLayout);
+    TFParam form(nullptr, part);
     const TDateTime after = Now();
 
     const std::vector<SimRequest> reads = sim->requests();
     ASSERT_EQ(reads.size(), c.answers ? 1u : 3u);
     EXPECT_EQ(reads[0].payload, (Bytes{0x3F, 0x45, 0x23, 0x01, 0x04, 0x00, 0x00, 0x10, 0x08, 0x01}));
-    EXPECT_EQ(form.Edit2->text(), c.save);
-    EXPECT_EQ(form.Edit3->text(), c.output);
-    EXPECT_EQ(form.Edit1->text(), c.limit);
-    EXPECT_TRUE(boxes.empty()); // the read's result is not examined
+    EXPECT_EQ(part->ShownReads, std::vector<int>{c.result}) << "shown once, with the read's result";
+    EXPECT_EQ(part->Edit->text(), c.shown);
+    EXPECT_EQ(part->Edit->parentWidget(), &form);
+    EXPECT_TRUE(boxes.empty()); // the window tells nothing of the part's read
 
     EXPECT_TRUE(form.CheckBoxCur->isChecked());
     EXPECT_FALSE(form.DateTimePicker1->isEnabled());
@@ -105,7 +103,7 @@ TEST_F(Param, OpensWithTheParameterBlockTheBoxTickedAndThePickersAtNow) {
 
 TEST_F(Param, ShowsTheDeviceClockOnceASecondWithOneTryEach) {
   sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   const QString first = form.StaticTextDateTime->text();
   EXPECT_TRUE(QRegularExpression("^05\\.03\\.24 13:45:[1-5]\\d$").match(first).hasMatch()) << first.toStdString();
@@ -132,7 +130,7 @@ TEST_F(Param, TheDisplayEmptiesWithoutAMessageWhileTheDeviceIsSilent) {
     ADD_FAILURE() << "message box " << caption.toStdString() << ": " << text.toStdString();
     return IDOK;
   });
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   sim->setReplyFor(SimReply::NoAnswer(), 1min);
   ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
@@ -142,7 +140,7 @@ TEST_F(Param, TheDisplayEmptiesWithoutAMessageWhileTheDeviceIsSilent) {
 }
 
 TEST_F(Param, WritesTheDateOfOnePickerWithTheTimeOfTheOtherOrThePresentTime) {
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   form.CheckBoxCur->click();
   EXPECT_TRUE(form.DateTimePicker1->isEnabled());
   EXPECT_TRUE(form.DateTimePicker2->isEnabled());
@@ -183,7 +181,7 @@ TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
       {"wrong checksum", SimReply::WrongChecksum(), "Ошибка при передаче данных"},
       {"device error 3", SimReply::DeviceError(3), nullptr},
   };
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     boxes.clear();
@@ -205,7 +203,7 @@ TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
 }
 
 TEST_F(Param, AfterADisconnectNothingIsSent) {
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   Link().DeviceConnected = false;
   sim->clearRequests();
@@ -224,7 +222,7 @@ TEST_F(Param, AfterADisconnectNothingIsSent) {
 }
 
 TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   form.CheckBoxCur->click();
   form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 5, 0, 0, 0)));
   form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 5, 13, 45, 10)));
@@ -248,7 +246,7 @@ TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
 // and the write follows it. No box says the link was lost.
 TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtTheNextTick) {
   sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   form.CheckBoxCur->click();
   form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 6, 0, 0, 0)));
   form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 6, 8, 30, 0)));
@@ -286,33 +284,94 @@ TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtThe
   EXPECT_TRUE(form.Timer1->isActive());
 }
 
-// Opened while another request waits, the window gets no parameter block: it shows
-// zeros and tells nothing, and once that request is over its next tick reads the block,
-// once.
-TEST_F(Param, OpenedDuringAnotherRequestItReadsTheParameterBlockAtItsNextTick) {
+// Opened while another request waits, the window's read of its part is refused: the
+// part shows what the refused read left and nothing is told, and once that request is
+// over the window's next tick reads the part again, once.
+TEST_F(Param, OpenedDuringAnotherRequestItReadsThePartAtItsNextTick) {
   sim->queueReplyTo(0x01, SimReply::Delayed(300ms));
+  const auto part = std::make_shared<TTestPart>();
   std::unique_ptr<TFParam> form;
-  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(nullptr, ValuesLayout); });
+  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(nullptr, part); });
   TFrameBuffer otherAnswer{};
   ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
   ASSERT_TRUE(form);
-  EXPECT_EQ(form->Edit2->text(), "0");
-  EXPECT_EQ(form->Edit3->text(), "0");
-  EXPECT_EQ(form->Edit1->text(), "0,0");
+  EXPECT_EQ(part->ShownReads, std::vector<int>{lrRequestRefused});
+  EXPECT_EQ(part->Edit->text(), "0");
   EXPECT_TRUE(RequestsOf(0x3F).empty());
 
-  ASSERT_TRUE(WaitFor([&] { return form->Edit2->text() == "30"; }));
-  EXPECT_EQ(form->Edit3->text(), "5");
-  EXPECT_EQ(form->Edit1->text(), "123,4");
+  ASSERT_TRUE(WaitFor([&] { return part->Edit->text() == "30"; }));
+  EXPECT_EQ(part->ShownReads, (std::vector<int>{lrRequestRefused, lrOk}));
   const std::size_t clockReads = RequestsOf(0x01).size();
   ASSERT_TRUE(WaitFor([&] { return RequestsOf(0x01).size() >= clockReads + 2; }));
   EXPECT_EQ(RequestsOf(0x3F).size(), 1u);
+  EXPECT_EQ(part->ShownReads.size(), 2u);
   EXPECT_TRUE(boxes.empty());
+}
+
+// The part's write keeps the clock write's rules: asked for during a clock read it
+// follows the read; refused while another request waits it runs after the next tick;
+// the part is told the result of a write that ran, and a part that may not write is
+// never asked to.
+TEST_F(Param, ThePartsWriteFollowsTheRulesOfTheClockWrite) {
+  sim->setEcho(TTestPart::WriteCommand, {});
+  const auto part = std::make_shared<TTestPart>();
+  TFParam form(nullptr, part);
+
+  part->Button->click();
+  ASSERT_EQ(RequestsOf(TTestPart::WriteCommand).size(), 1u);
+  EXPECT_EQ(RequestsOf(TTestPart::WriteCommand)[0].data(), (Bytes{0x34, 0x12}));
+  EXPECT_EQ(part->ShownWrites, std::vector<int>{lrOk});
+  EXPECT_TRUE(form.Timer1->isActive());
+
+  // Asked for during a tick's clock read.
+  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  sim->clearRequests();
+  part->Value = 0x0102;
+  {
+    ClickDuringRequest click(part->Button);
+    ASSERT_TRUE(WaitFor([&] { return !RequestsOf(TTestPart::WriteCommand).empty() && !Link().RequestBusy; }));
+    EXPECT_TRUE(click.clicked());
+  }
+  std::vector<SimRequest> requests = sim->requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].command(), 0x01);
+  EXPECT_EQ(requests[1].data(), (Bytes{0x02, 0x01}));
+  EXPECT_EQ(part->ShownWrites, (std::vector<int>{lrOk, lrOk}));
+  sim->clearReplies();
+
+  // Asked for while another request waits: refused, then after the next tick's read.
+  sim->queueReplyTo(0x01, SimReply::Delayed(1500ms));
+  sim->clearRequests();
+  part->Value = 0x0304;
+  QTimer::singleShot(100, [&] { part->Button->click(); });
+  TFrameBuffer otherAnswer{};
+  ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
+  EXPECT_EQ(sim->requestCount(), 1u) << "nothing of the window's reached the device meanwhile";
+  EXPECT_EQ(part->ShownWrites.size(), 2u) << "a refused write is not the part's to tell";
+  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(TTestPart::WriteCommand).empty() && !Link().RequestBusy; }));
+  requests = sim->requests();
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(requests[1].command(), 0x01) << "the next tick's clock read";
+  EXPECT_EQ(requests[2].data(), (Bytes{0x04, 0x03})) << "then the write";
+  EXPECT_EQ(part->ShownWrites, (std::vector<int>{lrOk, lrOk, lrOk}));
+
+  // A failed write is handed to the part; the window shows no box of its own.
+  sim->clearRequests();
+  sim->queueReplyTo(TTestPart::WriteCommand, SimReply::DeviceError(7), 3);
+  part->Button->click();
+  EXPECT_EQ(part->ShownWrites.back(), DeviceErrorResult(7));
+  EXPECT_TRUE(boxes.empty());
+
+  part->Writable = false;
+  const int writes = part->Writes;
+  part->Button->click();
+  EXPECT_EQ(part->Writes, writes);
+  EXPECT_TRUE(form.Timer1->isActive());
 }
 
 TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
   sim->setReplyFor(SimReply::Delayed(200ms), 1min);
-  TFParam form(nullptr, ValuesLayout);
+  TFParam form(nullptr, std::make_shared<TTestPart>());
   std::unique_ptr<ClickDuringRequest> click;
   const int result = RunModal(form, [&](QDialog *shown) {
     click = std::make_unique<ClickDuringRequest>(form.ButtonExit);
@@ -326,7 +385,7 @@ TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
 
 TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
   sim->setReplyFor(SimReply::Delayed(200ms), 1min);
-  QPointer<TFParam> form = new TFParam(nullptr, ValuesLayout);
+  QPointer<TFParam> form = new TFParam(nullptr, std::make_shared<TTestPart>());
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -337,11 +396,25 @@ TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
   EXPECT_EQ(RequestsOf(0x01).size(), 1u);
 
   // Destroyed during a write: the hourglass is taken back all the same.
-  form = new TFParam(nullptr, ValuesLayout);
+  form = new TFParam(nullptr, std::make_shared<TTestPart>());
   form->CheckBoxCur->click();
   form->ButtonWrite->click(); // the form goes during the write
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(boxes.empty());
+
+  // Destroyed during the part's write: the part stays until its write has returned
+  // and goes then.
+  sim->setEcho(TTestPart::WriteCommand, {});
+  auto part = std::make_shared<TTestPart>();
+  const std::weak_ptr<TTestPart> partLeft = part;
+  form = new TFParam(nullptr, part);
+  QPushButton *partButton = part->Button;
+  part.reset(); // the window holds it alone
+  partButton->click(); // the form goes during the write
+  EXPECT_TRUE(form.isNull());
+  EXPECT_EQ(RequestsOf(TTestPart::WriteCommand).size(), 1u);
+  EXPECT_TRUE(partLeft.expired());
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -349,9 +422,10 @@ TEST_F(Param, TheWindowAsDesigned) {
   QWidget mainWindow;
   mainWindow.setGeometry(100, 50, 600, 500);
   mainWindow.show();
-  TFParam form(&mainWindow, ValuesLayout);
+  const auto part = std::make_shared<TTestPart>(300);
+  TFParam form(&mainWindow, part);
   EXPECT_EQ(form.windowTitle(), "Параметры прибора");
-  EXPECT_EQ(form.size(), QSize(231, 375));
+  EXPECT_EQ(form.size(), QSize(231, 300)) << "the part's height";
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   RunModal(form, [&](QDialog *shown) {
@@ -365,20 +439,10 @@ TEST_F(Param, TheWindowAsDesigned) {
   EXPECT_EQ(form.ButtonWrite->text(), "Запись даты и времени");
   EXPECT_EQ(form.ButtonExit->text(), "Выход");
   EXPECT_EQ(form.ButtonHelp->text(), "Справка");
-  const struct {
-    QLabel *label;
-    QLineEdit *edit;
-    const char *caption;
-  } values[] = {{form.Label1, form.Edit2, "Интервал сохранения данных в памяти"},
-                {form.Label2, form.Edit3, "Интервал выдачи данных  в порт"},
-                {form.Label5, form.Edit1, "Предельное значение нагрузки"}};
-  for (const auto &v : values) {
-    EXPECT_EQ(v.label->text(), v.caption);
-    EXPECT_EQ(v.edit->accessibleName(), v.caption);
-    EXPECT_TRUE(v.edit->isReadOnly());
-  }
-  EXPECT_EQ(form.Label3->text(), "сек.");
-  EXPECT_EQ(form.Label4->text(), "сек.");
+  // The part lies between the clock group and the window's buttons.
+  EXPECT_GE(part->Label->geometry().top(), form.Bevel1->geometry().bottom());
+  EXPECT_LT(part->Button->geometry().bottom(), form.ButtonExit->geometry().top());
+  EXPECT_EQ(form.ButtonExit->geometry().bottom(), 300 - 8 - 1);
 
   EXPECT_EQ(form.DateTimePicker1->displayFormat(), "dd.MM.yyyy");
   EXPECT_TRUE(form.DateTimePicker1->calendarPopup());

@@ -13,10 +13,10 @@
 #include "LinkSession.h"
 #include "LiveReading.h"
 #include "MessageBox.h"
+#include "ParamBlockValues.h"
 #include "ProgramSettings.h"
 #include "StatusBar.h"
 #include "UInfo.h"
-#include "UParam.h"
 #include "UReadMemory.h"
 #include "USelConnect.h"
 #include "USetupCOM.h"
@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
+#include <memory>
 
 namespace viewer {
 
@@ -176,7 +177,7 @@ void TFMain::MenuManagerInitClick() {
   if (!command) return;
   // The receive handler leaves the port to the window's own requests meanwhile.
   ParamWindowOpen = true;
-  TFParam param(this, {TParamLayout::ReadOnlyValues, 375});
+  TFParam param(this, std::make_shared<TParamBlockValues>());
   ShowModal(&param);
   ParamWindowOpen = false;
 }
