@@ -35,16 +35,12 @@ struct ShownBox {
 
 class CalibWindowTest : public ::testing::Test {
 protected:
+  TLinkSessionScope session; // the test's own link state, gone after the window
+
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetProgramFolderForTesting(folder.path());
     SetCommandLineForTesting({"calibration"});
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().FoundDevices.clear();
-    Link().DeviceConnected = false;
-    Link().DebugMode = false;
-    Link().SerialComNumber = 0;
-    Link().InfoTop = Link().InfoLeft = 0;
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) -> int {
       boxes.push_back({text, caption, flags});
       if (answers.empty()) return (flags & 0x0F) == MB_YESNO || (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDOK;

@@ -56,14 +56,7 @@ protected:
     Link().Trace.Take(stale);
   }
   void TearDown() override {
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().FoundDevices.clear();
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().DeviceConnected = false;
-    Link().SerialComNumber = 0;
-    Link().DebugMode = false;
-    Link().ReopenPending = false;
   }
 
   // The connect, and how long it took on the link's clock.

@@ -41,6 +41,8 @@ class LinkFixture : public ::testing::Test {
 protected:
   static constexpr int PortNumber = 3;
 
+  TLinkSessionScope session; // the test's own link state, gone after the port
+
   void SetUp() override {
     sim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, InitialState());
     ASSERT_TRUE(sim->isValid());
@@ -57,12 +59,7 @@ protected:
 
   void TearDown() override {
     port.ClosePort();
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().ReopenPending = false;
-    Link().RequestBusy = false;
-    Link().DebugMode = false;
-    std::memset(&Link().CurrentDevice, 0, sizeof Link().CurrentDevice);
   }
 
   virtual SimDeviceState InitialState() const { return {}; }

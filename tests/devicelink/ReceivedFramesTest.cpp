@@ -65,11 +65,6 @@ protected:
   }
   void TearDown() override {
     SetMessageBoxHandler({});
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().DeviceConnected = false;
-    Link().RequestBusy = false;
-    Link().DebugMode = false;
-    DropHeldFrames();
   }
 
   // Bytes that have reached the port by now.

@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 class SearchTest : public ::testing::Test {
 protected:
+  TLinkSessionScope session; // the test's own link state
   void SetUp() override {
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
@@ -27,10 +28,7 @@ protected:
   }
   void TearDown() override {
     port.ClosePort();
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().DebugMode = false;
-    Link().ReopenPending = false;
   }
 
   DeviceSimulator &AddDevice(int number, SimDeviceState state) {

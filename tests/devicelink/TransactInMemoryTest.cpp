@@ -39,10 +39,6 @@ protected:
   }
   void TearDown() override {
     SetMessageBoxHandler({});
-    Link().ReopenPending = false;
-    Link().DeviceConnected = false;
-    DropHeldFrames();
-    Link().CurrentDevice = TDeviceInfo{};
   }
 
   // The result and how long the link's clock ran for it.

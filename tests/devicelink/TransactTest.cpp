@@ -379,6 +379,7 @@ struct LinkErrorCase {
 };
 
 TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInForce) {
+  TLinkSessionScope session;
   std::vector<ShownBox> boxes;
   SetMessageBoxHandler([&](const QString &text, const QString &caption, int flags) {
     boxes.push_back({text, caption, flags});
@@ -428,8 +429,6 @@ TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInF
   SetLinkErrorBox(withRefusal);
   EXPECT_EQ(ShowLinkError("Запись", 9), IDOK);
   EXPECT_EQ(boxes.back().text, QString(refused));
-  SetLinkErrorBox(LinkErrorTexts);
-  Link().CurrentDevice = TDeviceInfo{};
   SetMessageBoxHandler({});
 }
 } // namespace

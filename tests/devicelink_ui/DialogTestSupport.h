@@ -17,23 +17,10 @@
 
 class DialogTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    ResetLinkState();
-  }
-  void TearDown() override {
-    SetModalHandler({});
-    ResetLinkState();
-  }
+  void SetUp() override { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+  void TearDown() override { SetModalHandler({}); }
 
-private:
-  static void ResetLinkState() {
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().FoundDevices.clear();
-    Link().SerialComNumber = 0;
-    Link().InfoTop = 0;
-    Link().InfoLeft = 0;
-  }
+  TLinkSessionScope session; // the test's own link state
 };
 
 // A record as the port search leaves it; texts are written as Windows-1251 bytes.

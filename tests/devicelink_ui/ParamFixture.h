@@ -36,7 +36,6 @@ protected:
   }
 
   void TearDown() override {
-    Link().DeviceConnected = false;
     SetModalHandler({});
     LinkFixture::TearDown();
   }

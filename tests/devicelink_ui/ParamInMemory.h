@@ -32,9 +32,6 @@ protected:
   }
   void TearDown() override {
     SetMessageBoxHandler({});
-    Link().Port = nullptr;
-    Link().DeviceConnected = false;
-    SetLinkErrorBox(LinkErrorTexts);
     DialogTest::TearDown();
   }
 

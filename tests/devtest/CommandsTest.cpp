@@ -42,9 +42,7 @@ protected:
     device.DeviceNumber = 1234;
   }
   void TearDown() override {
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().CurrentDevice = TDeviceInfo{};
   }
 
   // The payloads the device received, in order.

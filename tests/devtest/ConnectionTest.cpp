@@ -42,21 +42,11 @@ protected:
       Link().CurrentDevice = *Link().FoundDevices[std::size_t(choose)];
       return true;
     };
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().FoundDevices.clear();
-    Link().SerialComNumber = 0;
     std::string stale;
     Link().Trace.Take(stale);
   }
   void TearDown() override {
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().DebugMode = false;
-    Link().DeviceConnected = false;
-    Link().ReopenPending = false;
-    Link().SerialComNumber = 0;
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().FoundDevices.clear();
   }
 
   InMemoryDevice &AddDevice(int number, SimDeviceState state) {

@@ -84,6 +84,7 @@ TEST(ConnectionView, ClockToWriteJoinsOnePickersDateWithTheOthersTime) {
 }
 
 TEST(DevtestIni, MissingFileCentresTheWindowAndSearchesEveryPort) {
+  TLinkSessionScope session;
   TempDir dir;
   Link().SerialComNumber = 7;
   const TFormPosition position = ReadDevtestIni(dir.file("devtest.ini"), {1281, 801}, {673, 481});
@@ -93,6 +94,7 @@ TEST(DevtestIni, MissingFileCentresTheWindowAndSearchesEveryPort) {
 }
 
 TEST(DevtestIni, ValuesComeBackAndTheRestOfTheFileStays) {
+  TLinkSessionScope session;
   TempDir dir;
   const QString path = dir.file("devtest.ini");
   ASSERT_TRUE(WriteFileBytes(path, "; note\r\n[Form]\r\nTop=5\r\nColor=3\r\n[Other]\r\nKey=1\r\n"));
@@ -106,5 +108,4 @@ TEST(DevtestIni, ValuesComeBackAndTheRestOfTheFileStays) {
   EXPECT_EQ(Link().SerialComNumber, 12);
   EXPECT_EQ(ReadFileBytes(path), "; note\r\n[Form]\r\nTop=-20\r\nColor=3\r\nLeft=300\r\n[Other]\r\nKey=1\r\n"
                                  "\r\n[SERIALCOM]\r\nNumber=12\r\n");
-  Link().SerialComNumber = 0;
 }

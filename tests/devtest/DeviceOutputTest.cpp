@@ -44,10 +44,7 @@ protected:
     Link().DeviceConnected = true;
   }
   void TearDown() override {
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().DeviceConnected = false;
-    Link().CurrentDevice = TDeviceInfo{};
   }
 
   // A click on a segment or an LED as the window takes it: the setting changes at once

@@ -39,10 +39,7 @@ protected:
     session.Clock = [this] { return 40000.5 + duration<double, std::milli>(ports.clock.Elapsed()).count() / 86400000.0; };
   }
   void TearDown() override {
-    Link().Port = nullptr;
     SetMessageBoxHandler({});
-    Link().DeviceConnected = false;
-    Link().CurrentDevice = TDeviceInfo{};
     QLocale::setDefault(QLocale::c());
   }
 

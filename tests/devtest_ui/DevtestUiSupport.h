@@ -49,15 +49,12 @@ inline SimDeviceState Unit(std::uint32_t number, std::vector<SimSubDevice> subs)
 
 class DevtestWindowTest : public ::testing::Test {
 protected:
+  TLinkSessionScope session; // the test's own link state, gone after the window
+
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetProgramFolderForTesting(folder.path());
     SetCommandLineForTesting({"devtest"});
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().FoundDevices.clear();
-    Link().DeviceConnected = false;
-    Link().DebugMode = false;
-    Link().SerialComNumber = 0;
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
       return IDOK;
@@ -67,9 +64,6 @@ protected:
   void TearDown() override {
     Stop(); // the window closes its port before the devices go
     sims.clear();
-    Link().DeviceConnected = false;
-    Link().DebugMode = false;
-    Link().SerialComNumber = 0;
     SetModalHandler({});
     SetMessageBoxHandler({});
     SetCommandLineForTesting({});

@@ -8,6 +8,7 @@
 #include "InMemoryDevice.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
+#include "LinkSession.h"
 #include "TempDir.h"
 
 #include <QByteArray>
@@ -30,10 +31,13 @@ private:
   TimePoint now_ = start_;
 };
 
-// The devices, the port list and the clock; installs the clock and the list for its
-// own lifetime.
+// The devices, the port list, the clock and a link session; installs the session, the
+// clock and the list for its own lifetime.
 class SimulatedPorts {
 public:
+  // The test's own link state, in force while the ports are.
+  TLinkSessionScope session;
+
   SimulatedPorts();
   ~SimulatedPorts();
   SimulatedPorts(const SimulatedPorts &) = delete;

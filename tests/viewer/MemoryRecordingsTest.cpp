@@ -22,6 +22,7 @@ QByteArray TwoRecordings() {
 
 class MemoryRecordingsTest : public ::testing::Test {
 protected:
+  TLinkSessionScope session; // the test's own link state
   void SetUp() override {
     QDir().mkpath(dataFolder);
     savedDir = QDir::currentPath();
@@ -35,7 +36,6 @@ protected:
   void TearDown() override {
     SetMessageBoxHandler({});
     QDir::setCurrent(savedDir);
-    Link().DebugMode = false;
   }
 
   TMemoryRecordingsEnd Finish(TMemoryReadEnd transfer, const QByteArray &memory, std::int32_t used) {

@@ -59,15 +59,12 @@ struct ShownBox {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+  TLinkSessionScope session; // the test's own link state, gone after the window
+
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetProgramFolderForTesting(folder.path());
     SetCommandLineForTesting({"kalvero"});
-    Link().CurrentDevice = TDeviceInfo{};
-    Link().FoundDevices.clear();
-    Link().DeviceConnected = false;
-    Link().DebugMode = false;
-    Link().SerialComNumber = 0;
     ProgramSettings = DefaultProgramSettings();
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
