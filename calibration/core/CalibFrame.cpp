@@ -10,7 +10,6 @@ namespace calibration {
 
 namespace {
 constexpr std::uint8_t FrameBits = 0x0B;
-constexpr std::uint8_t ErrorBit = 0x40;
 constexpr int DataOffset = 6;     // command, 24-bit number, 16-bit length
 constexpr int LoadOffset = DataOffset + 6;
 constexpr int CodeOffset = DataOffset + 8;
@@ -20,14 +19,14 @@ constexpr std::uint8_t AboveMark = 0xFC;
 std::uint16_t U16(const std::uint8_t *p) { return std::uint16_t(p[0] | p[1] << 8); }
 } // namespace
 
-TCalibFrameKind ClassifyCalibFrame(const TFrameBuffer &Payload) {
-  if (Payload.Length < 1 || (Payload.Data[0] & FrameBits) != FrameBits) return TCalibFrameKind::Other;
+TCalibFrameKind ClassifyCalibFrame(const TReceivedFrame &Frame) {
+  if (!Frame.Carries(FrameBits)) return TCalibFrameKind::Other;
   // A damaged frame would show a false load and put a false code into the average.
-  const int payloadLength = Payload.Length - 1; // the checksum byte follows
-  if (payloadLength < ValuesPayloadSize || Payload.Length > int(sizeof Payload.Data) ||
-      Payload.Data[payloadLength] != FrameChecksum(Payload.Data, Payload.Length))
-    return TCalibFrameKind::Damaged;
-  if (Payload.Data[0] & ErrorBit) return TCalibFrameKind::DeviceError;
+  switch (Frame.Kind(ValuesPayloadSize)) {
+  case TFrameKind::Damaged: return TCalibFrameKind::Damaged;
+  case TFrameKind::DeviceError: return TCalibFrameKind::DeviceError;
+  case TFrameKind::Intact: break;
+  }
   return TCalibFrameKind::Values;
 }
 

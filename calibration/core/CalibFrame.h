@@ -6,6 +6,7 @@
 
 #include "CalibRun.h"
 #include "Frame.h"
+#include "ReceivedFrames.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,8 +20,7 @@ enum class TCalibFrameKind {
   Values,
 };
 
-// Payload: a decoded frame, the checksum byte last.
-TCalibFrameKind ClassifyCalibFrame(const TFrameBuffer &Payload);
+TCalibFrameKind ClassifyCalibFrame(const TReceivedFrame &Frame);
 
 struct TCalibFrameValues {
   std::uint16_t Code = 0;   // the converter code of the frame

@@ -100,7 +100,6 @@ public:
   TCalibRun Run;
   // The frames of calibration mode across receive events, and when the last came.
   TLiveFrameCollector LiveFrames;
-  TFrameBuffer LivePayload{}; // the last frame decoded
 
   // The grid cell of point p (1..10) in column 1 (current) or 2 (load).
   QTableWidgetItem *PointCell(int p, int column) const;
@@ -181,7 +180,7 @@ private:
   bool linkCommandRunning_ = false; // a connect or disconnect is under way
 
   // UMainRun.cpp
-  void CalibrationFrame(TFrameBuffer &frame);
+  void CalibrationFrame(const TReceivedFrame &frame);
   std::optional<double> AskLoad(int prompt);
   void AddPoint(std::int16_t load);
   void ShowAddedPoint(int point); // its row and its place on the chart

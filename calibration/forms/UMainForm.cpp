@@ -307,7 +307,7 @@ void TFMain::BindHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
   ComPort1->OnRxDSignal = [this](TObject *) { ComPort1RxDSignal(); };
   ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
-  LiveFrames.FrameComplete = [this](TFrameBuffer &frame) { CalibrationFrame(frame); };
+  LiveFrames.FrameComplete = [this](const TReceivedFrame &frame) { CalibrationFrame(frame); };
 }
 
 } // namespace calibration

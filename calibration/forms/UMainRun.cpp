@@ -10,6 +10,7 @@
 #include "ChartPack.h"
 #include "CommPort.h"
 #include "Link.h"
+#include "LinkCounters.h"
 #include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "MessageBox.h"
@@ -37,16 +38,14 @@ void TFMain::ComPort1RxDSignal() { LiveFrames.TakeReceivedBytes(*ComPort1, TRece
 
 void TFMain::ComPort1DataReceived() { LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored); }
 
-void TFMain::CalibrationFrame(TFrameBuffer &frame) {
-  frame.Length -= 1; // the decoder takes the frame without its closing C0
-  DecodeFrame(frame, LivePayload);
-  switch (ClassifyCalibFrame(LivePayload)) {
+void TFMain::CalibrationFrame(const TReceivedFrame &frame) {
+  switch (ClassifyCalibFrame(frame)) {
   case TCalibFrameKind::Other: return;
   case TCalibFrameKind::Damaged:
-  case TCalibFrameKind::DeviceError: Link().CurrentDevice.BadPackets += 1; return;
+  case TCalibFrameKind::DeviceError: CountBadPacket(Link().CurrentDevice); return;
   case TCalibFrameKind::Values: break;
   }
-  const TShownValues shown = TakeFrameValues(Run, DecodeCalibFrame(LivePayload), Settings.LimitPress);
+  const TShownValues shown = TakeFrameValues(Run, DecodeCalibFrame(frame.Payload), Settings.LimitPress);
   StaticText1->setText(shown.Load);
   StaticText5->setText(shown.Pressure);
   StaticText6->setText(shown.Current);

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DeviceText.h"
+#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
@@ -33,6 +34,7 @@ void ClosePortIfListed(TLinkPort &port) {
 
 TConnectEnd ConnectDevice(TLinkPort &Port, const TConnectHooks &Hooks) {
   Link().DeviceConnected = false;
+  DropHeldFrames(); // frames of a link that is gone never reach the new one
   if (Link().SerialComNumber != 0) {
     auto record = std::make_unique<TDeviceInfo>();
     std::memset(record.get(), 0, sizeof(TDeviceInfo));
@@ -76,6 +78,7 @@ void DisconnectDevice(TLinkPort &Port) {
   if (Link().DebugMode) TracePortClosed(Port);
   WaitServingWindows(DisconnectPauseMs);
   Link().DeviceConnected = false;
+  DropHeldFrames();
 }
 
 void CloseLinkAtExit(TLinkPort &Port) {

@@ -3,6 +3,7 @@
 #include "DeviceText.h"
 #include "HeldFrames.h"
 #include "LinkClock.h"
+#include "LinkCounters.h"
 #include "LinkPort.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
@@ -49,7 +50,7 @@ private:
 std::uint8_t TakeByte(TLinkPort *Port, TDeviceInfo &Device, TimePoint &deadline) {
   const auto byte = std::uint8_t(Port->GetChar());
   deadline = LinkClock().Now() + milliseconds(SilenceLimitMs);
-  Device.BytesReceived += 1;
+  CountByteReceived(Device);
   return byte;
 }
 
@@ -175,7 +176,7 @@ int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
   TFrameBuffer raw;
   ClearBuffer(raw);
 
-  Device.BytesSent += frame.Length;
+  CountBytesSent(Device, frame.Length);
   if (Link().DebugMode) TracePrint("Write ", frame);
   for (int i = 0; i < frame.Length; ++i) Port->PutChar(char(frame.Data[i]));
 
@@ -184,18 +185,18 @@ int TransactOnce(TLinkPort *Port, const TFrameBuffer &Request, TFrameBuffer &Ans
   int result = lrNoAnswer;
   for (;;) {
     if (!WaitForFrameStart(Port, Device, span, bound)) {
-      Device.BadPackets += 1;
+      CountBadPacket(Device);
       return lrNoAnswer; // no frame seen: nothing to trace
     }
     ClearBuffer(raw); // a skipped frame before this one leaves nothing behind
     if (!CollectFrame(Port, Device, raw, bound)) {
       result = lrFrameStalled;
-      Device.BadPackets += 1;
+      CountBadPacket(Device);
       break;
     }
     result = JudgeAnswerFrame(c, raw, Answer);
     if (result < 0) continue; // not ours (a live reading, say): wait on, full span again
-    if (result != lrOk) Device.BadPackets += 1;
+    if (result != lrOk) CountBadPacket(Device);
     break;
   }
   if (Link().DebugMode) TracePrint("Read  ", raw);
@@ -294,7 +295,7 @@ void SetLinkErrorBox(const TLinkErrorBox &Box) { Link().ErrorBox = &Box; }
 int ShowLinkError(const QString &Caption, int Code, const TLinkErrorBox &Box) {
   for (const TLinkErrorBox::Text &text : Box.Texts) {
     if (text.Code != Code) continue;
-    if (Box.CountsBadPacket) Link().CurrentDevice.BadPackets += 1;
+    if (Box.CountsBadPacket) CountBadPacket(Link().CurrentDevice);
     return ApplicationMessageBox(QString::fromUtf8(text.Message), Caption, MB_ICONWARNING);
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include "HeldFrames.h"
 #include "Link.h"
+#include "LinkCounters.h"
 #include "LinkPort.h"
 #include "LinkSession.h"
 #include "SerialPortList.h"
@@ -12,6 +13,26 @@
 namespace {
 constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
 } // namespace
+
+TFrameKind TReceivedFrame::Kind(int payloadSize) const {
+  if (!ChecksumRight || Payload.Length < payloadSize) return TFrameKind::Damaged;
+  return ReportsError() ? TFrameKind::DeviceError : TFrameKind::Intact;
+}
+
+TReceivedFrame DecodeReceivedFrame(const TFrameBuffer &Collected) {
+  TReceivedFrame frame;
+  TFrameBuffer bytes = Collected;
+  if (bytes.Length > 0 && bytes.Length <= BufferSize) bytes.Length -= 1; // the closing C0
+  DecodeFrame(bytes, frame.Payload);
+  TFrameBuffer &payload = frame.Payload;
+  if (payload.Length > 0) {
+    const int checksumAt = payload.Length - 1;
+    frame.ChecksumRight = checksumAt > 0 && payload.Data[checksumAt] == FrameChecksum(payload.Data, payload.Length);
+    payload.Data[checksumAt] = 0;
+    payload.Length = checksumAt;
+  }
+  return frame;
+}
 
 bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte) {
   if (Frame.Length < 0 || Frame.Length >= BufferSize) Frame.Length = 0;
@@ -60,7 +81,7 @@ void TLiveFrameCollector::TakeReceivedBytes(TLinkPort &Port, TReceiveEvent Event
 }
 
 void TLiveFrameCollector::TakeByte(std::uint8_t byte) {
-  Link().CurrentDevice.BytesReceived += 1;
+  CountByteReceived(Link().CurrentDevice);
   CollectByte(byte);
 }
 
@@ -69,6 +90,6 @@ void TLiveFrameCollector::CollectByte(std::uint8_t byte) {
   LastLiveFrameTime = Now();
   Link().CurrentDevice.LinkState = 1;
   if (Link().DebugMode) TracePrint("Read  ", LiveFrame);
-  if (FrameComplete) FrameComplete(LiveFrame);
+  if (FrameComplete) FrameComplete(DecodeReceivedFrame(LiveFrame));
   std::memset(&LiveFrame, 0, sizeof LiveFrame);
 }

@@ -23,6 +23,31 @@ class TLinkPort;
 // ending starts again at its beginning.
 bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte);
 
+// What kind of frame arrived, as a receive handler that expects a payload of a size
+// needs to know it.
+enum class TFrameKind {
+  Intact,      // the checksum is right, the payload long enough, no error reported
+  Damaged,     // a wrong checksum, or a payload shorter than expected
+  DeviceError, // an intact frame whose command carries the error bit 0x40
+};
+
+// A frame the device sent on its own, as the receive path hands it over: decoded, its
+// checksum checked and taken off.
+struct TReceivedFrame {
+  TFrameBuffer Payload{};     // command, device number (3 bytes), data length (2), data
+  bool ChecksumRight = false; // false also for a frame without a payload
+
+  std::uint8_t Command() const { return Payload.Length > 0 ? Payload.Data[0] : 0; }
+  // The command carries every one of the bits.
+  bool Carries(std::uint8_t bits) const { return (Command() & bits) == bits; }
+  // The command carries the error bit 0x40, whatever the checksum says.
+  bool ReportsError() const { return (Command() & 0x40) != 0; }
+  TFrameKind Kind(int payloadSize) const;
+};
+
+// The frame of the bytes collected from its first byte to its closing C0.
+TReceivedFrame DecodeReceivedFrame(const TFrameBuffer &Collected);
+
 enum class TReceiveEvent {
   CharactersReported, // the port reports received characters: a port no longer listed is told
   BytesStored,        // the reader has stored them: the port is only looked at
@@ -40,9 +65,8 @@ public:
   // The program leaves the port alone for now (while a window of its own reads the
   // device, say); empty: never.
   std::function<bool()> Paused;
-  // A frame is complete: the bytes from the first to the closing C0, counted in its
-  // Length; the handler may change it, it is emptied afterwards.
-  std::function<void(TFrameBuffer &Frame)> FrameComplete;
+  // A frame is complete.
+  std::function<void(const TReceivedFrame &Frame)> FrameComplete;
 
   TFrameBuffer LiveFrame{};        // the bytes of the frame being assembled
   TDateTime LastLiveFrameTime = 0; // when the last frame was completed

@@ -11,8 +11,6 @@ constexpr std::uint8_t ConverterCommand = 0x39;
 constexpr std::uint8_t ThermometerCommand = 0x3A;
 constexpr int CommandWaitMs = 1500;
 constexpr int SampleCount = 16;
-constexpr int HeaderBytes = 6;  // command, device number, data length
-constexpr int TrailerBytes = 2; // checksum and the closing C0 the collection keeps
 
 int SendInterval(TDeviceInfo &device, std::uint8_t command, int interval) {
   const std::uint8_t value = std::uint8_t(interval);
@@ -20,14 +18,8 @@ int SendInterval(TDeviceInfo &device, std::uint8_t command, int interval) {
   return SendRequest(Link().Port, TestRequest, TestAnswer, device, CommandWaitMs, true);
 }
 
-// Data byte k of a decoded frame, 0 past its data.
-std::uint8_t FrameDataByte(const TFrameBuffer &frame, int k) {
-  const int dataBytes = frame.Length - HeaderBytes - TrailerBytes;
-  return k >= 0 && k < dataBytes ? frame.Data[HeaderBytes + k] : 0;
-}
-
-std::uint16_t FrameWord(const TFrameBuffer &frame, int k) {
-  return std::uint16_t(FrameDataByte(frame, k) | FrameDataByte(frame, k + 1) << 8);
+std::uint16_t FrameWord(const TFrameBuffer &payload, int k) {
+  return std::uint16_t(AnswerDataByte(payload, k) | AnswerDataByte(payload, k + 1) << 8);
 }
 
 // A number of tenths as "0.0" writes it: the locale's decimal separator, no grouping,
@@ -45,11 +37,11 @@ int SendThermometerInterval(TDeviceInfo &Device, int Interval) {
   return SendInterval(Device, ThermometerCommand, Interval);
 }
 
-TConverterReading ConverterReading(const TFrameBuffer &Frame, const QLocale &Locale) {
+TConverterReading ConverterReading(const TFrameBuffer &Payload, const QLocale &Locale) {
   TConverterReading reading;
   std::uint32_t sum = 0;
   for (int k = 0; k < SampleCount; ++k) {
-    const std::uint16_t sample = FrameWord(Frame, 2 * k);
+    const std::uint16_t sample = FrameWord(Payload, 2 * k);
     sum += sample;
     reading.Samples += QString::number(sample) + QStringLiteral("  ");
   }
@@ -62,8 +54,8 @@ TConverterReading ConverterReading(const TFrameBuffer &Frame, const QLocale &Loc
   return reading;
 }
 
-QString ThermometerText(const TFrameBuffer &Frame, const QLocale &Locale) {
-  return TenthsText(std::int64_t(FrameWord(Frame, 0)) - 400, Locale); // raw × 0.1 − 40 in tenths
+QString ThermometerText(const TFrameBuffer &Payload, const QLocale &Locale) {
+  return TenthsText(std::int64_t(FrameWord(Payload, 0)) - 400, Locale); // raw × 0.1 − 40 in tenths
 }
 
 } // namespace devtest

@@ -24,11 +24,11 @@ struct TConverterReading {
   QString Current;
 };
 
-// Frame is a decoded frame as the receive handler has it (payload, checksum, closing
-// byte): sample k is data bytes 2k and 2k + 1. Bytes past the frame's data (a shorter
-// frame, a thermometer frame taken for a converter frame) read as 0.
-TConverterReading ConverterReading(const TFrameBuffer &Frame, const QLocale &Locale = QLocale());
+// Payload is a frame's as the receive path hands it over: sample k is data bytes 2k and
+// 2k + 1. Bytes past its data (a shorter frame, a thermometer frame taken for a
+// converter frame) read as 0.
+TConverterReading ConverterReading(const TFrameBuffer &Payload, const QLocale &Locale = QLocale());
 // The thermometer's reading: raw (data bytes 0 and 1) × 0.1 − 40, as "25,0".
-QString ThermometerText(const TFrameBuffer &Frame, const QLocale &Locale = QLocale());
+QString ThermometerText(const TFrameBuffer &Payload, const QLocale &Locale = QLocale());
 
 } // namespace devtest

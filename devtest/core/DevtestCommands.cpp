@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Link.h"
+#include "LinkCounters.h"
 #include "LinkSession.h"
 #include "Search.h"
 
@@ -54,9 +55,7 @@ int WriteDeviceNumber(int Number, TDeviceInfo &Device) {
     std::uint8_t signature[5] = {};
     const int identified = devtest::IdentifyDevice(signature, asked);
     if (identified == lrOk) Device.DeviceNumber = asked.DeviceNumber;
-    Device.BytesSent = asked.BytesSent;
-    Device.BytesReceived = asked.BytesReceived;
-    Device.BadPackets = asked.BadPackets;
+    TakeCounters(Device, asked);
   }
   return result;
 }

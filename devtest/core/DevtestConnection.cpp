@@ -4,6 +4,7 @@
 #include "ConnectionView.h"
 #include "DevtestCommands.h"
 #include "DeviceText.h"
+#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkClock.h"
 #include "LinkPort.h"
@@ -42,6 +43,7 @@ void DisconnectDevice(TLinkPort &Port) {
   WaitServingWindows(DisconnectPauseMs);
   Link().DeviceConnected = false;
   Link().CurrentDevice = TDeviceInfo{};
+  DropHeldFrames();
   Trace("Close СОМ" + std::to_string(Port.ComNumber())); // Cyrillic С, О, М
 }
 

@@ -11,7 +11,6 @@ constexpr std::uint8_t MemoryTestCommand = 0x35;
 constexpr int CommandWaitMs = 1500;
 constexpr int HeaderBytes = 6;   // command, number, data length
 constexpr int StepDataBytes = 4; // page (2), byte written, error flag
-constexpr int TrailerBytes = 2;  // the checksum and the closing byte the collection keeps
 constexpr std::uint8_t LastByte = 0xFF;
 } // namespace
 
@@ -22,10 +21,10 @@ int StartMemoryTest(TDeviceInfo &Device) {
   return SendRequest(Link().Port, TestRequest, TestAnswer, Device, CommandWaitMs, true);
 }
 
-std::optional<TMemoryStep> MemoryTestStep(const TFrameBuffer &Frame, int lastPage) {
-  if (Frame.Length < HeaderBytes + StepDataBytes + TrailerBytes || Frame.Length > int(sizeof Frame.Data))
+std::optional<TMemoryStep> MemoryTestStep(const TFrameBuffer &Payload, int lastPage) {
+  if (Payload.Length < HeaderBytes + StepDataBytes || Payload.Length > int(sizeof Payload.Data))
     return std::nullopt;
-  const std::uint8_t *data = Frame.Data + HeaderBytes;
+  const std::uint8_t *data = Payload.Data + HeaderBytes;
   TMemoryStep step;
   step.Page = data[0] | data[1] << 8;
   step.Byte = data[2];

@@ -29,9 +29,9 @@ struct TMemoryStep {
   bool Ends = false;   // the last page written with 0xFF: the test is over
 };
 
-// The step of a decoded memory-test frame (payload, then the checksum and the closing
-// byte); nothing for a frame too short to hold the four data bytes.
-std::optional<TMemoryStep> MemoryTestStep(const TFrameBuffer &Frame, int lastPage);
+// The step of a memory-test frame's payload; nothing for a payload too short to hold
+// the four data bytes.
+std::optional<TMemoryStep> MemoryTestStep(const TFrameBuffer &Payload, int lastPage);
 
 // The verdict once the last page is reached.
 QString MemoryVerdict(int errorCount);

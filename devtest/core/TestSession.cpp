@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "DevtestCommands.h"
 #include "Link.h"
+#include "LinkCounters.h"
 #include "LinkSession.h"
 #include "MemoryTest.h"
 #include "MessageBox.h"
@@ -22,7 +23,7 @@ void ReportFailure(int result) {
 TTestSession::TTestSession() {
   Clock = [] { return Now(); };
   Frames.Paused = [this] { return !ModeOn; };
-  Frames.FrameComplete = [this](TFrameBuffer &frame) { TakeFrame(frame); };
+  Frames.FrameComplete = [this](const TReceivedFrame &frame) { TakeFrame(frame); };
 }
 
 bool TTestSession::RefuseDuringMemoryTest() const {
@@ -67,26 +68,24 @@ void TTestSession::Reset(int deviceKind) {
 
 // ---- Frames and the test timer ---------------------------------------------------
 
-void TTestSession::TakeFrame(TFrameBuffer &Collected) {
+void TTestSession::TakeFrame(const TReceivedFrame &Frame) {
   LastFrameTime = Clock();
-  // The collected bytes end with the closing C0, so the decoded payload ends with the
-  // checksum and a C0; the checksum is not looked at.
-  DecodeFrame(Collected, frame_);
-  const std::uint8_t command = frame_.Length > 0 ? frame_.Data[0] : 0;
+  // The checksum is not looked at.
+  const TFrameBuffer &payload = Frame.Payload;
   const int test = State;
-  switch (ClassifyTestFrame(State, command)) {
+  switch (ClassifyTestFrame(State, Frame.Command())) {
   case TTestFrame::DeviceError:
-    Link().CurrentDevice.BadPackets += 1;
+    CountBadPacket(Link().CurrentDevice);
     Memory.Failures = 2;
     return;
-  case TTestFrame::Thermometer: Thermometer.Reading = ThermometerText(frame_); break;
+  case TTestFrame::Thermometer: Thermometer.Reading = ThermometerText(payload); break;
   case TTestFrame::Converter: {
-    const TConverterReading reading = ConverterReading(frame_);
+    const TConverterReading reading = ConverterReading(payload);
     Converter.Samples = reading.Samples;
     Converter.Current = reading.Current;
     break;
   }
-  case TTestFrame::MemoryStep: TakeMemoryStep(frame_); break;
+  case TTestFrame::MemoryStep: TakeMemoryStep(payload); break;
   case TTestFrame::Dropped: return;
   }
   if (FrameTaken) FrameTaken(test);

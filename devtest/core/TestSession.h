@@ -133,10 +133,10 @@ public:
 
   // ---- Frames and the test timer -----------------------------------------------
 
-  // A frame the receive path collected (from the first byte to the closing C0): the
-  // error bit counts a bad packet of CurrentDevice and fails a memory test; a frame
-  // with the running test's command bits goes into its record; others are dropped.
-  void TakeFrame(TFrameBuffer &Collected);
+  // A frame the receive path handed over: the error bit counts a bad packet of
+  // CurrentDevice and fails a memory test; a frame with the running test's command
+  // bits goes into its record; others are dropped.
+  void TakeFrame(const TReceivedFrame &Frame);
   // The test timer's tick: the clock test's poll, then the silence of a streamed test
   // (converterInterval: the converter's measuring interval in seconds), which shows
   // the link-error box, writes "Тест прерван" and ends it.
@@ -186,8 +186,6 @@ private:
   int StartStream(int testState, const std::function<int()> &command);
   void TakeMemoryStep(const TFrameBuffer &Frame);
   void Interrupt(int testState);
-
-  TFrameBuffer frame_{}; // the frame being taken apart
 };
 
 } // namespace devtest

@@ -4,6 +4,7 @@
 #include "UMain.h"
 
 #include "CommPort.h"
+#include "LinkCounters.h"
 #include "LinkSession.h"
 #include "PageControl.h"
 #include "TestShape.h"
@@ -48,9 +49,7 @@ void TFMain::TestsModeOnSteps() {
   ButtonWriteNumber->setEnabled(false);
   ButtonWriteDate->setEnabled(false);
   // The protocol's link counters count from here, after the command above.
-  Link().CurrentDevice.BytesSent = 0;
-  Link().CurrentDevice.BytesReceived = 0;
-  Link().CurrentDevice.BadPackets = 0;
+  ClearCounters(Link().CurrentDevice);
   ApplyWidthRule();
 }
 

@@ -11,21 +11,21 @@
 using namespace calibration;
 
 namespace {
-// A decoded calibration-mode frame of device 1234: the clock, the load bytes and the
-// code, then the checksum.
-TFrameBuffer CalibFrame(std::uint16_t code, std::uint8_t loadLow, std::uint8_t loadHigh, std::uint8_t command = 0x0B) {
+// A calibration-mode frame of device 1234 as the receive path hands it over: the
+// clock, the load bytes and the code, its checksum right.
+TReceivedFrame CalibFrame(std::uint16_t code, std::uint8_t loadLow, std::uint8_t loadHigh, std::uint8_t command = 0x0B) {
   const std::vector<std::uint8_t> payload = {command, 0xD2, 0x04, 0x00, 10, 0,
                                              0x26, 0x12, 0x17, 0x15, 0x30, 0x00,
                                              loadLow, loadHigh, std::uint8_t(code), std::uint8_t(code >> 8)};
-  TFrameBuffer frame{};
-  for (std::size_t i = 0; i < payload.size(); ++i) frame.Data[i] = payload[i];
-  frame.Data[payload.size()] = FrameChecksum(frame.Data, int(payload.size()) + 1);
-  frame.Length = int(payload.size()) + 1;
+  TReceivedFrame frame;
+  for (std::size_t i = 0; i < payload.size(); ++i) frame.Payload.Data[i] = payload[i];
+  frame.Payload.Length = int(payload.size());
+  frame.ChecksumRight = true;
   return frame;
 }
 
 TCalibFrameValues Values(std::uint16_t code, std::uint16_t load = 0) {
-  return DecodeCalibFrame(CalibFrame(code, std::uint8_t(load), std::uint8_t(load >> 8)));
+  return DecodeCalibFrame(CalibFrame(code, std::uint8_t(load), std::uint8_t(load >> 8)).Payload);
 }
 
 class RussianLocale : public ::testing::Test {
@@ -36,15 +36,14 @@ protected:
 } // namespace
 
 TEST(CalibFrames, OnlyWholeCalibrationFramesCarryValues) {
-  const TFrameBuffer good = CalibFrame(1000, 0x7B, 0x00);
-  TFrameBuffer badChecksum = good;
-  badChecksum.Data[badChecksum.Length - 1] ^= 0x01;
-  TFrameBuffer shortFrame = CalibFrame(1000, 0x7B, 0x00);
-  shortFrame.Length -= 3;
-  shortFrame.Data[shortFrame.Length - 1] = FrameChecksum(shortFrame.Data, shortFrame.Length);
+  const TReceivedFrame good = CalibFrame(1000, 0x7B, 0x00);
+  TReceivedFrame badChecksum = good;
+  badChecksum.ChecksumRight = false;
+  TReceivedFrame shortFrame = CalibFrame(1000, 0x7B, 0x00);
+  shortFrame.Payload.Length -= 2;
   const struct {
     const char *what;
-    TFrameBuffer frame;
+    TReceivedFrame frame;
     TCalibFrameKind kind;
   } cases[] = {
       {"calibration frame", good, TCalibFrameKind::Values},
@@ -53,15 +52,15 @@ TEST(CalibFrames, OnlyWholeCalibrationFramesCarryValues) {
       {"wrong checksum", badChecksum, TCalibFrameKind::Damaged},
       {"cut short", shortFrame, TCalibFrameKind::Damaged},
       {"live reading", CalibFrame(1000, 0, 0, 0x0A), TCalibFrameKind::Other},
-      {"empty", TFrameBuffer{}, TCalibFrameKind::Other},
+      {"empty", TReceivedFrame{}, TCalibFrameKind::Other},
   };
   for (const auto &c : cases) EXPECT_EQ(ClassifyCalibFrame(c.frame), c.kind) << c.what;
 
-  const TCalibFrameValues v = DecodeCalibFrame(good);
+  const TCalibFrameValues v = DecodeCalibFrame(good.Payload);
   EXPECT_EQ(v.Code, 1000);
   EXPECT_EQ(v.Load, 123);
   EXPECT_FALSE(v.AboveTable);
-  EXPECT_TRUE(DecodeCalibFrame(CalibFrame(3000, 0xFC, 0xFC)).AboveTable);
+  EXPECT_TRUE(DecodeCalibFrame(CalibFrame(3000, 0xFC, 0xFC).Payload).AboveTable);
 }
 
 TEST_F(RussianLocale, TheFirstCodeFillsTheWindowAndTheAverageRoundsHalfAway) {
@@ -88,7 +87,7 @@ TEST_F(RussianLocale, AboveTheLastPointTheLoadOfThatPointShowsWithAMark) {
   TCalibRun run = NewCalibRun();
   run.PointCount = 2;
   run.PointTable[2].Load = 250;
-  const TShownValues shown = TakeFrameValues(run, DecodeCalibFrame(CalibFrame(3000, 0xFC, 0xFC)), 0.0);
+  const TShownValues shown = TakeFrameValues(run, DecodeCalibFrame(CalibFrame(3000, 0xFC, 0xFC).Payload), 0.0);
   EXPECT_EQ(shown.Load, ">25,0");
   EXPECT_EQ(run.ShownLoad, 250);
 }

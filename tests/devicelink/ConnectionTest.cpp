@@ -2,6 +2,7 @@
 // the search, the choice, the port's line, identify and the attached devices, and
 // every way a connect ends, each in no real time.
 #include "Connection.h"
+#include "HeldFrames.h"
 #include "Cp1251.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
@@ -100,10 +101,14 @@ TEST_F(Connection, AFixedPortIsTakenWithoutASearchAndIdentified) {
   EXPECT_GE(took, milliseconds(ConnectSettleMs));
   EXPECT_LT(took, milliseconds(ConnectSettleMs + 20));
 
-  // A second connect appends another record and uses it.
+  // A second connect appends another record and uses it, and forgets what the link
+  // before it held.
+  const std::uint8_t heldFrame[] = {0xC0, 0x0A, 0x01};
+  HoldReceivedFrame(heldFrame, 3);
   Link().SerialComNumber = 5;
   ASSERT_EQ(Connect(), TConnectEnd::Identified);
   EXPECT_EQ(Link().FoundDevices.size(), 2u);
+  EXPECT_FALSE(HeldFramesWaiting());
 }
 
 TEST_F(Connection, ASearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
@@ -207,11 +212,14 @@ TEST_F(Connection, DisconnectAndExitCloseAListedPortAndNoteItInDebugMode) {
   Link().DeviceConnected = true;
   Link().DebugMode = true;
   Trace();
+  const std::uint8_t heldFrame[] = {0xC0, 0x0A, 0x01};
+  HoldReceivedFrame(heldFrame, 3); // a retried request kept it for a receive path that has not run yet
 
   const auto start = ports.clock.Now();
   DisconnectDevice(port);
   EXPECT_FALSE(port.Open());
   EXPECT_FALSE(Link().DeviceConnected);
+  EXPECT_FALSE(HeldFramesWaiting()); // it belonged to the link that is gone
   EXPECT_GE(ports.clock.Now() - start, milliseconds(DisconnectPauseMs));
   EXPECT_EQ(Trace(), "Close COM3\r\n");
 

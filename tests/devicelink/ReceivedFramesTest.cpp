@@ -49,12 +49,63 @@ TEST(LiveFrameCollection, ARunWithoutEndStartsAgainAtTheBufferSize) {
   EXPECT_FALSE(CollectLiveByte(frame, 0x44));
   EXPECT_EQ(frame.Length, 1);
 }
+// The bytes a receive handler collects: the wire frame, from its opening to its
+// closing C0.
+TFrameBuffer Collected(const Bytes &wire) {
+  TFrameBuffer collected{};
+  std::copy(wire.begin(), wire.end(), collected.Data);
+  collected.Length = int(wire.size());
+  return collected;
+}
+
+TEST(ReceivedFrame, IsHandedOverDecodedWithItsChecksumCheckedAndTakenOff) {
+  const Bytes reading = LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123);
+  Bytes escaped = reading; // C0 and DB in the data travel escaped
+  escaped[12] = 0xC0;
+  escaped[13] = 0xDB;
+  Bytes spoilt = WireFrame(reading);
+  spoilt[spoilt.size() - 2] ^= 0x01; // the checksum (no escape there for this frame)
+  const Bytes errorFrame = AnswerPayload(SimAnswer{0x4A, {0x05}}, 1);
+  Bytes spoiltError = WireFrame(errorFrame);
+  spoiltError[spoiltError.size() - 2] ^= 0x01;
+  struct Case {
+    const char *what;
+    Bytes wire;
+    Bytes payload;
+    bool checksumRight;
+    TFrameKind asReading; // for a receiver that expects a 14-byte payload
+  } cases[] = {
+      {"a reading", WireFrame(reading), reading, true, TFrameKind::Intact},
+      {"escaped bytes", WireFrame(escaped), escaped, true, TFrameKind::Intact},
+      {"a wrong checksum", spoilt, reading, false, TFrameKind::Damaged},
+      {"a device error", WireFrame(errorFrame), errorFrame, true, TFrameKind::Damaged},
+      {"a spoilt device error", spoiltError, errorFrame, false, TFrameKind::Damaged},
+      {"nothing between the C0s", {0xC0, 0x00, 0xC0}, {}, false, TFrameKind::Damaged},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const TReceivedFrame frame = DecodeReceivedFrame(Collected(c.wire));
+    EXPECT_EQ(Bytes(frame.Payload.Data, frame.Payload.Data + frame.Payload.Length), c.payload);
+    EXPECT_EQ(frame.ChecksumRight, c.checksumRight);
+    EXPECT_EQ(frame.Kind(14), c.asReading);
+  }
+  // The kind for a receiver that expects the short payload of an error frame.
+  EXPECT_EQ(DecodeReceivedFrame(Collected(WireFrame(errorFrame))).Kind(7), TFrameKind::DeviceError);
+  EXPECT_EQ(DecodeReceivedFrame(Collected(spoiltError)).Kind(7), TFrameKind::Damaged);
+  const TReceivedFrame error = DecodeReceivedFrame(Collected(spoiltError));
+  EXPECT_TRUE(error.ReportsError()); // by its command bit, checksum or not
+  EXPECT_TRUE(error.Carries(0x0A));
+  EXPECT_FALSE(error.Carries(0x0B));
+}
+
 class ReceivedFrames : public ::testing::Test {
 protected:
   void SetUp() override {
     port.OpenLine(3, 115200);
     Link().DeviceConnected = true;
-    frames.FrameComplete = [this](TFrameBuffer &frame) { completed.emplace_back(frame.Data, frame.Data + frame.Length); };
+    frames.FrameComplete = [this](const TReceivedFrame &frame) {
+      completed.emplace_back(frame.Payload.Data, frame.Payload.Data + frame.Payload.Length);
+    };
     SetMessageBoxHandler([this](const QString &text, const QString &, int) {
       boxes.push_back(text);
       // Events the box lets through while it is up.
@@ -74,12 +125,13 @@ protected:
   InMemoryDevice &sim = ports.add(3);
   SimulatedPort port{ports};
   TLiveFrameCollector frames;
-  std::vector<Bytes> completed;
+  std::vector<Bytes> completed; // the payloads handed over
   std::vector<QString> boxes;
 };
 
 TEST_F(ReceivedFrames, FramesAreAssembledAcrossBothReceiveEvents) {
-  const Bytes frame = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
+  const Bytes payload = LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123);
+  const Bytes frame = WireFrame(payload);
   const Bytes head(frame.begin(), frame.begin() + 7), tail(frame.begin() + 7, frame.end());
   Link().DebugMode = true;
   std::string trace;
@@ -92,7 +144,7 @@ TEST_F(ReceivedFrames, FramesAreAssembledAcrossBothReceiveEvents) {
   Arrive(tail);
   frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
   ASSERT_EQ(completed.size(), 1u);
-  EXPECT_EQ(completed[0], frame);
+  EXPECT_EQ(completed[0], payload);
   EXPECT_EQ(frames.LiveFrame.Length, 0); // emptied after the handler
   EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(frame.size()));
   EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
@@ -127,9 +179,10 @@ TEST_F(ReceivedFrames, BytesAreLeftWhileNotConnectedPausedOrARequestRuns) {
 }
 
 TEST_F(ReceivedFrames, FramesARequestHeldComeBeforeThePortsBytesOnceTheyMayBeTaken) {
-  const Bytes held1 = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 1));
-  const Bytes held2 = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x10}, 2));
-  const Bytes later = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x11}, 3));
+  const Bytes payloads[] = {LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 1),
+                            LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x10}, 2),
+                            LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x11}, 3)};
+  const Bytes held1 = WireFrame(payloads[0]), held2 = WireFrame(payloads[1]), later = WireFrame(payloads[2]);
   for (const Bytes *frame : {&held1, &held2}) HoldReceivedFrame(frame->data(), int(frame->size()) - 1);
   Arrive(later);
   bool paused = true;
@@ -148,7 +201,7 @@ TEST_F(ReceivedFrames, FramesARequestHeldComeBeforeThePortsBytesOnceTheyMayBeTak
   Link().RequestBusy = false;
   frames.LiveFrame.Length = 3; // what a flush cut off before the request
   frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
-  EXPECT_EQ(completed, (std::vector<Bytes>{held1, held2, later}));
+  EXPECT_EQ(completed, (std::vector<Bytes>{payloads[0], payloads[1], payloads[2]}));
   EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(later.size()));
   EXPECT_FALSE(HeldFramesWaiting());
   frames.TakeHeldFrames();

@@ -275,11 +275,9 @@ protected:
   void SetUp() override {
     TransactInMemory::SetUp();
     Link().DeviceConnected = true;
-    frames.FrameComplete = [this](TFrameBuffer &frame) {
-      TFrameBuffer payload{};
-      frame.Length -= 1; // without the closing C0
-      DecodeFrame(frame, payload);
-      received.push_back({payload.Data[0], AnswerDataByte(payload, 0) | AnswerDataByte(payload, 1) << 8});
+    frames.FrameComplete = [this](const TReceivedFrame &frame) {
+      EXPECT_TRUE(frame.ChecksumRight);
+      received.push_back({frame.Command(), AnswerDataByte(frame.Payload, 0) | AnswerDataByte(frame.Payload, 1) << 8});
     };
   }
 

@@ -3,6 +3,7 @@
 #include "AdcTests.h"
 
 #include "Frame.h"
+#include "ReceivedFrames.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -10,9 +11,9 @@
 using namespace devtest;
 
 namespace {
-// A frame from the device as the receive handler decodes it: payload, checksum, C0.
+// A frame's payload from the device as the receive path hands it over.
 TFrameBuffer Received(std::uint8_t command, const std::vector<std::uint16_t> &words) {
-  TFrameBuffer payload{}, wire{}, decoded{};
+  TFrameBuffer payload{}, wire{};
   const std::uint8_t header[] = {command, 0xD2, 0x04, 0x00, std::uint8_t(2 * words.size()), 0x00};
   for (std::uint8_t byte : header) payload.Data[payload.Length++] = byte;
   for (std::uint16_t word : words) {
@@ -20,8 +21,7 @@ TFrameBuffer Received(std::uint8_t command, const std::vector<std::uint16_t> &wo
     payload.Data[payload.Length++] = std::uint8_t(word >> 8);
   }
   EncodeFrame(payload, wire); // C0 00 ... C0
-  DecodeFrame(wire, decoded);
-  return decoded;
+  return DecodeReceivedFrame(wire).Payload;
 }
 
 const QLocale Russian(QLocale::Russian, QLocale::Russia);

@@ -10,7 +10,6 @@
 #include "SimTestCommands.h"
 #include "SimulatedPorts.h"
 
-#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
@@ -32,7 +31,6 @@ protected:
       boxes << text;
       return IDOK;
     });
-    DropHeldFrames(); // left by an earlier test that had no receive path
     sim.addHandlers(DeviceTestHandlers());
     sim.addHandlers(TestCommandHandlers());
     port.OpenLine(3, 115200);

@@ -3,6 +3,7 @@
 #include "MemoryTest.h"
 
 #include "Frame.h"
+#include "ReceivedFrames.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -17,10 +18,9 @@ TFrameBuffer Received(std::vector<std::uint8_t> data, std::uint8_t command = 0x3
   std::copy(std::begin(header), std::end(header), payload.Data);
   std::copy(data.begin(), data.end(), payload.Data + 6);
   payload.Length = int(6 + data.size());
-  TFrameBuffer wire{}, decoded{};
+  TFrameBuffer wire{};
   EncodeFrame(payload, wire);
-  DecodeFrame(wire, decoded);
-  return decoded;
+  return DecodeReceivedFrame(wire).Payload; // as the receive path hands it over
 }
 } // namespace
 

@@ -9,7 +9,6 @@
 #include "SimMemoryTestStream.h"
 #include "SimulatedPorts.h"
 
-#include "HeldFrames.h"
 #include "Link.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
@@ -34,7 +33,6 @@ protected:
       boxes.push_back({text, caption});
       return IDOK;
     });
-    DropHeldFrames(); // left by an earlier test that had no receive path
     Link().Port = &port;
     session.Clock = [this] { return 40000.5 + duration<double, std::milli>(ports.clock.Elapsed()).count() / 86400000.0; };
   }

@@ -19,13 +19,13 @@ Bytes Reading(std::uint8_t command, const Bytes &bcd, std::uint8_t loadLow, std:
           loadLow, loadHigh};
 }
 
-// The payload as DecodeFrame leaves it: followed by its checksum, right or off by one.
-TFrameBuffer Decoded(const Bytes &payload, bool checksumRight = true) {
-  TFrameBuffer b{};
-  b.Length = int(payload.size()) + 1;
-  std::memcpy(b.Data, payload.data(), payload.size());
-  b.Data[payload.size()] = std::uint8_t(FrameChecksum(b.Data, b.Length) + (checksumRight ? 0 : 1));
-  return b;
+// The frame as the receive path hands it over: the payload, its checksum right or not.
+TReceivedFrame Received(const Bytes &payload, bool checksumRight = true) {
+  TReceivedFrame frame;
+  frame.Payload.Length = int(payload.size());
+  std::memcpy(frame.Payload.Data, payload.data(), payload.size());
+  frame.ChecksumRight = checksumRight;
+  return frame;
 }
 
 const Bytes March5 = {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}; // 05.03.2008 14:07:09
@@ -50,26 +50,25 @@ TEST_F(LiveReadingTest, CommandBitsTellReadingsFromOtherFrames) {
       {0xCA, TLiveFrameKind::DeviceError}, {0x4B, TLiveFrameKind::NoReading},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(ClassifyLiveFrame(Decoded(Reading(c.command, March5, 0x7B, 0x00))), c.kind)
+    EXPECT_EQ(ClassifyLiveFrame(Received(Reading(c.command, March5, 0x7B, 0x00))), c.kind)
         << std::hex << int(c.command);
 }
 
 TEST_F(LiveReadingTest, ShortOrWronglySummedReadingsAreDamaged) {
-  EXPECT_EQ(ClassifyLiveFrame(Decoded(Reading(0x0A, March5, 0x7B, 0x00), false)), TLiveFrameKind::Damaged);
+  EXPECT_EQ(ClassifyLiveFrame(Received(Reading(0x0A, March5, 0x7B, 0x00), false)), TLiveFrameKind::Damaged);
   Bytes shortReading = Reading(0x0A, March5, 0x7B, 0x00);
   shortReading.pop_back();
-  EXPECT_EQ(ClassifyLiveFrame(Decoded(shortReading)), TLiveFrameKind::Damaged);
+  EXPECT_EQ(ClassifyLiveFrame(Received(shortReading)), TLiveFrameKind::Damaged);
   // A device's error frame (command, header, error code) is too short as well: still
   // one bad packet, and nothing shown.
-  EXPECT_EQ(ClassifyLiveFrame(Decoded({0x4A, 0x01, 0x00, 0x00, 0x01, 0x00, 0x05})), TLiveFrameKind::Damaged);
+  EXPECT_EQ(ClassifyLiveFrame(Received({0x4A, 0x01, 0x00, 0x00, 0x01, 0x00, 0x05})), TLiveFrameKind::Damaged);
   // Frames that are no readings are not examined further.
-  EXPECT_EQ(ClassifyLiveFrame(Decoded({0x0B, 0x01}, false)), TLiveFrameKind::NoReading);
-  TFrameBuffer empty{};
-  EXPECT_EQ(ClassifyLiveFrame(empty), TLiveFrameKind::NoReading);
+  EXPECT_EQ(ClassifyLiveFrame(Received({0x0B, 0x01}, false)), TLiveFrameKind::NoReading);
+  EXPECT_EQ(ClassifyLiveFrame(TReceivedFrame{}), TLiveFrameKind::NoReading);
   // Longer readings (a device that sends more data) are readings.
   Bytes longer = Reading(0x0A, March5, 0x7B, 0x00);
   longer.push_back(0x55);
-  EXPECT_EQ(ClassifyLiveFrame(Decoded(longer)), TLiveFrameKind::Reading);
+  EXPECT_EQ(ClassifyLiveFrame(Received(longer)), TLiveFrameKind::Reading);
 }
 
 TEST_F(LiveReadingTest, ReadingShowsDateTimeAndLoadInTheUsersLocale) {
@@ -97,25 +96,25 @@ TEST_F(LiveReadingTest, ReadingShowsDateTimeAndLoadInTheUsersLocale) {
       {"smallest load", March5, 0x00, 0x80, "05.03.2008  14:07:09    -3276,8 kH", true},
   };
   for (const Case &c : cases) {
-    const TLiveReading r = DecodeLiveReading(Decoded(Reading(0x0A, c.bcd, c.low, c.high)));
+    const TLiveReading r = DecodeLiveReading(Received(Reading(0x0A, c.bcd, c.low, c.high)).Payload);
     EXPECT_EQ(LiveIndicatorText(r), QString::fromUtf8(c.text)) << c.what;
     EXPECT_EQ(r.IsStored(), c.stored) << c.what;
   }
 }
 
 TEST_F(LiveReadingTest, StoredReadingCarriesItsTimeStampAndLoad) {
-  const TLiveReading r = DecodeLiveReading(Decoded(Reading(0x8A, March5, 0x38, 0xFF)));
+  const TLiveReading r = DecodeLiveReading(Received(Reading(0x8A, March5, 0x38, 0xFF)).Payload);
   EXPECT_TRUE(r.Alarm);
   EXPECT_EQ(r.Stamp(), PacketTimeStamp(2008, 3, 5, 14, 7, 9, 0));
   EXPECT_EQ(PacketTimeStamp(r.DateTime()), r.Stamp());
   EXPECT_EQ(r.Load, -20.0);
-  EXPECT_FALSE(DecodeLiveReading(Decoded(Reading(0x0A, March5, 0, 0))).Alarm);
+  EXPECT_FALSE(DecodeLiveReading(Received(Reading(0x0A, March5, 0, 0)).Payload).Alarm);
   // A load is the double nearest to its tenths, as the memory reader stores it.
-  EXPECT_EQ(DecodeLiveReading(Decoded(Reading(0x0A, March5, 0x03, 0x00))).Load, 0.3);
+  EXPECT_EQ(DecodeLiveReading(Received(Reading(0x0A, March5, 0x03, 0x00)).Payload).Load, 0.3);
 }
 
 TEST_F(LiveReadingTest, SeparatorsFollowTheLocale) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  const TLiveReading r = DecodeLiveReading(Decoded(Reading(0x0A, March5, 0x7B, 0x00)));
+  const TLiveReading r = DecodeLiveReading(Received(Reading(0x0A, March5, 0x7B, 0x00)).Payload);
   EXPECT_EQ(LiveIndicatorText(r), "05/03/2008  14:07:09    12.3 kH");
 }

@@ -6,8 +6,6 @@
 namespace viewer {
 
 namespace {
-constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
-constexpr std::uint8_t ErrorBit = 0x40;
 constexpr std::uint8_t AlarmBit = 0x80;
 constexpr int DateOffset = 6;
 constexpr int LoadOffset = 12;
@@ -23,16 +21,14 @@ int ReadingBcdValue(std::uint8_t byte, bool &valid) {
 }
 } // namespace
 
-TLiveFrameKind ClassifyLiveFrame(const TFrameBuffer &Payload) {
-  if (Payload.Length < 1) return TLiveFrameKind::NoReading;
-  const std::uint8_t c = Payload.Data[0];
-  if (!IsLiveReadingCommand(c)) return TLiveFrameKind::NoReading;
+TLiveFrameKind ClassifyLiveFrame(const TReceivedFrame &Frame) {
+  if (!IsLiveReadingCommand(Frame.Command())) return TLiveFrameKind::NoReading;
   // A damaged frame would put a false date or load into the current data.
-  const int payloadLength = Payload.Length - 1; // the checksum byte follows
-  if (payloadLength < LiveReadingPayloadSize || Payload.Length > BufferSize ||
-      Payload.Data[payloadLength] != FrameChecksum(Payload.Data, Payload.Length))
-    return TLiveFrameKind::Damaged;
-  if (c & ErrorBit) return TLiveFrameKind::DeviceError;
+  switch (Frame.Kind(LiveReadingPayloadSize)) {
+  case TFrameKind::Damaged: return TLiveFrameKind::Damaged;
+  case TFrameKind::DeviceError: return TLiveFrameKind::DeviceError;
+  case TFrameKind::Intact: break;
+  }
   return TLiveFrameKind::Reading;
 }
 

@@ -11,13 +11,14 @@
 
 #include "DateTime.h"
 #include "Frame.h"
+#include "ReceivedFrames.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace viewer {
 
-// Payload bytes of a reading, without the checksum that follows it.
+// Payload bytes of a reading.
 constexpr int LiveReadingPayloadSize = 14;
 
 // Command bits of a reading: 0x08 and 0x02 set, 0x01 clear.
@@ -30,8 +31,7 @@ enum class TLiveFrameKind {
   Reading,
 };
 
-// Payload as DecodeFrame leaves it: the payload followed by its checksum byte.
-TLiveFrameKind ClassifyLiveFrame(const TFrameBuffer &Payload);
+TLiveFrameKind ClassifyLiveFrame(const TReceivedFrame &Frame);
 
 struct TLiveReading {
   bool Alarm = false; // command bit 0x80: white on red

@@ -112,7 +112,6 @@ public:
   TLiveFrameCollector LiveFrames; // the frames of the receive handler, and when the last one came
   int LinkIconIndex = 1;           // picture of ImageList2 in status panel 1: 0 idle, 1..5 animation
   QRect LinkIconRect;              // status panel 1 as last painted
-  TFrameBuffer LivePayload{};      // the last frame, decoded
 
   // Window menu, File menu's exit, About, settings.
   void MenuWindowPanelFilesClick();
@@ -241,7 +240,7 @@ private:
   bool Connect();
   void Disconnect();
   void ShowLinkControls();
-  void LiveFrameComplete(TFrameBuffer &frame);
+  void LiveFrameComplete(const TReceivedFrame &frame);
   void ShowLiveReading(const TLiveReading &reading);
   bool StoreLiveReading(const TLiveReading &reading);
   void PaintLinkIcon(QPainter &painter);

@@ -10,6 +10,7 @@
 #include "DataFile.h"
 #include "DataSource.h"
 #include "Link.h"
+#include "LinkCounters.h"
 #include "LinkSession.h"
 #include "LiveReading.h"
 #include "MessageBox.h"
@@ -197,17 +198,15 @@ void TFMain::ComPort1DataReceived() {
   if (TakesCommands()) LiveFrames.TakeReceivedBytes(*ComPort1, TReceiveEvent::BytesStored);
 }
 
-void TFMain::LiveFrameComplete(TFrameBuffer &frame) {
-  frame.Length -= 1; // the decoder takes the frame without its closing C0
-  DecodeFrame(frame, LivePayload);
-  switch (ClassifyLiveFrame(LivePayload)) {
+void TFMain::LiveFrameComplete(const TReceivedFrame &frame) {
+  switch (ClassifyLiveFrame(frame)) {
   case TLiveFrameKind::NoReading: return;
   case TLiveFrameKind::Damaged:
-  case TLiveFrameKind::DeviceError: Link().CurrentDevice.BadPackets += 1; return;
+  case TLiveFrameKind::DeviceError: CountBadPacket(Link().CurrentDevice); return;
   case TLiveFrameKind::Reading: break;
   }
 
-  const TLiveReading reading = DecodeLiveReading(LivePayload);
+  const TLiveReading reading = DecodeLiveReading(frame.Payload);
   ShowLiveReading(reading);
   if (!reading.IsStored()) return;
   if (!StoreLiveReading(reading)) return; // "cur.dat" could not be opened

@@ -354,7 +354,7 @@ void TFMain::BindHandlers() {
   ComPort1->OnDataReceived = [this](TObject *, DWORD) { ComPort1DataReceived(); };
   // The parameter window's own requests have the port meanwhile.
   LiveFrames.Paused = [this] { return ParamWindowOpen; };
-  LiveFrames.FrameComplete = [this](TFrameBuffer &frame) { LiveFrameComplete(frame); };
+  LiveFrames.FrameComplete = [this](const TReceivedFrame &frame) { LiveFrameComplete(frame); };
 }
 
 } // namespace viewer
