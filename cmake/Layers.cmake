@@ -61,8 +61,10 @@ endfunction()
 
 function(kalvero_check_layers)
   # Nothing below the windows links a window library.
+  # Their precompiled header's maker neither.
   kalvero_forbid_links(
     TARGETS platform_core serial devicelink_frame devicelink_core viewer_core calibration_core devtest_core devsim
+            pch_core
     FORBID Qt6::Gui Qt6::Widgets Qt6::PrintSupport platform_widgets platform_chart)
   # Print jobs reach the print system through the window pieces alone.
   kalvero_forbid_links(

@@ -1,6 +1,23 @@
 # Compiler settings shared by every target of the project.
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra)
+
+# Debug information: line tables only (-g1) unless asked for in full. Backtraces and
+# sanitizer reports keep their files and lines, and the code generated is the same
+# either way (-g changes no instruction); only a debugger no longer shows local
+# variables. The full set costs compile time on every source and makes the objects the
+# linker reads several times larger.
+option(KALVERO_FULL_DEBUG_INFO "Full debug information (-g) instead of line tables (-g1)" OFF)
+if(NOT KALVERO_FULL_DEBUG_INFO)
+  target_compile_options(project_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+endif()
+
+# LLVM's linker, where installed, links the test programs in half the time of GNU ld.
+option(KALVERO_LLD "Link with lld when it is installed" ON)
+find_program(KALVERO_LLD_PROGRAM ld.lld)
+if(KALVERO_LLD AND KALVERO_LLD_PROGRAM)
+  target_link_options(project_options INTERFACE -fuse-ld=lld)
+endif()
 if(KALVERO_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

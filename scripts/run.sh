@@ -27,9 +27,9 @@ esac
 
 scripts/install-deps.sh
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-if ! cmake --build build --target help | grep -x "\.\.\. $target" >/dev/null; then
+if ! grep -q "/CMakeFiles/$target\.dir\$" build/CMakeFiles/TargetDirectories.txt; then
   echo "$program is not built yet" >&2
   exit 1
 fi

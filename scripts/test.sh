@@ -12,12 +12,22 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-cmake -S . -B build-asan -DKALVERO_SANITIZE=ON -DKALVERO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# A build folder is made with Ninja; one that exists keeps the generator it was made with.
+configure() {
+  local dir=$1
+  shift
+  local generator=()
+  if [ ! -f "$dir/CMakeCache.txt" ]; then generator=(-G Ninja); fi
+  cmake "${generator[@]}" -S . -B "$dir" "$@" >/dev/null
+}
+
+# The sanitizer build holds only the libraries and the tests labelled core.
+configure build-asan -DKALVERO_SANITIZE=ON -DKALVERO_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j"$jobs"
 asan_status=0
 ctest --test-dir build-asan -L core --output-on-failure -j"$jobs" || asan_status=$?
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
