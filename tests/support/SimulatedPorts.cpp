@@ -110,7 +110,8 @@ bool SimulatedPort::deliver() {
 }
 
 void SimulatedPort::TimeMoved() {
-  if (posted_ || InBuffUsed() <= announced_) return;
+  // Nobody listens (a test of the link alone): the line is left to be looked at when read.
+  if (posted_ || (!OnRxDSignal && !OnDataReceived) || InBuffUsed() <= announced_) return;
   posted_ = true;
   QMetaObject::invokeMethod(
       &context_,

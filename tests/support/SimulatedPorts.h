@@ -80,11 +80,11 @@ private:
 
 // The program's port onto them: what the main window's TCommPort is in the programs.
 // It raises the two receive events as that port does, without real time: whenever the
-// test clock moves (a test's Advance, the link's pauses, WaitServingWindows) and bytes
-// have arrived by then that no event announced yet, a call is posted to the event
-// loop that raises OnRxDSignal and then OnDataReceived, so that whatever serves the
-// windows meanwhile hands them to the window's receive path. deliver() raises them at
-// once instead.
+// test clock moves (a test's Advance, the link's pauses, WaitServingWindows), one of
+// the events is hooked and bytes have arrived by then that no event announced yet, a
+// call is posted to the event loop that raises OnRxDSignal and then OnDataReceived, so
+// that whatever serves the windows meanwhile hands them to the window's receive path.
+// deliver() raises them at once instead.
 class SimulatedPort : public TLinkPort {
 public:
   explicit SimulatedPort(SimulatedPorts &ports);
