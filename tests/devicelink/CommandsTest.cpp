@@ -305,6 +305,9 @@ TEST_F(CommandsTest, LiveReadingsComeUntilStoppedAndRequestsSkipThem) {
   ASSERT_EQ(StopCurrentData(device), lrOk);
   EXPECT_EQ(sim->requests().back().command(), 0x03);
   EXPECT_FALSE(sim->state().liveOn);
+  port.FlushInBuffer();
+  ports.clock.Advance(100ms);
+  EXPECT_EQ(port.InBuffUsed(), 0u) << "a reading after the stop";
 }
 
 TEST_F(CommandsTest, ParamsComeFromTheStoredTableBlock) {

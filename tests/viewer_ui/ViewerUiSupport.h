@@ -167,7 +167,7 @@ protected:
   }
 
   TempDir folder;
-  TCommPort port{nullptr};       // the program's port component, never opened here ...
+  TCommPort port{nullptr};       // the window's port as the program makes it ...
   TLinkPort *windowPort = &port; // ... or one in memory that a test gives the window instead
   std::unique_ptr<TFMain> main;
   std::vector<ShownBox> boxes;
