@@ -2,6 +2,7 @@
 // loop, and the windows destroyed in reverse order (the information window stores its
 // position before the main window writes the INI file).
 #include "Application.h"
+#include "CommPort.h"
 #include "UInfo.h"
 #include "UMain.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char **argv) {
   SetApplicationTitle(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
   application.setQuitOnLastWindowClosed(false);
 
-  FMain = new TFMain;
+  TCommPort port(nullptr); // the main window's port, which outlives it
+  FMain = new TFMain(port);
   FInfo = new TFInfo(nullptr, TInfoKinds::IndicatorOnly);
   QObject::connect(FMain, &TFMain::FormClosed, &application, &QCoreApplication::quit);
   FMain->show();

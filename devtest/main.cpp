@@ -1,5 +1,6 @@
 // The program's entry: the application, the main window, the message loop.
 #include "Application.h"
+#include "CommPort.h"
 #include "UMain.h"
 
 using namespace devtest;
@@ -9,7 +10,15 @@ int main(int argc, char **argv) {
   SetApplicationTitle("devtest");
   application.setQuitOnLastWindowClosed(false);
 
-  FMain = new TFMain;
+  // The main window's port, which outlives it: COM2 at 9600 baud until a connect
+  // opens the device's line.
+  TCommPort port;
+  port.SetComNumber(2);
+  port.SetIBuffSize(2048);
+  port.SetOBuffSize(4096);
+  port.SetBaud(9600);
+  port.SetDataBits(8);
+  FMain = new TFMain(port);
   QObject::connect(FMain, &TFMain::FormClosed, &application, &QCoreApplication::quit);
   FMain->show();
 

@@ -38,9 +38,7 @@ constexpr TEventStates EventStates(std::initializer_list<TEventState> members) {
   return set;
 }
 
-using TNotifyEvent = std::function<void(TObject *Sender)>;
 using TErrorEvent = std::function<void(TObject *Sender, int Error)>;
-using TDataReceivedEvent = std::function<void(TObject *Sender, DWORD Count)>;
 
 class TStatusThread;
 class TReadThread;
@@ -101,17 +99,15 @@ public:
   unsigned char EventChar() const { return FEventChar; }
   void SetEventChar(unsigned char Value);
 
-  // Events, raised on the GUI thread.
+  // Events, raised on the GUI thread (the two receive events are TLinkPort's).
   TNotifyEvent OnCTSSignal;
   TNotifyEvent OnDCDSignal;
   TNotifyEvent OnDSRSignal;
-  TNotifyEvent OnRxDSignal;
   TNotifyEvent OnTxDSignal;
   TNotifyEvent OnRingSignal;
   TNotifyEvent OnBreakSignal;
   TNotifyEvent OnRxEventSignal;
   TErrorEvent OnErrorSignal;
-  TDataReceivedEvent OnDataReceived;
   TErrorEvent OnOpen;
   TNotifyEvent OnClose;
 

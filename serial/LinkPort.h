@@ -3,6 +3,15 @@
 // rings, and opening it on the devices' line. TCommPort is one; tests put an
 // in-memory device behind another.
 
+#include "WinTypes.h"
+
+#include <functional>
+
+class TObject;
+
+using TNotifyEvent = std::function<void(TObject *Sender)>;
+using TDataReceivedEvent = std::function<void(TObject *Sender, DWORD Count)>;
+
 class TLinkPort {
 public:
   virtual ~TLinkPort() = default;
@@ -19,4 +28,10 @@ public:
   virtual unsigned long PutChar(char Value) = 0; // queued for sending; 0 when it did not fit
   virtual void FlushInBuffer() = 0;
   virtual void FlushOutBuffer() = 0;
+
+  // The two receive events, raised on the GUI thread: the port reports received
+  // characters (at times before they are stored), and they are stored in the input
+  // ring (Count: the bytes it holds then). The window that owns the port hooks them.
+  TNotifyEvent OnRxDSignal;
+  TDataReceivedEvent OnDataReceived;
 };

@@ -4,10 +4,10 @@
 
 #include "CalibLink.h"
 #include "CalibShortcuts.h"
-#include "CommPort.h"
 #include "CommandLine.h"
 #include "Connection.h"
 #include "DebugArgument.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "MessageBox.h"
@@ -45,7 +45,7 @@ TFInfo *FInfo = nullptr;
 
 const QString ProgramCaption = QStringLiteral("Тарировка");
 
-TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
+TFMain::TFMain(TLinkPort &Port, QWidget *parent) : QMainWindow(parent), ComPort1(&Port) {
   setObjectName("FMain");
   UseFormFont(this);
   setWindowTitle(ProgramCaption);
@@ -64,7 +64,9 @@ TFMain::~TFMain() {
   shortcutFilter_.reset();
   Timer1->stop();
   FormDestroy();
-  if (Link().Port == ComPort1.get()) Link().Port = nullptr;
+  ComPort1->OnRxDSignal = nullptr;
+  ComPort1->OnDataReceived = nullptr;
+  if (Link().Port == ComPort1) Link().Port = nullptr;
 }
 
 void TFMain::FormCreate() {

@@ -35,7 +35,7 @@ class QToolBar;
 class QToolButton;
 class DebugPrint;
 class TChart;
-class TCommPort;
+class TLinkPort;
 class TFInfo;
 class TLineSeries;
 class TShortcutFilter;
@@ -49,7 +49,9 @@ class TFMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  explicit TFMain(QWidget *parent = nullptr);
+  // Port: the program's port to its devices, kept by the creator for the window's
+  // lifetime; the window hooks its receive events.
+  explicit TFMain(TLinkPort &Port, QWidget *parent = nullptr);
   ~TFMain() override;
 
   // Menu band and tool bar.
@@ -91,7 +93,7 @@ public:
   TStatusBar *StatusBar1;
 
   QTimer *Timer1;
-  std::unique_ptr<TCommPort> ComPort1;
+  TLinkPort *const ComPort1;
   TImageList ImageList1; // the commands' pictures
   TImageList ImageList2; // the same, disabled
 

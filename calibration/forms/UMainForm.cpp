@@ -3,7 +3,7 @@
 #include "UMain.h"
 
 #include "ChartPack.h"
-#include "CommPort.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "MainWindowParts.h"
 #include "StatusBar.h"
@@ -82,8 +82,7 @@ void TFMain::CreateControls() {
   Timer1->setInterval(1000);
   Timer1->setTimerType(Qt::PreciseTimer);
 
-  ComPort1 = std::make_unique<TCommPort>(nullptr);
-  Link().Port = ComPort1.get(); // the device commands' port
+  Link().Port = ComPort1; // the device commands' port
 }
 
 void TFMain::CreateMenus() {

@@ -1,12 +1,12 @@
 // The main window's start-up and shutdown, its width, and the menus' dialogs.
 #include "UMain.h"
 
-#include "CommPort.h"
 #include "CommandLine.h"
 #include "DebugArgument.h"
 #include "DevtestCommands.h"
 #include "DevtestIni.h"
 #include "HelpText.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
 #include "OuterBounds.h"
@@ -28,7 +28,7 @@ namespace devtest {
 
 TFMain *FMain = nullptr;
 
-TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
+TFMain::TFMain(TLinkPort &Port, QWidget *parent) : QMainWindow(parent), ComPort1(&Port) {
   setObjectName("FMain");
   setWindowTitle("devtest");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -49,7 +49,7 @@ TFMain::~TFMain() {
   ComPort1->OnRxDSignal = nullptr;
   ComPort1->OnDataReceived = nullptr;
   FormDestroy();
-  if (Link().Port == ComPort1.get()) Link().Port = nullptr;
+  if (Link().Port == ComPort1) Link().Port = nullptr;
 }
 
 void TFMain::FormCreate() {

@@ -38,7 +38,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class DebugPrint;
-class TCommPort;
+class TLinkPort;
 class TSpinEdit;
 class TStatusBar;
 class TValueLabel;
@@ -52,7 +52,9 @@ class TFMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  explicit TFMain(QWidget *parent = nullptr);
+  // Port: the program's port to its devices, kept by the creator for the window's
+  // lifetime; the window hooks its receive events.
+  explicit TFMain(TLinkPort &Port, QWidget *parent = nullptr);
   ~TFMain() override;
 
   // Menus.
@@ -129,7 +131,7 @@ public:
   TTestSession Session;
 
   QTimer *Timer1; // the device clock display, every second
-  std::unique_ptr<TCommPort> ComPort1;
+  TLinkPort *const ComPort1;
 
   // Connection.
   void ButtonConnectClick();

@@ -1,12 +1,12 @@
 // Connect and disconnect, the device clock display, and the clock and number writes.
 #include "UMain.h"
 
-#include "CommPort.h"
 #include "Commands.h"
 #include "DevtestConnection.h"
 #include "DevtestCommands.h"
 #include "DeviceText.h"
 #include "Link.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
 #include "USelConnect.h"

@@ -2,8 +2,8 @@
 #include "UMain.h"
 
 #include "ClockPickers.h"
-#include "CommPort.h"
 #include "FormControls.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "LocaleFormat.h"
 #include "SpinEdit.h"
@@ -97,13 +97,7 @@ void TFMain::CreateControls() {
   Timer1->setInterval(1000);
   Timer1->setTimerType(Qt::PreciseTimer);
 
-  ComPort1 = std::make_unique<TCommPort>();
-  Link().Port = ComPort1.get(); // the device commands' port
-  ComPort1->SetComNumber(2);
-  ComPort1->SetIBuffSize(2048);
-  ComPort1->SetOBuffSize(4096);
-  ComPort1->SetBaud(9600);
-  ComPort1->SetDataBits(8);
+  Link().Port = ComPort1; // the device commands' port
 }
 
 void TFMain::CreateMenus() {

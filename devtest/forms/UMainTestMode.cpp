@@ -3,7 +3,7 @@
 // of the session's records.
 #include "UMain.h"
 
-#include "CommPort.h"
+#include "LinkPort.h"
 #include "LinkCounters.h"
 #include "LinkSession.h"
 #include "PageControl.h"

@@ -2,6 +2,7 @@
 // frame (collecting its bytes, decoding, appending to "cur.dat", bringing the current
 // data up to date, plotting, labels), with "cur.dat" already holding 1,000 and
 // 1,000,000 readings. A second pair adds the painting that follows each reading.
+#include "CommPort.h"
 #include "DataFile.h"
 #include "DataPacket.h"
 #include "Frame.h"
@@ -67,7 +68,8 @@ void StoredReading(benchmark::State &state, bool painted) {
   std::vector<std::vector<std::uint8_t>> frames;
   for (int i = 0; i < Readings; ++i) frames.push_back(ReadingFrame(i, std::int16_t(100 + i % 300)));
   {
-    TFMain window;
+    TCommPort port(nullptr);
+    TFMain window(port);
     window.resize(1000, 640);
     window.show();
     WriteCurrentData(window.CurDataPath, held);

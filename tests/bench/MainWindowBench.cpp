@@ -1,6 +1,7 @@
 // The main window: start-up to a shown window with a full data folder next to an
 // empty one, and opening the largest recording until table and labels are shown next
 // to the data core merely reading that file into a data set.
+#include "CommPort.h"
 #include "DataFile.h"
 #include "DataSet.h"
 #include "MessageBox.h"
@@ -42,8 +43,9 @@ QString ProgramFolderWith(int devices, int perDevice) {
 
 void StartUp(benchmark::State &state, int devices, int perDevice) {
   SetProgramFolderForTesting(ProgramFolderWith(devices, perDevice));
+  TCommPort port(nullptr);
   for (auto _ : state) {
-    auto window = std::make_unique<TFMain>();
+    auto window = std::make_unique<TFMain>(port);
     window->show();
     ProcessMessages();
     state.PauseTiming();
@@ -88,7 +90,8 @@ void BM_WindowOpensLargestRecording(benchmark::State &state) {
   const QString path = LargestRecording();
   QTemporaryDir program;
   SetProgramFolderForTesting(program.path());
-  TFMain window;
+  TCommPort port(nullptr);
+  TFMain window(port);
   window.resize(1000, 640);
   window.show();
   ProcessMessages();

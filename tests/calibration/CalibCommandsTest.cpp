@@ -1,21 +1,22 @@
-// The calibration commands against the simulated device in calibration mode: what
-// each sends, what it makes of the answer, and what it leaves after a failure.
+// The calibration commands against the simulated device in calibration mode, in
+// memory with the test clock: what each sends, what it makes of the answer, and what
+// it leaves after a failure.
 #include "CalibCommands.h"
 #include "CalibLink.h"
 #include "Link.h"
-#include "LinkFixture.h"
+#include "MemoryLinkFixture.h"
 #include "SimCalibration.h"
 
 using namespace calibration;
 
 namespace {
-class CalibCommands : public LinkFixture {
+class CalibCommands : public MemoryLinkFixture {
 protected:
   void SetUp() override {
-    LinkFixture::SetUp();
-    InstallCalibrationHandlers(*sim);
+    MemoryLinkFixture::SetUp();
+    sim->addHandlers(CalibrationHandlers());
     device.DeviceNumber = 1234;
-    sim->updateState([](SimDeviceState &s) { s.number = 1234; });
+    sim->state().number = 1234;
   }
 
   // The data of the last request the device received with this command.
@@ -33,7 +34,7 @@ protected:
   }
 
   void SetReading(std::int16_t code) {
-    sim->updateState([code](SimDeviceState &s) { s.calibration.reading = code; });
+    sim->state().calibration.reading = code;
   }
 };
 } // namespace
@@ -86,7 +87,7 @@ TEST_F(CalibCommands, APointThatDidNotRiseIsRefusedWithResult9AndItsOwnText) {
 }
 
 TEST_F(CalibCommands, StoringTakesTheNewCodeOnlyFromASuccessfulAnswer) {
-  sim->updateState([](SimDeviceState &s) { s.calibCode = 0x24D2; });
+  sim->state().calibCode = 0x24D2;
   device.CalibCode = 0x24D2;
   ASSERT_EQ(StartCalibration(device), lrOk);
   ASSERT_EQ(FinishCalibration(device, true), lrOk);
@@ -108,12 +109,11 @@ TEST_F(CalibCommands, StoringTakesTheNewCodeOnlyFromASuccessfulAnswer) {
 }
 
 TEST_F(CalibCommands, FailedReadsLeaveZerosOrTheTableAsItWas) {
-  sim->updateState([](SimDeviceState &s) {
-    s.saveInterval = 60;
-    s.outputInterval = 1;
-    s.calibration.word3 = 7;
-    s.calibration.word4 = 0x8000;
-  });
+  SimDeviceState &s = sim->state();
+  s.saveInterval = 60;
+  s.outputInterval = 1;
+  s.calibration.word3 = 7;
+  s.calibration.word4 = 0x8000;
   int save = -1, output = -1, word3 = -1, word4 = -1;
   ASSERT_EQ(ReadRecordParams(device, save, output, word3, word4), lrOk);
   EXPECT_EQ(save, 60);

@@ -3,6 +3,7 @@
 // state per test, the main window started and ended as the program does it, simulated
 // devices on pseudo-terminals, and message boxes recorded and answered in turn.
 
+#include "CommPort.h"
 #include "CommandLine.h"
 #include "DeviceSimulator.h"
 #include "LinkSession.h"
@@ -64,7 +65,7 @@ protected:
 
   // The main window and the information window, created as the program creates them.
   TFMain &Start() {
-    main = std::make_unique<TFMain>();
+    main = std::make_unique<TFMain>(port);
     FMain = main.get();
     info = std::make_unique<TFInfo>(nullptr, TInfoKinds::IndicatorOnly);
     FInfo = info.get();
@@ -155,6 +156,7 @@ protected:
   TempDir comDir;
   SerialCommDir comm{comDir.path()};
   std::vector<std::unique_ptr<DeviceSimulator>> sims; // outlive the window, which closes its port first
+  TCommPort port{nullptr};                            // the window's, which outlives it
   std::unique_ptr<TFMain> main;
   std::unique_ptr<TFInfo> info;
   std::vector<ShownBox> boxes;

@@ -1,9 +1,8 @@
-// The shared device commands: the conversions alone, then the commands against the
-// simulator (clock, live readings, parameter block).
+// The shared device commands: the conversions alone, then the commands against a
+// simulated device in memory (clock, live readings, parameter block).
 #include "Commands.h"
 #include "Link.h"
-#include "LinkFixture.h"
-#include "WaitUntil.h"
+#include "MemoryLinkFixture.h"
 
 #include <chrono>
 #include <cmath>
@@ -195,7 +194,7 @@ TEST(RoundValue, HalfAwayFromZeroByTheFirstDroppedDigit) {
   }
 }
 
-class CommandsTest : public LinkFixture {
+class CommandsTest : public MemoryLinkFixture {
 protected:
   static constexpr std::uint32_t Number = 0x012345;
 
@@ -208,7 +207,8 @@ protected:
     return state;
   }
   void SetUp() override {
-    LinkFixture::SetUp();
+    MemoryLinkFixture::SetUp();
+    sim->sendLiveReadings();
     device.DeviceKind = 1;
     device.DeviceNumber = Number;
   }
@@ -227,10 +227,10 @@ TEST_F(CommandsTest, ClockIsSetAndReadBackAndKeepsRunning) {
   EXPECT_LE(DateTimeToLinearMSecs(read) - DateTimeToLinearMSecs(set), 3000);
 
   // The clock runs on: a second later it reads a second further.
-  ASSERT_TRUE(WaitUntil([&] {
-    TDateTime later = 0;
-    return ReadDeviceClock(device, later, true) == lrOk && later > read;
-  }));
+  sim->state().clockOffsetMs += 1000; // the second, on the device's clock
+  TDateTime later = 0;
+  ASSERT_EQ(ReadDeviceClock(device, later, true), lrOk);
+  EXPECT_GE(DateTimeToLinearMSecs(later) - DateTimeToLinearMSecs(read), 1000);
 }
 
 TEST_F(CommandsTest, ClockReadThatFailsGivesZero) {
@@ -253,7 +253,7 @@ TEST_F(CommandsTest, ClockReadThatFailsGivesZero) {
 
 // Takes the frames the port holds: each from its opening C0 00 to its closing C0,
 // decoded without the checksum.
-std::vector<Bytes> TakeFrames(TCommPort &port) {
+std::vector<Bytes> TakeFrames(TLinkPort &port) {
   std::vector<Bytes> frames;
   Bytes raw;
   while (port.InBuffUsed() > 0) {
@@ -278,7 +278,8 @@ TEST_F(CommandsTest, LiveReadingsComeUntilStoppedAndRequestsSkipThem) {
   EXPECT_TRUE(sim->state().liveOn);
 
   constexpr std::size_t ReadingFrame = 18; // C0 00, 14 payload bytes, checksum, C0
-  ASSERT_TRUE(WaitUntil([&] { return port.InBuffUsed() >= 3 * ReadingFrame; }));
+  ports.clock.Advance(100ms); // four periods
+  ASSERT_GE(port.InBuffUsed(), 3 * ReadingFrame);
   const std::vector<Bytes> readings = TakeFrames(port);
   ASSERT_GE(readings.size(), 2u);
   const TDateTime deviceNow = SimDeviceClock(sim->state());
@@ -304,6 +305,9 @@ TEST_F(CommandsTest, LiveReadingsComeUntilStoppedAndRequestsSkipThem) {
   ASSERT_EQ(StopCurrentData(device), lrOk);
   EXPECT_EQ(sim->requests().back().command(), 0x03);
   EXPECT_FALSE(sim->state().liveOn);
+  port.FlushInBuffer();
+  ports.clock.Advance(100ms);
+  EXPECT_EQ(port.InBuffUsed(), 0u) << "a reading after the stop";
 }
 
 TEST_F(CommandsTest, ParamsComeFromTheStoredTableBlock) {
@@ -315,22 +319,21 @@ TEST_F(CommandsTest, ParamsComeFromTheStoredTableBlock) {
   EXPECT_EQ(output, 1);
   EXPECT_EQ(limit, 150); // relay code 1600 on the default table: 16.0 - 1.0 kN
 
-  sim->updateState([](SimDeviceState &s) {
-    s.table = {};
-    s.table[0] = {100, 0, 0};
-    s.table[1] = {200, 16384, 0};
-    s.table[2] = {300, 32768, 50};
-    s.lastIndex = 2;
-    s.relayCode = 250;
-    s.saveInterval = 30;
-    s.outputInterval = 5;
-  });
+  SimDeviceState &s = sim->state();
+  s.table = {};
+  s.table[0] = {100, 0, 0};
+  s.table[1] = {200, 16384, 0};
+  s.table[2] = {300, 32768, 50};
+  s.lastIndex = 2;
+  s.relayCode = 250;
+  s.saveInterval = 30;
+  s.outputInterval = 5;
   ASSERT_EQ(ReadDeviceParams(device, save, output, limit), lrOk);
   EXPECT_EQ(save, 30);
   EXPECT_EQ(output, 5);
   EXPECT_EQ(limit, 175);
 
-  sim->setReplyFor(SimReply::NoAnswer(), std::chrono::minutes(1));
+  sim->setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + std::chrono::minutes(1));
   EXPECT_EQ(ReadDeviceParams(device, save, output, limit), lrNoAnswer);
   EXPECT_EQ(save, 0);
   EXPECT_EQ(output, 0);

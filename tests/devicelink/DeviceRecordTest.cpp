@@ -1,7 +1,7 @@
 // Filling a device record from identify and sub-device answers: the parsing alone,
-// then the two commands against the simulator.
+// then the two commands against a simulated device in memory.
 #include "Link.h"
-#include "LinkFixture.h"
+#include "MemoryLinkFixture.h"
 #include "Search.h"
 #include "Signature.h"
 
@@ -112,7 +112,7 @@ TEST(ParseSubDeviceAnswer, KeepsUpToFourEntriesAndMarksTheLastRecorded) {
   }
 }
 
-class DeviceRecordTest : public LinkFixture {
+class DeviceRecordTest : public MemoryLinkFixture {
 protected:
   SimDeviceState InitialState() const override {
     SimDeviceState state;
@@ -146,7 +146,7 @@ TEST_F(DeviceRecordTest, FailedRequestsLeaveTheRecordAsItWas) {
   device.DeviceKind = 2;
   device.DeviceNumber = 5;
   device.SubNumbers[0] = 44;
-  sim->setReplyFor(SimReply::NoAnswer(), std::chrono::minutes(1));
+  sim->setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + std::chrono::minutes(1));
   std::uint8_t signature[5] = {};
   EXPECT_EQ(IdentifyDevice(signature, device), lrNoAnswer);
   EXPECT_EQ(device.DeviceNumber, 5);

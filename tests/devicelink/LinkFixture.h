@@ -1,41 +1,20 @@
 #pragma once
-// A simulated device on COM3 and the program's port opened to it as the programs
-// open it; message boxes are recorded and answered with OK.
+// A simulated device on a pseudo-terminal as COM3 and the program's port component
+// opened to it as the programs open it; message boxes are recorded and answered with
+// OK. For what only the real port shows; MemoryLinkFixture.h is the same in memory.
 
 #include "CommPort.h"
 #include "DeviceSimulator.h"
-#include "Frame.h"
+#include "LinkRequests.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
 #include "SerialCommDir.h"
 #include "TempDir.h"
 
-#include <QString>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
-
-struct ShownBox {
-  QString text;
-  QString caption;
-  int flags = 0;
-};
-
-inline TFrameBuffer RequestBuffer(std::uint8_t command, std::uint32_t number = 0, const Bytes &data = {}) {
-  const Bytes payload = AnswerPayload(SimAnswer{command, data}, number); // requests share the layout
-  TFrameBuffer request{};
-  request.Length = int(payload.size());
-  std::memcpy(request.Data, payload.data(), payload.size());
-  return request;
-}
-
-inline Bytes AnswerBytes(const TFrameBuffer &answer) {
-  if (answer.Length <= 0) return {};
-  return {answer.Data, answer.Data + answer.Length};
-}
 
 class LinkFixture : public ::testing::Test {
 protected:

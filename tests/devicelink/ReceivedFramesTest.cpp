@@ -230,6 +230,45 @@ TEST_F(ReceivedFrames, APortThatHasGoneIsToldInOneBoxAtATime) {
   EXPECT_EQ(completed.size(), 1u);
 }
 
+// The port in memory raises the two receive events as the port component does: once the
+// clock has moved and the event loop is served, for bytes that arrived and no event
+// announced yet; bytes a handler leaves are announced again only with the next arrival.
+TEST_F(ReceivedFrames, ThePortInMemoryRaisesBothEventsForWhatArrivesAsTheClockMoves) {
+  using namespace std::chrono_literals;
+  std::vector<std::string> events;
+  port.OnRxDSignal = [&](TObject *) {
+    events.push_back("reported");
+    frames.TakeReceivedBytes(port, TReceiveEvent::CharactersReported);
+  };
+  port.OnDataReceived = [&](TObject *, DWORD count) {
+    events.push_back("stored " + std::to_string(count));
+    frames.TakeReceivedBytes(port, TReceiveEvent::BytesStored);
+  };
+  EXPECT_FALSE(port.deliver());
+  sim.setStream(100ms, {}, ports.clock.Now());
+  port.pass(1s);
+  EXPECT_EQ(completed.size(), 10u);
+  EXPECT_EQ(events.size(), 20u);
+  for (std::size_t i = 0; i + 1 < events.size(); i += 2)
+    EXPECT_EQ(events[i] + ", " + events[i + 1], "reported, stored 0") << i;
+  sim.setStream(0ms, {}, ports.clock.Now());
+
+  bool paused = true;
+  frames.Paused = [&paused] { return paused; };
+  const Bytes frame = WireFrame(LiveReadingPayload(1, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 1));
+  events.clear();
+  Arrive(frame);
+  port.pass(50ms);
+  EXPECT_EQ(events, (std::vector<std::string>{"reported", "stored " + std::to_string(frame.size())}));
+  paused = false;
+  Arrive(frame);
+  port.pass(1ms);
+  EXPECT_EQ(events.size(), 4u);
+  EXPECT_EQ(completed.size(), 12u);
+  EXPECT_EQ(port.InBuffUsed(), 0u);
+  EXPECT_FALSE(port.deliver());
+}
+
 struct WatchdogCase {
   const char *name;
   std::int64_t silenceMs;

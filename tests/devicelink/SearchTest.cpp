@@ -1,15 +1,16 @@
-// The port search against simulated devices: what it keeps, in which order, what it
-// says when nothing is there, and what a silent port costs.
+// The port search against simulated devices on ports in memory, the link's clock in
+// the test's hands: what it keeps, in which order, what it says when nothing is there,
+// and what a silent port costs. The line it opens a tty with is in LinkOverPtyTest.cpp.
 #include "Cp1251.h"
-#include "LinkFixture.h"
+#include "LinkRequests.h"
 #include "LinkSession.h"
+#include "MessageBox.h"
 #include "Search.h"
+#include "SimulatedPorts.h"
 #include "TraceRing.h"
-#include "WaitUntil.h"
 
-#include <atomic>
-#include <termios.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace std::chrono;
@@ -18,7 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 class SearchTest : public ::testing::Test {
 protected:
-  TLinkSessionScope session; // the test's own link state
   void SetUp() override {
     SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
       boxes.push_back({text, caption, flags});
@@ -27,20 +27,19 @@ protected:
     Link().Port = &port;
   }
   void TearDown() override {
-    port.ClosePort();
+    Link().Port = nullptr;
     SetMessageBoxHandler({});
   }
 
-  DeviceSimulator &AddDevice(int number, SimDeviceState state) {
-    sims.push_back(std::make_unique<DeviceSimulator>(dir.path(), number, std::move(state)));
-    EXPECT_TRUE(sims.back()->isValid());
-    return *sims.back();
+  InMemoryDevice &AddDevice(int number, SimDeviceState state) {
+    InMemoryDevice &device = ports.add(number, std::move(state));
+    sims.push_back(&device);
+    return device;
   }
 
-  TempDir dir;
-  SerialCommDir comm{dir.path()};
-  std::vector<std::unique_ptr<DeviceSimulator>> sims;
-  TCommPort port;
+  SimulatedPorts ports; // the test's own link state and clock
+  std::vector<InMemoryDevice *> sims;
+  SimulatedPort port{ports};
   TDeviceList found;
   std::vector<ShownBox> boxes;
 };
@@ -61,12 +60,12 @@ TEST_F(SearchTest, FindsTheDevicesWithTheSignatureInListOrder) {
   trmd.subDevices = {{17, 0x80}, {25, 0x80}, {31, 0x00}};
   AddDevice(2, trmd);
 
-  DeviceSimulator &silent = AddDevice(3, {});
+  InMemoryDevice &silent = AddDevice(3, {});
   silent.setHandler(0x00, {});
 
   SimDeviceState stranger;
   stranger.signature[2] ^= 0x01;
-  DeviceSimulator &wrong = AddDevice(10, stranger); // after COM3, not read as COM1
+  InMemoryDevice &wrong = AddDevice(10, stranger); // after COM3, not read as COM1
 
   found.push_back(std::make_unique<TDeviceInfo>()); // a search starts with an empty list
   Link().DebugMode = true;
@@ -108,10 +107,7 @@ TEST_F(SearchTest, FindsTheDevicesWithTheSignatureInListOrder) {
   EXPECT_EQ(wrong.requestCount(), 1u);
 
   // Three tries of 500 ms and the 50 ms pause: about 1.55 s from the silent port's
-  // first request to the next port's. The simulator stamps a byte when its thread gets
-  // to it, which a loaded machine can delay by some milliseconds for the first request
-  // alone, so the lower bound leaves room below 1.5 s; two tries or shorter waits still
-  // fall far under it.
+  // first request to the next port's; two tries or shorter waits fall far under it.
   const auto silentShare = wrong.requests()[0].firstByteAt - silent.requests()[0].firstByteAt;
   EXPECT_GE(silentShare, 1400ms);
   EXPECT_LT(silentShare, 2500ms);
@@ -138,14 +134,11 @@ TEST_F(SearchTest, SaysNothingWasFoundWhenNoPortHoldsADeviceOfOurs) {
   SimDeviceState stranger;
   stranger.signature = {0, 0, 0, 0};
   AddDevice(2, stranger);
-  TCommPort other; // COM1 is held by another program: passed over at once
-  other.SetComNumber(1);
-  other.SetOpen(true);
-  ASSERT_TRUE(other.Open());
+  ports.hold(1); // COM1 is held by another program: passed over at once
 
-  const auto start = steady_clock::now();
+  const auto start = ports.clock.Now();
   EXPECT_EQ(SearchDevices(115200, found), -1);
-  EXPECT_LT(steady_clock::now() - start, 1500ms);
+  EXPECT_LT(ports.clock.Now() - start, 1500ms);
   EXPECT_TRUE(found.empty());
   EXPECT_EQ(sims[0]->requestCount(), 0u);
   ASSERT_EQ(boxes.size(), 1u);
@@ -153,20 +146,5 @@ TEST_F(SearchTest, SaysNothingWasFoundWhenNoPortHoldsADeviceOfOurs) {
   EXPECT_EQ(boxes[0].caption, "Поиск оборудования");
   EXPECT_EQ(boxes[0].flags, 0x30);
   EXPECT_FALSE(port.Open());
-  other.SetOpen(false);
-}
-
-TEST_F(SearchTest, OpensEachPortAsTheProgramsDo) {
-  DeviceSimulator &sim = AddDevice(4, {});
-  termios line{};
-  std::atomic<bool> seen{false};
-  sim.setRequestObserver([&](const SimRequest &) {
-    if (!seen.load() && sim.lineSettings(line)) seen.store(true);
-  });
-  ASSERT_EQ(SearchDevices(115200, found), 0);
-  ASSERT_TRUE(WaitUntil([&] { return seen.load(); }));
-  EXPECT_TRUE(line.c_cflag & CSTOPB);
-  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
-  EXPECT_EQ(cfgetospeed(&line), speed_t(B115200));
 }
 } // namespace

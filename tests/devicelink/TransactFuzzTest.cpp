@@ -1,17 +1,25 @@
 // Random and malformed bytes from the device: the transaction must end with a valid
-// result code and a bounded answer whatever arrives.
+// result code and a bounded answer whatever arrives. On a port in memory with the
+// link's clock in the test's hands, over a fixed table of seeds, so that a failure can
+// be run again: its seed is in the message.
 
 #include "Link.h"
-#include "LinkFixture.h"
 #include "LinkSession.h"
+#include "MessageBox.h"
+#include "SimulatedPorts.h"
 
+#include <gtest/gtest.h>
 #include <chrono>
+#include <cstring>
 #include <random>
+#include <string>
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
+using Bytes = std::vector<std::uint8_t>;
+
 bool IsResultCode(int result) {
   return result == lrOk || result == lrNoAnswer || result == lrFrameStalled || (result >= 2 && result <= 257);
 }
@@ -48,45 +56,67 @@ Bytes Garbage(std::mt19937 &random) {
   return bytes;
 }
 
-class TransactFuzzTest : public LinkFixture {};
+TFrameBuffer RequestBuffer(std::uint8_t command, std::uint32_t number) {
+  const Bytes payload = AnswerPayload(SimAnswer{command, {}}, number); // requests share the layout
+  TFrameBuffer request{};
+  request.Length = int(payload.size());
+  std::memcpy(request.Data, payload.data(), payload.size());
+  return request;
+}
 
-TEST_F(TransactFuzzTest, GarbageFromTheDeviceGivesAValidResult) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
-  static constexpr std::uint8_t commands[] = {0x00, 0x01, 0x02, 0x0A, 0x3F};
-  static constexpr SimAnswerMode modes[] = {SimAnswerMode::Normal, SimAnswerMode::None, SimAnswerMode::WrongChecksum,
-                                            SimAnswerMode::DeviceError};
-  for (std::uint8_t command : commands) {
-    Bytes data(random() % 300);
-    for (auto &b : data) b = InterestingByte(random);
-    sim->setEcho(command, data);
-  }
+constexpr unsigned Seeds[] = {1, 7, 42, 1234, 20070515, 3141592653u, 2718281828u, 4000000007u};
+constexpr int ExchangesPerSeed = 400;
 
-  // Each exchange that ends on silence costs up to a second: bound the run by time.
-  const auto stop = steady_clock::now() + 12s;
-  int exchanges = 0;
-  while (exchanges < 60 && steady_clock::now() < stop) {
-    SimReply reply;
-    reply.before = Garbage(random);
-    reply.mode = modes[random() % std::size(modes)];
-    reply.errorCode = std::uint8_t(random());
-    sim->queueReply(reply);
-    const std::uint8_t command = commands[random() % std::size(commands)];
-    const int result = SendRequest(&port, RequestBuffer(command, 1), answer, device, 30, false);
-    ++exchanges;
-    ASSERT_TRUE(IsResultCode(result)) << result;
-    ASSERT_GE(answer.Length, 0);
-    ASSERT_LT(answer.Length, 2048);
-    if (result == lrOk && answer.Length > 0) {
-      ASSERT_EQ(answer.Data[0] & command, command);
+TEST(TransactFuzz, GarbageFromTheDeviceGivesAValidResult) {
+  SetMessageBoxHandler([](const QString &, const QString &, int) { return IDOK; });
+  for (const unsigned seed : Seeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    SimulatedPorts ports;
+    InMemoryDevice &sim = ports.add(3);
+    SimulatedPort port(ports);
+    port.OpenLine(3, 115200);
+    ASSERT_TRUE(port.Open());
+    Link().Port = &port;
+    TDeviceInfo device{};
+    std::strcpy(device.PortName, "COM3");
+    device.PortBaud = 115200;
+    TFrameBuffer answer{};
+    // Now and then a paced line, so that frames arrive a byte at a time.
+    if (random() % 2) sim.setBaud(115200);
+
+    static constexpr std::uint8_t commands[] = {0x00, 0x01, 0x02, 0x0A, 0x3F};
+    static constexpr SimAnswerMode modes[] = {SimAnswerMode::Normal, SimAnswerMode::None, SimAnswerMode::WrongChecksum,
+                                              SimAnswerMode::DeviceError};
+    for (std::uint8_t command : commands) {
+      Bytes data(random() % 300);
+      for (auto &b : data) b = InterestingByte(random);
+      sim.setEcho(command, data);
     }
-    ASSERT_LE(device.BytesReceived, double(sim->counters().bytesSent));
-    sim->clearReplies();
-    sim->waitForOutputIdle(2s);
+
+    for (int exchange = 0; exchange < ExchangesPerSeed; ++exchange) {
+      SCOPED_TRACE("exchange " + std::to_string(exchange));
+      SimReply reply;
+      reply.before = Garbage(random);
+      reply.mode = modes[random() % std::size(modes)];
+      reply.errorCode = std::uint8_t(random());
+      sim.queueReply(reply);
+      const std::uint8_t command = commands[random() % std::size(commands)];
+      const int result = SendRequest(&port, RequestBuffer(command, 1), answer, device, 30, random() % 4 == 0);
+      ASSERT_TRUE(IsResultCode(result)) << result;
+      ASSERT_GE(answer.Length, 0);
+      ASSERT_LT(answer.Length, 2048);
+      if (result == lrOk && answer.Length > 0) {
+        ASSERT_EQ(answer.Data[0] & command, command);
+      }
+      ASSERT_LE(device.BytesReceived, double(sim.bytesSent()));
+      sim.clearReplies();
+      ports.clock.Advance(2s); // what was still on its way has come
+    }
+    EXPECT_FALSE(Link().RequestBusy);
+    Link().Port = nullptr;
   }
-  EXPECT_GE(exchanges, 5);
-  EXPECT_FALSE(Link().RequestBusy);
+  SetMessageBoxHandler({});
 }
 
 TEST(JudgeAnswerFrameFuzz, RandomFramesStayWithinTheBuffer) {

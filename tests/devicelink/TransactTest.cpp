@@ -1,13 +1,16 @@
+// The request transaction on a port in memory, the link's clock in the test's hands:
+// each result code from the device behaviour that causes it, the retries, the
+// counters, the waits and the refusal of a request started during another. The waits
+// to the millisecond are in TransactInMemoryTest.cpp; the port component's part over
+// pseudo-terminals in LinkOverPtyTest.cpp.
 #include "Link.h"
-#include "LinkFixture.h"
 #include "LinkSession.h"
+#include "MemoryLinkFixture.h"
 #include "TraceRing.h"
 
 #include <QTimer>
 #include <chrono>
 #include <string>
-#include <sys/resource.h>
-#include <termios.h>
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
@@ -19,31 +22,20 @@ std::size_t FrameLength(std::uint8_t command, const Bytes &data = {}) {
   return WireFrame(AnswerPayload(SimAnswer{command, data}, 0)).size();
 }
 
-double ThreadCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-class TransactTest : public LinkFixture {
+class TransactTest : public MemoryLinkFixture {
 protected:
   void SetUp() override {
-    LinkFixture::SetUp();
+    MemoryLinkFixture::SetUp();
     sim->setEcho(0x01, EchoData);
     sim->setEcho(0x02, EchoData);
   }
 
-  // Spans are generous: a loaded machine may take a while to carry an answer.
   int Send(std::uint8_t command, int ms = 500, bool retry = false) {
     return SendRequest(&port, RequestBuffer(command, 1), answer, device, ms, retry);
   }
 
-  // The requests the device has seen by now (each is recorded before it is answered).
-  std::size_t RequestsSeen(std::size_t expected) {
-    sim->waitForRequests(expected, 2s);
-    return sim->requestCount();
-  }
+  // The requests the device has seen by now.
+  std::size_t RequestsSeen() const { return sim->requestCount(); }
 };
 
 struct ResultCase {
@@ -110,7 +102,7 @@ TEST_F(TransactTest, RetriesRepeatEveryFailureUpToThreeTries) {
     device = {};
     std::strcpy(device.PortName, "COM3");
     EXPECT_EQ(Send(0x01, 400, c.retry), c.result);
-    EXPECT_EQ(RequestsSeen(c.requests), c.requests);
+    EXPECT_EQ(RequestsSeen(), c.requests);
     EXPECT_EQ(device.BadPackets, c.badPackets);
     EXPECT_EQ(device.BytesSent, frameLength * double(c.requests));
     sim->clearReplies();
@@ -135,22 +127,21 @@ TEST_F(TransactTest, CountersCountExactlyTheBytesTakenAndSent) {
 }
 
 TEST_F(TransactTest, StrayByteMovesTheDeadlineToOneSecondAfterIt) {
-  auto start = steady_clock::now();
+  auto start = ports.clock.Now();
   sim->queueReply(SimReply::NoAnswer());
   EXPECT_EQ(Send(0x01, 300), lrNoAnswer);
-  const auto plain = steady_clock::now() - start;
+  const auto plain = ports.clock.Now() - start;
   EXPECT_GE(plain, 295ms);
   EXPECT_LT(plain, 900ms);
 
-  // A stray byte 200 ms into the 300 ms span (far enough from its end for a loaded
-  // machine) keeps the wait going until a second after it.
+  // A stray byte 200 ms into the 300 ms span keeps the wait going until a second after it.
   SimReply late = SimReply::NoAnswer();
   late.delay = 200ms;
   late.before = {0x55};
-  start = steady_clock::now();
+  start = ports.clock.Now();
   sim->queueReply(late);
   EXPECT_EQ(Send(0x01, 300), lrNoAnswer);
-  const auto stretched = steady_clock::now() - start;
+  const auto stretched = ports.clock.Now() - start;
   EXPECT_GE(stretched, 1150ms);
   EXPECT_LT(stretched, 2000ms);
   EXPECT_EQ(device.BytesReceived, 1.0);
@@ -192,59 +183,6 @@ TEST_F(TransactTest, UnclosedFrameOf2048BytesEndsAsAnEmptyFrame) {
   EXPECT_EQ(device.BadPackets, 0);
 }
 
-TEST_F(TransactTest, VanishedPortGives33UntilItIsBackAndIsThenReopened) {
-  // Opened with other settings than the reopen makes.
-  port.SetOpen(false);
-  port.SetBaud(9600);
-  port.SetStopBits(sb1_0);
-  port.SetDataBits(7);
-  port.SetOpen(true);
-  ASSERT_TRUE(port.Open());
-  ASSERT_EQ(Send(0x01), lrOk);
-  const std::size_t requestsBefore = sim->requestCount();
-  const TDeviceInfo countersBefore = device;
-
-  sim->unpublish();
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(Send(0x01), lrPortMissing);
-    EXPECT_TRUE(Link().ReopenPending);
-  }
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Отсутствует COM3");
-  EXPECT_EQ(boxes[0].caption, "Ошибка");
-  EXPECT_EQ(boxes[0].flags, 0x10);
-  EXPECT_EQ(sim->requestCount(), requestsBefore); // nothing was sent
-  EXPECT_EQ(device.BytesSent, countersBefore.BytesSent);
-  EXPECT_EQ(device.BadPackets, countersBefore.BadPackets);
-  EXPECT_FALSE(Link().RequestBusy);
-
-  sim->publish();
-  ASSERT_EQ(Send(0x01), lrOk);
-  EXPECT_FALSE(Link().ReopenPending);
-  EXPECT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(port.Baud(), 115200);
-  EXPECT_EQ(port.StopBits(), sb2_0);
-  EXPECT_EQ(port.DataBits(), 8);
-  termios line{};
-  ASSERT_TRUE(sim->lineSettings(line));
-  EXPECT_TRUE(line.c_cflag & CSTOPB);
-  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
-  EXPECT_EQ(cfgetospeed(&line), speed_t(B115200));
-}
-
-TEST_F(TransactTest, PulledAdapterIsReopenedOnItsNewTty) {
-  ASSERT_EQ(Send(0x01), lrOk);
-  sim->hangUp(); // the tty goes, its COM3 entry dangles
-  EXPECT_EQ(Send(0x01), lrPortMissing);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Отсутствует COM3");
-
-  ASSERT_TRUE(sim->reopen());
-  ASSERT_EQ(Send(0x01), lrOk);
-  EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x01, EchoData}, 1));
-  EXPECT_EQ(port.ComNumber(), 3); // from the record's PortName
-}
-
 TEST_F(TransactTest, ClosedPortAnswers1WithoutCountingOrSending) {
   port.SetOpen(false);
   EXPECT_EQ(Send(0x01), lrNoAnswer);
@@ -263,15 +201,15 @@ TEST_F(TransactTest, RequestStartedDuringAnotherIsRefused) {
   int nestedSend = -1, nestedTransact = -1;
   bool busyInside = false;
   bool fired = false;
-  QTimer::singleShot(50, [&] {
+  QTimer::singleShot(0, [&] { // served while the answer is on its way
     fired = true;
     busyInside = Link().RequestBusy;
     nestedSend = SendRequest(&port, RequestBuffer(0x02), nestedAnswer, nestedDevice, 300, true);
     nestedTransact = Transact(&port, RequestBuffer(0x02), nestedAnswer, nestedDevice, 300);
   });
-  const auto start = steady_clock::now();
+  const auto start = ports.clock.Now();
   ASSERT_EQ(Send(0x01, 1000), lrOk);
-  EXPECT_GE(steady_clock::now() - start, 280ms);
+  EXPECT_GE(ports.clock.Now() - start, 280ms);
   ASSERT_TRUE(fired);
   EXPECT_TRUE(busyInside);
   // Its own code: no device error (2..257), no lost answer (1), nothing a box shows.
@@ -286,15 +224,6 @@ TEST_F(TransactTest, RequestStartedDuringAnotherIsRefused) {
 
   // Once the outer request is over, requests run again.
   EXPECT_EQ(Send(0x02), lrOk);
-}
-
-TEST_F(TransactTest, StalledFrameDoesNotHoldACoreWhileItWaits) {
-  sim->queueReply(SimReply::StallMidFrame(4));
-  const double before = ThreadCpuSeconds();
-  const auto start = steady_clock::now();
-  EXPECT_EQ(Send(0x01), lrFrameStalled);
-  EXPECT_GE(steady_clock::now() - start, 1000ms);
-  EXPECT_LT(ThreadCpuSeconds() - before, 0.25);
 }
 
 TEST_F(TransactTest, DebugModeTracesTheRequestAndTheFrameTaken) {
@@ -430,24 +359,5 @@ TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInF
   EXPECT_EQ(ShowLinkError("Запись", 9), IDOK);
   EXPECT_EQ(boxes.back().text, QString(refused));
   SetMessageBoxHandler({});
-}
-} // namespace
-
-namespace {
-// Over a real port and a paced line: the port's threads hand bytes on in portions, the
-// flush before each request cuts the frame the device is sending, and what is left of
-// it comes before the answer. Every page request returns its page.
-TEST_F(TransactTest, PageRequestsDuringAStreamAllReturnTheirPage) {
-  sim->setBaud(115200);
-  sim->setEcho(0x1F, Bytes(264, 0x5A));
-  sim->setStream(20ms);
-  for (int page = 0; page < 60; ++page) {
-    const auto start = steady_clock::now();
-    ASSERT_EQ(Send(0x1F, 500), lrOk) << "page " << page;
-    EXPECT_EQ(AnswerBytes(answer), AnswerPayload(SimAnswer{0x1F, Bytes(264, 0x5A)}, 1));
-    EXPECT_LT(steady_clock::now() - start, 1500ms) << "page " << page; // well short of the retries
-  }
-  EXPECT_EQ(device.BadPackets, 0);
-  sim->setStream(0ms);
 }
 } // namespace

@@ -1,15 +1,17 @@
 #pragma once
 // The device parameters window against a simulated ВСК-4М on COM3: the connected
 // device, whose stored block gives the intervals 30 and 5 s and a relay level at
-// 1234 tenths of a kilonewton.
+// 1234 tenths of a kilonewton. On a pseudo-terminal with the port component
+// (ParamDialogTest) or in memory with the test clock (MemoryParamDialogTest).
 
 #include "LinkFixture.h"
 #include "LinkSession.h"
+#include "MemoryLinkFixture.h"
 
 #include <QLocale>
 #include <QTest>
 
-class ParamDialogTest : public LinkFixture {
+template <class LinkBase> class ParamDialogTestOn : public LinkBase {
 protected:
   static constexpr std::uint32_t Number = 0x012345;
 
@@ -28,16 +30,16 @@ protected:
 
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    LinkFixture::SetUp();
-    device.DeviceKind = 1;
-    device.DeviceNumber = Number;
-    Link().CurrentDevice = device;
+    LinkBase::SetUp();
+    this->device.DeviceKind = 1;
+    this->device.DeviceNumber = Number;
+    Link().CurrentDevice = this->device;
     Link().DeviceConnected = true;
   }
 
   void TearDown() override {
     SetModalHandler({});
-    LinkFixture::TearDown();
+    LinkBase::TearDown();
   }
 
   // Serves the windows until the condition holds; the limit is generous for a loaded machine.
@@ -48,8 +50,11 @@ protected:
 
   std::vector<SimRequest> RequestsOf(std::uint8_t command) const {
     std::vector<SimRequest> found;
-    for (const SimRequest &r : sim->requests())
+    for (const SimRequest &r : this->sim->requests())
       if (r.command() == command) found.push_back(r);
     return found;
   }
 };
+
+using ParamDialogTest = ParamDialogTestOn<LinkFixture>;
+using MemoryParamDialogTest = ParamDialogTestOn<MemoryLinkFixture>;

@@ -3,6 +3,7 @@
 // state per test, simulated devices that know the test commands, the main window
 // started and ended as the program does it, and boxes recorded and answered.
 
+#include "CommPort.h"
 #include "CommandLine.h"
 #include "DeviceSimulator.h"
 #include "LinkSession.h"
@@ -81,7 +82,7 @@ protected:
   }
 
   TFMain &Start() {
-    main = std::make_unique<TFMain>();
+    main = std::make_unique<TFMain>(port);
     FMain = main.get();
     return *main;
   }
@@ -106,6 +107,7 @@ protected:
   TempDir comDir;
   SerialCommDir comm{comDir.path()};
   std::vector<std::unique_ptr<DeviceSimulator>> sims;
+  TCommPort port; // the window's, which outlives it
   std::unique_ptr<TFMain> main;
   std::vector<ShownBox> boxes;
 };

@@ -1,22 +1,20 @@
-// The main window against simulated devices on pseudo-terminals: connecting by search
-// and through a fixed port, live readings into the indicator, "cur.dat" and the chart,
-// the watchdog, the live-data command, and ports that vanish or are held elsewhere.
+// The main window against simulated devices on ports in memory, the link's clock in
+// the test's hands: connecting by search and through a fixed port, live readings into
+// the indicator, "cur.dat" and the chart, the watchdog, the live-data command, and
+// ports that vanish or are held elsewhere. Time passes only as the test moves it on.
 #include "ViewerUiSupport.h"
 
 #include "ChartView.h"
 #include "Color.h"
-#include "CommPort.h"
 #include "DBGrid.h"
 #include "DataSetModel.h"
 #include "DeviceText.h"
-#include "DeviceSimulator.h"
 #include "Frame.h"
 #include "IniFile.h"
 #include "LinkSession.h"
 #include "LocaleFormat.h"
-#include "SerialCommDir.h"
+#include "SimulatedPorts.h"
 #include "StatusBar.h"
-#include "Threads.h"
 #include "TraceRing.h"
 #include "UInfo.h"
 #include "UParam.h"
@@ -37,7 +35,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -69,17 +66,38 @@ SimDeviceState Unit(std::uint32_t number, std::vector<SimSubDevice> subs) {
 
 class LiveLink : public MainWindowTest {
 protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    windowPort = &port1;
+  }
+
   void TearDown() override {
     MainWindowTest::TearDown(); // the window closes its port before the devices go
-    sims.clear();
     ParamRead = true;
     MemoryReading = false;
   }
 
-  DeviceSimulator &AddDevice(int port, SimDeviceState state) {
-    sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), port, std::move(state)));
-    EXPECT_TRUE(sims.back()->isValid());
-    return *sims.back();
+  // A device on COMn whose answers take their time on the line, as at 115200 baud, so
+  // that a request serves the windows while it waits, and which sends live readings
+  // between 0x04 and 0x03.
+  InMemoryDevice &AddDevice(int port, SimDeviceState state) {
+    InMemoryDevice &device = ports.add(port, std::move(state));
+    device.setBaud(115200);
+    device.sendLiveReadings();
+    return device;
+  }
+
+  // Lets the link's time pass in steps of a millisecond, serving the windows, until
+  // done() holds or within has passed.
+  bool Pass(const std::function<bool()> &done, std::chrono::milliseconds within) {
+    return port1.passUntil(done, within);
+  }
+
+  // The device stops sending on its own; what was on its way is taken.
+  void Quieten(InMemoryDevice &device) {
+    device.setStream(0ms, {}, ports.clock.Now());
+    port1.pass(1s);
+    ASSERT_EQ(port1.InBuffUsed(), 0u);
   }
 
   // Connects through a fixed port, as the menu command does.
@@ -93,23 +111,24 @@ protected:
   qint64 StoredRecords() const { return (QFile(main->CurDataPath).size() - 53) / 18; }
   int Points() const { return main->PanelGraph->Series1->Count(); }
 
-  // Sends the wire bytes on the device's own and waits until the window took them all.
-  void Deliver(DeviceSimulator &sim, const Bytes &wire) {
+  // Sends the wire bytes on the device's own and lets the time pass until the window
+  // took them all.
+  void Deliver(InMemoryDevice &sim, const Bytes &wire) {
     const double before = Link().CurrentDevice.BytesReceived;
-    sim.sendRaw(wire);
-    ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= before + double(wire.size()); }, 5000))
-        << Link().CurrentDevice.BytesReceived << " " << before << " " << wire.size() << " sent " << sim.counters().bytesSent;
+    sim.sendRaw(wire, ports.clock.Now());
+    ASSERT_TRUE(Pass([&] { return Link().CurrentDevice.BytesReceived >= before + double(wire.size()); }, 5s))
+        << Link().CurrentDevice.BytesReceived << " " << before << " " << wire.size();
   }
 
-  void DeliverReading(DeviceSimulator &sim, std::uint8_t command, const Bytes &bcd, std::int16_t load) {
+  void DeliverReading(InMemoryDevice &sim, std::uint8_t command, const Bytes &bcd, std::int16_t load) {
     Deliver(sim, WireFrame(LiveReadingPayload(sim.state().number, {bcd[0], bcd[1], bcd[2], bcd[3], bcd[4], bcd[5]},
                                               load, command)));
   }
 
   // A device whose live-data command is answered but starts no readings: the test
   // sends every frame itself.
-  DeviceSimulator &QuietIndicator(int port, std::uint32_t number) {
-    DeviceSimulator &sim = AddDevice(port, Indicator(number));
+  InMemoryDevice &QuietIndicator(int port, std::uint32_t number) {
+    InMemoryDevice &sim = AddDevice(port, Indicator(number));
     sim.setEcho(0x04, {});
     return sim;
   }
@@ -138,15 +157,14 @@ protected:
     return std::nullopt;
   }
 
-  TempDir comDir;
-  SerialCommDir comm{comDir.path()};
-  std::vector<std::unique_ptr<DeviceSimulator>> sims;
+  SimulatedPorts ports;
+  SimulatedPort port1{ports}; // the window's
 };
 } // namespace
 
 TEST_F(LiveLink, SearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
   AddDevice(3, Indicator(1234));
-  DeviceSimulator &unit = AddDevice(4, Unit(77, {{17, 0x80}, {25, 0x00}}));
+  InMemoryDevice &unit = AddDevice(4, Unit(77, {{17, 0x80}, {25, 0x00}}));
   TFMain &w = Start();
 
   // Cancelled: not connected.
@@ -215,7 +233,7 @@ TEST_F(LiveLink, SearchOffersTheFoundDevicesAndConnectsToTheChosenOne) {
 
 TEST_F(LiveLink, FixedPortConnectsWithoutOfferingTheFoundDevices) {
   AddDevice(3, Indicator(1234));
-  DeviceSimulator &fixed = AddDevice(4, Indicator(4321));
+  InMemoryDevice &fixed = AddDevice(4, Indicator(4321));
   TFMain &w = Start();
   auto earlier = std::make_unique<TDeviceInfo>();
   std::memset(earlier.get(), 0, sizeof(TDeviceInfo));
@@ -227,7 +245,7 @@ TEST_F(LiveLink, FixedPortConnectsWithoutOfferingTheFoundDevices) {
   });
 
   // A second click while the port settles is not taken.
-  QTimer::singleShot(100, &w, [&w] { w.MenuManagerConnectClick(); });
+  QTimer::singleShot(0, &w, [&w] { w.MenuManagerConnectClick(); });
   ConnectThrough(w, 4);
   EXPECT_EQ(PortNameOf(Link().CurrentDevice), "COM4");
   EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 4321);
@@ -236,7 +254,6 @@ TEST_F(LiveLink, FixedPortConnectsWithoutOfferingTheFoundDevices) {
   EXPECT_EQ(Link().FoundDevices.back()->PortBaud, 115200);
   EXPECT_EQ(Link().FoundDevices.back()->DeviceKind, 0); // the record as made, before identification
   // A ВСК-4М with live data on: the live-data command, and the parameter window offered.
-  ASSERT_TRUE(fixed.waitForRequests(2, 5s));
   ASSERT_EQ(fixed.requestCount(), 2u);
   EXPECT_EQ(fixed.requests()[0].command(), 0x00);
   EXPECT_EQ(fixed.requests()[1].command(), 0x04);
@@ -250,16 +267,14 @@ TEST_F(LiveLink, ReadingsAreShownStoredAndPlotted) {
   state.liveEvery = 150ms;
   state.load = 123;
   state.loadStep = 1;
-  DeviceSimulator &sim = AddDevice(3, state);
+  InMemoryDevice &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
-  ASSERT_TRUE(sim.waitForRequests(2, 5s));
+  ASSERT_EQ(sim.requestCount(), 2u);
   EXPECT_EQ(sim.requests()[1].command(), 0x04);
 
-  ASSERT_TRUE(WaitServing([&] { return w.ClientDataSetCurData.RecordCount() >= 3; }, 10000));
-  sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
-  ASSERT_TRUE(sim.waitForOutputIdle(5s));
-  ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
+  ASSERT_TRUE(Pass([&] { return w.ClientDataSetCurData.RecordCount() >= 3; }, 10s));
+  Quieten(sim);
 
   const int count = w.ClientDataSetCurData.RecordCount();
   EXPECT_EQ(StoredRecords(), count);
@@ -302,9 +317,9 @@ TEST_F(LiveLink, ReadingsThatComeWhileARetriedRequestWaitsOutLateAnswersAreStore
     state.load = 100;
     state.loadStep = 1;
     const int port = every == 100ms ? 3 : 4;
-    DeviceSimulator &sim = AddDevice(port, state);
+    InMemoryDevice &sim = AddDevice(port, state);
     sim.queueReplyTo(0x04, SimReply::AppliedButLost());
-    std::atomic<std::int64_t> sentBeforeRetry{-1};
+    std::int64_t sentBeforeRetry = -1;
     sim.setRequestObserver([&](const SimRequest &request) {
       if (request.command() == 0x04 && sentBeforeRetry < 0 && sim.requestCount() == 3)
         sentBeforeRetry = std::int64_t(sim.state().liveSent);
@@ -314,9 +329,8 @@ TEST_F(LiveLink, ReadingsThatComeWhileARetriedRequestWaitsOutLateAnswersAreStore
     ASSERT_EQ(sim.requestCount(), 3u); // identify, the lost live-data command, its retry
     ASSERT_GE(sentBeforeRetry, 0);
 
-    ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 6; }, 10000));
-    sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
-    ASSERT_TRUE(sim.waitForOutputIdle(5s));
+    ASSERT_TRUE(Pass([&] { return StoredRecords() >= 6; }, 10s));
+    Quieten(sim);
     DeliverReading(sim, 0x0A, March5, 999); // once it is taken, every reading before it is
 
     QFile file(w.CurDataPath);
@@ -340,7 +354,7 @@ TEST_F(LiveLink, ReadingsThatComeWhileARetriedRequestWaitsOutLateAnswersAreStore
 }
 
 TEST_F(LiveLink, CommandBitsDecideWhatAFrameIs) {
-  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  InMemoryDevice &sim = QuietIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
 
@@ -385,7 +399,7 @@ TEST_F(LiveLink, CommandBitsDecideWhatAFrameIs) {
 }
 
 TEST_F(LiveLink, FrameSplitOverTwoReceiveEventsIsAssembled) {
-  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  InMemoryDevice &sim = QuietIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
 
@@ -400,18 +414,15 @@ TEST_F(LiveLink, FrameSplitOverTwoReceiveEventsIsAssembled) {
   EXPECT_EQ(w.StaticTextCurData->text(), "05.03.2008  14:07:09    12,3 kH");
 
   // The device's own stream in halves a while apart.
-  sim.updateState([](SimDeviceState &s) {
-    s.liveSplitGap = 120ms;
-    s.liveEvery = 300ms;
-    s.liveOn = true;
-  });
-  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 3; }, 10000));
+  sim.state().liveSplitGap = 120ms;
+  sim.setStream(300ms, {}, ports.clock.Now());
+  ASSERT_TRUE(Pass([&] { return StoredRecords() >= 3; }, 10s));
   EXPECT_EQ(Link().CurrentDevice.BadPackets, 0);
   EXPECT_EQ(Points(), int(StoredRecords()));
 }
 
 TEST_F(LiveLink, DamagedReadingIsNeitherStoredNorShown) {
-  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  InMemoryDevice &sim = QuietIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   DeliverReading(sim, 0x0A, March5, 123);
@@ -428,34 +439,32 @@ TEST_F(LiveLink, DamagedReadingIsNeitherStoredNorShown) {
   EXPECT_EQ(Link().CurrentDevice.BadPackets, 2);
 }
 
-// The watchdog as the window applies it, on its own timer: the silence of more than
-// 15 s is made by putting the last frame's time back rather than waited for (the rule
-// itself is tested in ReceivedFramesTest).
+// The watchdog as the window applies it, on its own timer, whose ticks the test gives:
+// the silence of more than 15 s is made by putting the last frame's time back rather
+// than waited for (the rule itself is tested in ReceivedFramesTest).
 TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   SimDeviceState state = Indicator(1234);
   state.liveEvery = 200ms;
-  DeviceSimulator &sim = AddDevice(3, state);
+  InMemoryDevice &sim = AddDevice(3, state);
   TFMain &w = Start();
   w.show();
   ConnectThrough(w, 3);
-  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 2; }, 10000));
+  ASSERT_TRUE(Pass([&] { return StoredRecords() >= 2; }, 10s));
 
-  // While readings come, the icon runs through pictures 1 to 5.
+  // While readings come, the icon runs through pictures 1 to 5, a picture a tick.
   std::set<int> animation;
-  ASSERT_TRUE(WaitServing(
-      [&] {
-        animation.insert(w.LinkIconIndex);
-        return animation.size() >= 3;
-      },
-      10000));
+  for (int tick = 0; tick < 10 && animation.size() < 3; ++tick) {
+    port1.pass(1s);
+    w.Timer1Timer();
+    animation.insert(w.LinkIconIndex);
+  }
+  ASSERT_GE(animation.size(), 3u);
   EXPECT_EQ(animation.count(0), 0u);
   const std::optional<int> running = ShownLinkPicture();
   ASSERT_TRUE(running.has_value());
   EXPECT_GE(*running, 1);
 
-  sim.updateState([](SimDeviceState &s) { s.liveOn = false; });
-  ASSERT_TRUE(sim.waitForOutputIdle(5s));
-  ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= double(sim.counters().bytesSent); }, 5000));
+  Quieten(sim);
   ASSERT_FALSE(w.StaticTextCurData->text().isEmpty());
   const auto silence = [&](std::int64_t ms) {
     w.LiveFrames.LastLiveFrameTime = LinearMSecsToDateTime(DateTimeToLinearMSecs(Now()) - ms);
@@ -469,7 +478,8 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   // During a memory read the silence blanks the indicator but the icon runs on.
   MemoryReading = true;
   silence(16'000);
-  ASSERT_TRUE(WaitServing([&] { return w.StaticTextCurData->text().isEmpty(); }, 3000)); // the timer's own tick
+  w.Timer1Timer();
+  ASSERT_TRUE(w.StaticTextCurData->text().isEmpty());
   const int picture = w.LinkIconIndex;
   w.Timer1Timer();
   EXPECT_NE(w.LinkIconIndex, 0);
@@ -486,15 +496,15 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
 }
 
 TEST_F(LiveLink, ShiftF4SwitchesLiveDataAndTheIniKeepsIt) {
-  DeviceSimulator &sim = AddDevice(3, Indicator(1234));
+  InMemoryDevice &sim = AddDevice(3, Indicator(1234));
   TFMain &w = Start();
   Activate(w);
   ConnectThrough(w, 3);
-  ASSERT_TRUE(sim.waitForRequests(2, 5s));
+  ASSERT_EQ(sim.requestCount(), 2u);
   EXPECT_EQ(sim.requests().back().command(), 0x04);
 
   QTest::keyClick(w.DBGrid1, Qt::Key_F4, Qt::ShiftModifier);
-  ASSERT_TRUE(sim.waitForRequests(3, 5s));
+  ASSERT_EQ(sim.requestCount(), 3u);
   EXPECT_EQ(sim.requests().back().command(), 0x03);
   EXPECT_FALSE(ParamRead);
   EXPECT_FALSE(w.MenuManagerCurrent->isChecked());
@@ -502,7 +512,7 @@ TEST_F(LiveLink, ShiftF4SwitchesLiveDataAndTheIniKeepsIt) {
   EXPECT_TRUE(w.StaticTextCurData->text().isEmpty());
 
   // A failed command keeps the state and shows the link error.
-  sim.setReplyFor(SimReply::NoAnswer(), 1h);
+  sim.setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + 1h);
   QTest::keyClick(w.DBGrid1, Qt::Key_F4, Qt::ShiftModifier);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Нет связи с прибором");
@@ -522,14 +532,14 @@ TEST_F(LiveLink, ShiftF4SwitchesLiveDataAndTheIniKeepsIt) {
   // Live data off: a new connection sends no live-data command.
   const std::size_t before = sim.requestCount();
   ConnectThrough(again, 3);
-  ASSERT_TRUE(sim.waitForRequests(before + 1, 5s));
+  ASSERT_GE(sim.requestCount(), before + 1);
   for (std::size_t i = before; i < sim.requestCount(); ++i) EXPECT_NE(sim.requests()[i].command(), 0x04);
 }
 
 TEST_F(LiveLink, VanishedPortRaisesNoFloodAndTheNextConnectWorksOnceItIsBack) {
   SimDeviceState state = Indicator(1234);
   state.liveEvery = 100ms;
-  DeviceSimulator &sim = AddDevice(3, state);
+  InMemoryDevice &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   int events = 0;
@@ -541,12 +551,13 @@ TEST_F(LiveLink, VanishedPortRaisesNoFloodAndTheNextConnectWorksOnceItIsBack) {
     ++events;
     w.ComPort1DataReceived();
   };
-  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 2; }, 10000));
+  ASSERT_TRUE(Pass([&] { return StoredRecords() >= 2; }, 10s));
 
-  // The adapter is pulled: the tty goes and so does the port's entry.
-  sim.hangUp();
+  // The adapter is pulled: the line goes quiet and the port's entry goes.
+  Quieten(sim);
+  ports.unplug(3);
   const int eventsAtHangUp = events;
-  EXPECT_FALSE(WaitServing([&] { return !boxes.empty() || events > eventsAtHangUp + 2; }, 2000));
+  EXPECT_FALSE(Pass([&] { return !boxes.empty() || events > eventsAtHangUp + 2; }, 2s));
   EXPECT_TRUE(boxes.empty());
   EXPECT_LE(events, eventsAtHangUp + 2);
 
@@ -562,24 +573,24 @@ TEST_F(LiveLink, VanishedPortRaisesNoFloodAndTheNextConnectWorksOnceItIsBack) {
   EXPECT_EQ(BoxesSaying("Отсутствует COM3"), 2);
   EXPECT_EQ(boxes.size(), 2u);
 
-  // Plugged in again: the next connection opens the new tty and identifies the device.
-  ASSERT_TRUE(sim.reopen());
+  // Plugged in again: the next connection opens it and identifies the device.
+  ports.plug(3);
   const std::size_t requests = sim.requestCount();
   ConnectThrough(w, 3);
   EXPECT_TRUE(w.ComPort1->Open());
   EXPECT_EQ(Link().CurrentDevice.DeviceNumber, 1234);
   EXPECT_GT(sim.requestCount(), requests);
-  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 1; }, 10000));
+  ASSERT_TRUE(Pass([&] { return StoredRecords() >= 1; }, 10s));
   EXPECT_EQ(boxes.size(), 2u);
 }
 
 TEST_F(LiveLink, PortLeavingTheListShowsOneBoxAtATime) {
   SimDeviceState state = Indicator(1234);
   state.liveEvery = 50ms;
-  DeviceSimulator &sim = AddDevice(3, state);
+  AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
-  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= 1; }, 10000));
+  ASSERT_TRUE(Pass([&] { return StoredRecords() >= 1; }, 10s));
 
   // A box that stays up for 400 ms while readings keep arriving, as a person reads it.
   int open = 0, mostOpen = 0, shown = 0;
@@ -587,30 +598,27 @@ TEST_F(LiveLink, PortLeavingTheListShowsOneBoxAtATime) {
     EXPECT_EQ(text, "Отсутствует COM3");
     ++shown;
     mostOpen = std::max(mostOpen, ++open);
-    WaitServing([] { return false; }, 400);
+    port1.pass(400ms);
     --open;
     return IDOK;
   });
-  sim.unpublish();
-  ASSERT_TRUE(WaitServing([&] { return shown >= 2; }, 10000));
+  ports.unplug(3); // the line stays
+  ASSERT_TRUE(Pass([&] { return shown >= 2; }, 10s));
   EXPECT_EQ(mostOpen, 1);
 
   // Back in the list: the readings go on where they were.
-  sim.publish();
-  WaitServing([&] { return open == 0; }, 5000);
+  ports.plug(3);
+  Pass([&] { return open == 0; }, 5s);
   const int shownWhenBack = shown;
   const qint64 stored = StoredRecords();
-  ASSERT_TRUE(WaitServing([&] { return StoredRecords() >= stored + 3; }, 10000));
+  ASSERT_TRUE(Pass([&] { return StoredRecords() >= stored + 3; }, 10s));
   EXPECT_EQ(shown, shownWhenBack);
 }
 
 TEST_F(LiveLink, PortHeldByAnotherOpenerCannotBeOpened) {
-  DeviceSimulator &sim = AddDevice(3, Indicator(1234));
+  InMemoryDevice &sim = AddDevice(3, Indicator(1234));
   TFMain &w = Start();
-  TCommPort other;
-  other.SetComNumber(3);
-  other.SetOpen(true);
-  ASSERT_TRUE(other.Open());
+  ports.hold(3); // another program has it open
 
   Link().SerialComNumber = 3;
   w.MenuManagerConnectClick();
@@ -622,11 +630,10 @@ TEST_F(LiveLink, PortHeldByAnotherOpenerCannotBeOpened) {
   EXPECT_EQ(sim.requestCount(), 0u);
   EXPECT_EQ(w.MenuManagerConnect->text(), "Установка связи с прибором\tShift+F2");
   EXPECT_FALSE(w.MenuManagerCurrent->isEnabled());
-  other.SetOpen(false);
 }
 
 TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
-  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  InMemoryDevice &sim = QuietIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
 
@@ -636,8 +643,8 @@ TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
   SetModalHandler([&](QDialog *dialog) {
     EXPECT_NE(qobject_cast<TFParam *>(dialog), nullptr);
     paramOpen = w.ParamWindowOpen;
-    sim.sendFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123));
-    WaitServing([] { return false; }, 300);
+    sim.sendRaw(WireFrame(LiveReadingPayload(1234, {0x08, 0x03, 0x05, 0x14, 0x07, 0x09}, 123)), ports.clock.Now());
+    port1.pass(300ms);
     storedWhileOpen = StoredRecords();
     return int(mrCancel);
   });
@@ -680,9 +687,9 @@ TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
 TEST_F(LiveLink, IdentificationDecidesTheConnection) {
   SimDeviceState foreign = Indicator(1234);
   foreign.signature = {'A', 'B', 'C', 'D'};
-  DeviceSimulator &silent = AddDevice(3, Indicator(1111));
-  DeviceSimulator &other = AddDevice(4, foreign);
-  silent.setReplyFor(SimReply::NoAnswer(), 1h);
+  InMemoryDevice &silent = AddDevice(3, Indicator(1111));
+  InMemoryDevice &other = AddDevice(4, foreign);
+  silent.setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + 1h);
   TFMain &w = Start();
   std::string unread;
   Link().Trace.Take(unread);
@@ -727,7 +734,7 @@ TEST_F(LiveLink, IdentificationDecidesTheConnection) {
 // A link command's waits serve the windows. Meanwhile no other link command is taken:
 // its items are disabled, and neither its handler nor its key runs it.
 TEST_F(LiveLink, NoLinkCommandIsTakenWhileOneWaits) {
-  DeviceSimulator &sim = QuietIndicator(3, 1234);
+  InMemoryDevice &sim = QuietIndicator(3, 1234);
   TFMain &w = Start();
   Activate(w);
   Link().SerialComNumber = 3;

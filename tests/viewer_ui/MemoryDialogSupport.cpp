@@ -93,9 +93,7 @@ void MemoryDialogTest::SetUp() {
 void MemoryDialogTest::TearDown() {
   SetModalHandler({});
   SetMessageBoxHandler({});
-  ptyPort.ClosePort();
   Link().Port = nullptr;
-  ptySim.reset();
   memoryPort.reset();
   ports.reset();
   SetProgramFolderForTesting({});
@@ -130,18 +128,6 @@ void MemoryDialogTest::Connect(const SimDeviceState &state) {
   Link().Port = memoryPort.get();
   IdentifyOnMainPort();
   sim->clearRequests();
-}
-
-void MemoryDialogTest::ConnectOverPty(const SimDeviceState &state, int baud) {
-  ptyList = std::make_unique<SerialCommDir>(dir.path());
-  ptySim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, state, SimOptions{baud});
-  ASSERT_TRUE(ptySim->isValid());
-  InstallMemoryHandlers(*ptySim);
-  ptyPort.OpenLine(PortNumber, 115200);
-  ASSERT_TRUE(ptyPort.Open());
-  Link().Port = &ptyPort;
-  IdentifyOnMainPort();
-  ptySim->clearRequests();
 }
 
 QStringList MemoryDialogTest::FilesOf(std::int32_t deviceNumber) const {

@@ -1,15 +1,11 @@
 #pragma once
 // A simulated device with a recording memory on COM3 and the program's port opened to
-// it: in memory with the link's clock in the test's hands (a full read of 1026
-// requests takes no real time), or, end to end, on a pseudo-terminal with the port
-// component. Also a scratch program folder with its "Data" folder, and the boxes and
-// tree refills the memory-reading dialog causes, recorded.
+// it, in memory with the link's clock in the test's hands (a full read of 1026
+// requests takes no real time). Also a scratch program folder with its "Data" folder,
+// and the boxes and tree refills the memory-reading dialog causes, recorded.
 
-#include "CommPort.h"
-#include "DeviceSimulator.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
-#include "SerialCommDir.h"
 #include "SimMemoryImage.h"
 #include "SimulatedPorts.h"
 #include "TempDir.h"
@@ -76,10 +72,8 @@ protected:
   // Puts this device on COM3 in memory, opens the port as the viewer does and
   // identifies the device into CurrentDevice with the real commands.
   void Connect(const SimDeviceState &state);
-  // The same with the simulator on a pseudo-terminal and the port component.
-  void ConnectOverPty(const SimDeviceState &state, int baud = 0);
-  // The port the dialog is given: the one Connect or ConnectOverPty opened.
-  TLinkPort *Port() { return ptySim ? static_cast<TLinkPort *>(&ptyPort) : memoryPort.get(); }
+  // The port the dialog is given: the one Connect opened.
+  TLinkPort *Port() { return memoryPort.get(); }
 
   QString ProgramDir() const { return dir.file("program"); }
   QString DataFolder() const { return ProgramDir() + "/Data"; }
@@ -88,14 +82,9 @@ protected:
   QStringList FilesOf(std::int32_t deviceNumber) const;
 
   TempDir dir;
-  // In memory.
   std::unique_ptr<SimulatedPorts> ports;
   std::unique_ptr<SimulatedPort> memoryPort;
   InMemoryDevice *sim = nullptr;
-  // End to end.
-  std::unique_ptr<SerialCommDir> ptyList;
-  std::unique_ptr<DeviceSimulator> ptySim;
-  TCommPort ptyPort; // closed before the simulator goes
   std::vector<ShownBox> boxes;
   int treeRefills = 0;
   QString savedCurrentDir;

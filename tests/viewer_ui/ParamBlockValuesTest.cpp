@@ -1,6 +1,7 @@
-// The viewer's part of the device parameters window against the simulated device: the
-// stored parameter block's two intervals and relay load limit, read at opening and
-// shown read-only, and the window with them as designed.
+// The viewer's part of the device parameters window against the simulated device in
+// memory, the link's clock and the window's ticks in the test's hands: the stored
+// parameter block's two intervals and relay load limit, read at opening and shown
+// read-only, and the window with them as designed.
 #include "CaptionFit.h"
 #include "DialogTestSupport.h"
 #include "Link.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -23,7 +25,10 @@ using viewer::TParamBlockValues;
 
 namespace {
 
-using ParamBlockValues = ParamDialogTest;
+using ParamBlockValues = MemoryParamDialogTest;
+
+// The window's one-second tick, as its timer gives it.
+void Tick(TFParam &form) { QMetaObject::invokeMethod(form.Timer1, "timeout", Qt::DirectConnection); }
 
 TEST_F(ParamBlockValues, OpensWithTheStoredBlocksValues) {
   struct Case {
@@ -38,8 +43,8 @@ TEST_F(ParamBlockValues, OpensWithTheStoredBlocksValues) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    sim->updateState([&](SimDeviceState &s) { s.relayCode = c.relayCode; });
-    if (!c.answers) sim->setReplyFor(SimReply::NoAnswer(), 1min);
+    sim->state().relayCode = c.relayCode;
+    if (!c.answers) sim->setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + 1min);
     sim->clearRequests();
     const auto values = std::make_shared<TParamBlockValues>();
     TFParam form(nullptr, values);
@@ -62,7 +67,7 @@ TEST_F(ParamBlockValues, OpenedDuringAnotherRequestItShowsZerosUntilItsNextTick)
   sim->queueReplyTo(0x01, SimReply::Delayed(300ms));
   const auto values = std::make_shared<TParamBlockValues>();
   std::unique_ptr<TFParam> form;
-  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(nullptr, values); });
+  QTimer::singleShot(0, [&] { form = std::make_unique<TFParam>(nullptr, values); }); // served during the wait
   TFrameBuffer otherAnswer{};
   ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
   ASSERT_TRUE(form);
@@ -71,11 +76,14 @@ TEST_F(ParamBlockValues, OpenedDuringAnotherRequestItShowsZerosUntilItsNextTick)
   EXPECT_EQ(values->Edit1->text(), "0,0");
   EXPECT_TRUE(RequestsOf(0x3F).empty());
 
-  ASSERT_TRUE(WaitFor([&] { return values->Edit2->text() == "30"; }));
+  Tick(*form);
+  ASSERT_EQ(values->Edit2->text(), "30");
   EXPECT_EQ(values->Edit3->text(), "5");
   EXPECT_EQ(values->Edit1->text(), "123,4");
   const std::size_t clockReads = RequestsOf(0x01).size();
-  ASSERT_TRUE(WaitFor([&] { return RequestsOf(0x01).size() >= clockReads + 2; }));
+  Tick(*form);
+  Tick(*form);
+  ASSERT_GE(RequestsOf(0x01).size(), clockReads + 2);
   EXPECT_EQ(RequestsOf(0x3F).size(), 1u);
   EXPECT_TRUE(boxes.empty());
 }
@@ -106,17 +114,18 @@ TEST_F(ParamBlockValues, TheWindowAsDesigned) {
   EXPECT_EQ(ClippedCaptions(&form), "");
 }
 
-using ParamScreenshot = ParamDialogTest;
+using ParamScreenshot = MemoryParamDialogTest;
 
 TEST_F(ParamScreenshot, SavesTheParameterWindow) {
   if (ShotFolder().isEmpty()) GTEST_SKIP() << "set KALVERO_SCREENSHOT_DIR to write the pictures";
   QDir().mkpath(ShotFolder());
   TDateTime clock = 0;
   TryEncodeDateTime({2024, 3, 5, 13, 45, 10, 0}, clock);
-  sim->updateState([&](SimDeviceState &s) { SetSimDeviceClock(s, clock); });
+  SetSimDeviceClock(sim->state(), clock);
   TFParam param(nullptr, std::make_shared<TParamBlockValues>());
   RunModal(param, [&](QDialog *shown) {
-    EXPECT_TRUE(WaitFor([&] { return !param.StaticTextDateTime->text().isEmpty(); }));
+    Tick(param);
+    EXPECT_FALSE(param.StaticTextDateTime->text().isEmpty());
     SaveShot(shown, "param");
   });
 }

@@ -1,8 +1,7 @@
 // The memory-reading dialog: the real dialogs and the transaction against a simulated
 // device in memory, the link's clock in the test's hands, so that a full read of 1026
-// requests takes no real time. One case runs end to end over a pseudo-terminal and the
-// port component, which hands received bytes on about every 50 ms: it reads as little
-// as it needs.
+// requests takes no real time. A read from the main window's menu over a
+// pseudo-terminal and the port component is in LinkEndToEndTest.cpp.
 #include "MemoryDialogSupport.h"
 #include "LinkSession.h"
 #include "MemoryImage.h"
@@ -236,11 +235,12 @@ TEST_F(MemoryDialogTest, ATrmdReadsTheChosenAttachedDevice) {
   EXPECT_TRUE(boxes.empty());
 }
 
-// End to end over a pseudo-terminal: a cancel takes effect after the page being read:
+// A cancel takes effect after the page being read:
 // the closing request goes out and nothing is kept, not even the debug dump. The close box cancels as the button does
 // and leaves the window open; a window destroyed under the transfer ends it the same way.
 TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
-  ConnectOverPty(Vsk(MemoryOf(VskRecordings())));
+  Connect(Vsk(MemoryOf(VskRecordings())));
+  sim->setBaud(115200); // each answer takes its time, which the read spends serving the windows
   Link().DebugMode = true;
   SetModalHandler([](QDialog *) {
     ADD_FAILURE() << "no dialog may open after a cancel";
@@ -262,23 +262,23 @@ TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
   dialog.ButtonReadMemory->click();
   std::vector<int> pages = Pages(0, 100);
   pages.push_back(ClosingPageNumber);
-  EXPECT_EQ(MemoryReadLog(ptySim->requests()).pages, pages);
+  EXPECT_EQ(MemoryReadLog(sim->requests()).pages, pages);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.ButtonCancel->text(), "Выход");
   EXPECT_TRUE(dialog.ButtonReadMemory->isEnabled());
   keptNothing();
 
-  ptySim->clearRequests();
+  sim->clearRequests();
   AtGauge(dialog, 10, [&] { dialog.ButtonCancel->click(); });
   dialog.ButtonReadMemory->click();
   pages = Pages(0, 10);
   pages.push_back(ClosingPageNumber);
-  EXPECT_EQ(MemoryReadLog(ptySim->requests()).pages, pages);
+  EXPECT_EQ(MemoryReadLog(sim->requests()).pages, pages);
   keptNothing();
   dialog.ButtonCancel->click(); // "Выход" now closes
   EXPECT_FALSE(dialog.isVisible());
 
-  ptySim->clearRequests();
+  sim->clearRequests();
   QPointer<TFReadMemory> doomed = new TFReadMemory({Port(), DataFolder(), [this] { ++treeRefills; }});
   doomed->show();
   AtGauge(*doomed, 5, [&] { delete doomed.data(); });
@@ -286,7 +286,7 @@ TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
   EXPECT_TRUE(doomed.isNull());
   pages = Pages(0, 5);
   pages.push_back(ClosingPageNumber);
-  EXPECT_EQ(MemoryReadLog(ptySim->requests()).pages, pages);
+  EXPECT_EQ(MemoryReadLog(sim->requests()).pages, pages);
   keptNothing();
 }
 

@@ -3,6 +3,7 @@
 // folder, a clean link state and settings per test, the main window started and
 // ended as the program does it, and helpers that answer dialogs and boxes.
 
+#include "CommPort.h"
 #include "CommandLine.h"
 #include "DataFile.h"
 #include "LinkSession.h"
@@ -97,7 +98,7 @@ protected:
   QString IniPath() const { return ProgramIniPath(); }
 
   TFMain &Start() {
-    main = std::make_unique<TFMain>();
+    main = std::make_unique<TFMain>(*windowPort);
     FMain = main.get();
     return *main;
   }
@@ -166,6 +167,8 @@ protected:
   }
 
   TempDir folder;
+  TCommPort port{nullptr};       // the window's port as the program makes it ...
+  TLinkPort *windowPort = &port; // ... or one in memory that a test gives the window instead
   std::unique_ptr<TFMain> main;
   std::vector<ShownBox> boxes;
   std::vector<int> answers; // the boxes' answers in turn; IDOK when none is left

@@ -17,6 +17,20 @@ void InMemoryDevice::addHandlers(const SimHandlerTable &handlers) {
   for (const auto &[command, handler] : handlers) handlers_[command] = handler;
 }
 
+void InMemoryDevice::sendLiveReadings() {
+  const SimHandler start = handlers_[0x04], stop = handlers_[0x03];
+  setHandler(0x04, [start](const SimRequest &request, SimDeviceState &state) {
+    std::optional<SimAnswer> answer = start ? start(request, state) : std::nullopt;
+    state.streamEvery = LiveReadingPeriod(state);
+    return answer;
+  });
+  setHandler(0x03, [stop](const SimRequest &request, SimDeviceState &state) {
+    std::optional<SimAnswer> answer = stop ? stop(request, state) : std::nullopt;
+    state.streamEvery = {};
+    return answer;
+  });
+}
+
 void InMemoryDevice::queueReply(const SimReply &reply, int times) { plans_.queue(reply, times); }
 
 void InMemoryDevice::queueReplyTo(std::uint8_t command, const SimReply &reply, int times) {
@@ -69,6 +83,7 @@ InMemoryDevice::Clock::time_point InMemoryDevice::StartOf(const Chunk &chunk) co
 void InMemoryDevice::place(const std::vector<std::uint8_t> &bytes, Clock::time_point start) {
   if (baud_ > 0) start = std::max(start, lineFreeAt_);
   Clock::time_point at = start;
+  bytesSent_ += bytes.size();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     at = start + DeviceSimulator::WireTime(i + 1, baud_);
     line_.push_back({at, bytes[i]});

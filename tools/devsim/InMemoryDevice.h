@@ -6,9 +6,9 @@
 // so nothing here sleeps or runs a thread. What the device sends is laid on the line
 // when the program looks at it: answers in the order they fall due, a piece of a reply
 // after the one before it, and the frames of a stream (SimDeviceState's streamEvery) as
-// whole frames ahead of answers not yet started, as on the pty. Live readings (0x04)
-// are not sent here; a stream of readings stands in for them. Not thread-safe: one
-// thread drives it.
+// whole frames ahead of answers not yet started, as on the pty. Live readings are
+// such a stream, which 0x04 starts once a test asks for it (sendLiveReadings). Not
+// thread-safe: one thread drives it.
 
 #include "SimDevice.h"
 #include "SimReply.h"
@@ -33,6 +33,9 @@ public:
   void setHandler(std::uint8_t command, SimHandler handler); // an empty handler: no answer
   void setEcho(std::uint8_t command, std::vector<std::uint8_t> data);
   void addHandlers(const SimHandlerTable &handlers);
+  // Live readings as the device sends them once asked: 0x04 starts a stream of readings
+  // at their period (LiveReadingPeriod), 0x03 stops it; both answer as before.
+  void sendLiveReadings();
 
   // Reply plans, one per request, used before the normal answer; those aimed at a
   // command go before the others for a request of that command.
@@ -67,6 +70,8 @@ public:
   // Called for every request once its reply is queued: it may queue a plan for the next.
   void setRequestObserver(std::function<void(const SimRequest &)> observer) { observer_ = std::move(observer); }
   std::uint64_t strayBytes() const { return strayBytes_; }
+  // Bytes the device has put on the line so far.
+  std::uint64_t bytesSent() const { return bytesSent_; }
 
 private:
   struct Byte {
@@ -100,6 +105,7 @@ private:
   std::vector<SimRequest> requests_;
   std::function<void(const SimRequest &)> observer_;
   std::uint64_t strayBytes_ = 0;
+  std::uint64_t bytesSent_ = 0;
   std::deque<Chunk> pending_;
   std::deque<Byte> line_; // in the order they arrive
   Clock::time_point lineFreeAt_{};

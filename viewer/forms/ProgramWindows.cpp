@@ -1,14 +1,23 @@
 #include "ProgramWindows.h"
 
+#include "CommPort.h"
 #include "UInfo.h"
 #include "UMain.h"
 #include "UPreview.h"
 #include "URep.h"
 
+#include <memory>
+
 namespace viewer {
 
+namespace {
+// The main window's port; it outlives the window.
+std::unique_ptr<TCommPort> ProgramPort;
+} // namespace
+
 void CreateProgramWindows() {
-  FMain = new TFMain;
+  ProgramPort = std::make_unique<TCommPort>(nullptr);
+  FMain = new TFMain(*ProgramPort);
   FInfo = new TFInfo;
   // Never used: every preview makes a window of its own. Like them it belongs to the
   // main window, so that it goes with it however often the reference was replaced.
@@ -26,6 +35,7 @@ void DestroyProgramWindows() {
   FInfo = nullptr;
   delete FMain;
   FMain = nullptr;
+  ProgramPort.reset();
 }
 
 } // namespace viewer

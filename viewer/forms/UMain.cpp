@@ -4,7 +4,6 @@
 
 #include "Link.h"
 
-#include "CommPort.h"
 #include "CommandLine.h"
 #include "Connection.h"
 #include "DBGrid.h"
@@ -12,6 +11,7 @@
 #include "DataFile.h"
 #include "DataSource.h"
 #include "DebugArgument.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
@@ -43,7 +43,7 @@ TFInfo *FInfo = nullptr;
 
 const QString ProgramTitle = QStringLiteral("Kalvero 1.0");
 
-TFMain::TFMain(QWidget *parent) : QMainWindow(parent) {
+TFMain::TFMain(TLinkPort &Port, QWidget *parent) : QMainWindow(parent), ComPort1(&Port) {
   setObjectName("FMain");
   UseFormFont(this);
   setWindowTitle(ProgramTitle);
@@ -73,7 +73,9 @@ TFMain::~TFMain() {
   DBGrid1->SetDataSource(nullptr);
   DBNavigator1->SetDataSource(nullptr);
   DataSource1->SetDataSet(nullptr);
-  if (Link().Port == ComPort1.get()) Link().Port = nullptr;
+  ComPort1->OnRxDSignal = nullptr;
+  ComPort1->OnDataReceived = nullptr;
+  if (Link().Port == ComPort1) Link().Port = nullptr;
 }
 
 void TFMain::FormCreate() {

@@ -42,11 +42,11 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class DebugPrint;
-class TCommPort;
 class TDataSource;
 class TDBGrid;
 class TDBNavigator;
 class TFInfo;
+class TLinkPort;
 class TShortcutFilter;
 class TStatusBar;
 
@@ -59,7 +59,9 @@ class TFMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  explicit TFMain(QWidget *parent = nullptr);
+  // Port: the program's port to its devices, kept by the creator for the window's
+  // lifetime; the window hooks its receive events.
+  explicit TFMain(TLinkPort &Port, QWidget *parent = nullptr);
   ~TFMain() override;
 
   // Menu band and tool bar.
@@ -96,7 +98,7 @@ public:
   TClientDataSet ClientDataSetOpenData; // an opened data file, in file order
   TClientDataSet ClientDataSet1;       // a file whose properties are read, in Date order
   QTimer *Timer1;
-  std::unique_ptr<TCommPort> ComPort1;
+  TLinkPort *const ComPort1;
   TImageList ImageList1, ImageList2, ImageList3, ImageList4;
   std::unique_ptr<QStringList> PluginPaths;
 

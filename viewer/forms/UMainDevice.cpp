@@ -4,13 +4,13 @@
 
 #include "ChartView.h"
 #include "Color.h"
-#include "CommPort.h"
 #include "Commands.h"
 #include "Connection.h"
 #include "DataFile.h"
 #include "DataSource.h"
 #include "Link.h"
 #include "LinkCounters.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "LiveReading.h"
 #include "MessageBox.h"
@@ -170,7 +170,7 @@ void TFMain::MenuManagerInfoClick() {
 void TFMain::MenuManagerReadMemoryClick() {
   const TLinkCommand command(*this);
   if (!command) return;
-  ShowReadMemory({ComPort1.get(), DataFolder, [this] { FillFileTree(); }}, this);
+  ShowReadMemory({ComPort1, DataFolder, [this] { FillFileTree(); }}, this);
 }
 
 void TFMain::MenuManagerInitClick() {

@@ -2,11 +2,11 @@
 // status bar, and the binding of their events to the handlers.
 #include "UMain.h"
 
-#include "CommPort.h"
 #include "ChartView.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "DataSource.h"
+#include "LinkPort.h"
 #include "LinkSession.h"
 #include "MainWindowParts.h"
 #include "StatusBar.h"
@@ -64,8 +64,7 @@ void TFMain::CreateControls() {
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
 
-  ComPort1 = std::make_unique<TCommPort>(nullptr);
-  Link().Port = ComPort1.get(); // the device commands' port
+  Link().Port = ComPort1; // the device commands' port
 }
 
 void TFMain::CreateMenus() {
