@@ -1,6 +1,6 @@
 // The program's entry: the application, the main window, the message loop.
-#include "Application.h"
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
+#include "platform/widgets/Application.h"
 
 using namespace devtest;
 

@@ -1,9 +1,9 @@
 // The shared device commands: the conversions alone, then the commands against the
 // simulator (clock, live readings, parameter block).
-#include "Commands.h"
-#include "Link.h"
-#include "LinkFixture.h"
-#include "WaitUntil.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "tests/devicelink/LinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <chrono>
 #include <cmath>

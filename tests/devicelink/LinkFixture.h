@@ -2,13 +2,13 @@
 // A simulated device on COM3 and the program's port opened to it as the programs
 // open it; message boxes are recorded and answered with OK.
 
-#include "CommPort.h"
-#include "DeviceSimulator.h"
-#include "Frame.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SerialCommDir.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/core/MessageBox.h"
+#include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QString>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The port search against simulated devices: what it keeps, in which order, what it
 // says when nothing is there, and what a silent port costs.
-#include "Cp1251.h"
-#include "LinkFixture.h"
-#include "LinkSession.h"
-#include "Search.h"
-#include "TraceRing.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/Cp1251.h"
+#include "tests/devicelink/LinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <atomic>
 #include <termios.h>

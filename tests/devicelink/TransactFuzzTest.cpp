@@ -1,9 +1,9 @@
 // Random and malformed bytes from the device: the transaction must end with a valid
 // result code and a bounded answer whatever arrives.
 
-#include "Link.h"
-#include "LinkFixture.h"
-#include "LinkSession.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/devicelink/LinkFixture.h"
 
 #include <chrono>
 #include <random>

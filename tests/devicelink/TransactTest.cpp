@@ -1,7 +1,7 @@
-#include "Link.h"
-#include "LinkFixture.h"
-#include "LinkSession.h"
-#include "TraceRing.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "tests/devicelink/LinkFixture.h"
 
 #include <QTimer>
 #include <chrono>

@@ -3,8 +3,8 @@
 // device, whose stored block gives the intervals 30 and 5 s and a relay level at
 // 1234 tenths of a kilonewton.
 
-#include "LinkFixture.h"
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/devicelink/LinkFixture.h"
 
 #include <QLocale>
 #include <QTest>

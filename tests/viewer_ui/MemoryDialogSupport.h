@@ -5,14 +5,14 @@
 // component. Also a scratch program folder with its "Data" folder, and the boxes and
 // tree refills the memory-reading dialog causes, recorded.
 
-#include "CommPort.h"
-#include "DeviceSimulator.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SerialCommDir.h"
-#include "SimMemoryImage.h"
-#include "SimulatedPorts.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimMemoryImage.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,14 +3,14 @@
 // requests takes no real time. One case runs end to end over a pseudo-terminal and the
 // port component, which hands received bytes on about every 50 ms: it reads as little
 // as it needs.
-#include "MemoryDialogSupport.h"
-#include "LinkSession.h"
-#include "MemoryImage.h"
-#include "MemoryRecordings.h"
-#include "RecordsModel.h"
-#include "SimMemory.h"
-#include "UReadMemory.h"
-#include "USelectRec.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/viewer_ui/MemoryDialogSupport.h"
+#include "tools/devsim/SimMemory.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryRecordings.h"
+#include "viewer/core/RecordsModel.h"
+#include "viewer/forms/UReadMemory.h"
+#include "viewer/forms/USelectRec.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,10 +10,10 @@
 // are not sent here; a stream of readings stands in for them. Not thread-safe: one
 // thread drives it.
 
-#include "SimDevice.h"
-#include "SimReply.h"
-#include "SimRequestCollector.h"
-#include "SimResponder.h"
+#include "tools/devsim/SimDevice.h"
+#include "tools/devsim/SimReply.h"
+#include "tools/devsim/SimRequestCollector.h"
+#include "tools/devsim/SimResponder.h"
 
 #include <chrono>
 #include <cstdint>

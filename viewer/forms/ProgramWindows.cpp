@@ -1,9 +1,9 @@
-#include "ProgramWindows.h"
+#include "viewer/forms/ProgramWindows.h"
 
-#include "UInfo.h"
-#include "UMain.h"
-#include "UPreview.h"
-#include "URep.h"
+#include "devicelink/forms/UInfo.h"
+#include "viewer/forms/UMain.h"
+#include "viewer/forms/UPreview.h"
+#include "viewer/forms/URep.h"
 
 namespace viewer {
 
