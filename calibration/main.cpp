@@ -1,10 +1,10 @@
 // The program's entry: the main window and then the information window, the message
 // loop, and the windows destroyed in reverse order (the information window stores its
 // position before the main window writes the INI file).
-#include "Application.h"
-#include "CommPort.h"
-#include "UInfo.h"
-#include "UMain.h"
+#include "calibration/forms/UMain.h"
+#include "devicelink/forms/UInfo.h"
+#include "platform/widgets/Application.h"
+#include "serial/CommPort.h"
 
 #include <QFileInfo>
 

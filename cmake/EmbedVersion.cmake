@@ -1,6 +1,6 @@
 # kalvero_embed_version(<target> PRODUCT <text> DESCRIPTION <text> COMPANY <text>
 #                       [VERSION <a.b.c.d>])
-# Embeds the program's version block (platform/VersionBlock.h) in the target, where
+# Embeds the program's version block (platform/core/VersionBlock.h) in the target, where
 # the About box reads it back from the program file. The version defaults to the
 # project's version with four parts ("1.0" becomes "1.0.0.0").
 set(KALVERO_VERSION_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/VersionBlock.cpp.in)

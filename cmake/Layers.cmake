@@ -1,8 +1,8 @@
 # The layers' rules on linking, checked once every target is defined: a layer that
 # must stay free of windows, or of a lower layer it must not reach, fails the
 # configure step when something it links brings that in (directly or through
-# another library). Include rules are enforced by each target exporting only its
-# own folder, and shown by the probes in tests/layers.
+# another library). The include rules are in Includes.cmake, and the probes in
+# tests/layers show both.
 
 # Every library, Qt module and system library the target links, directly or not.
 function(kalvero_link_closure target out)

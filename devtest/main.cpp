@@ -1,7 +1,7 @@
 // The program's entry: the application, the main window, the message loop.
-#include "Application.h"
-#include "CommPort.h"
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
+#include "platform/widgets/Application.h"
+#include "serial/CommPort.h"
 
 using namespace devtest;
 

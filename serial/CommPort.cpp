@@ -1,11 +1,11 @@
-#include "CommPort.h"
+#include "serial/CommPort.h"
 
-#include "EvRead.h"
-#include "EvStatus.h"
-#include "MessageBox.h"
-#include "ThRead.h"
-#include "ThStatus.h"
-#include "ThWrite.h"
+#include "platform/core/MessageBox.h"
+#include "serial/EvRead.h"
+#include "serial/EvStatus.h"
+#include "serial/ThRead.h"
+#include "serial/ThStatus.h"
+#include "serial/ThWrite.h"
 
 #include <QString>
 #include <algorithm>

@@ -8,10 +8,10 @@
 // Properties are read through the function of their name (Open(), Baud(), ...) and
 // written through their setter (SetOpen, SetBaud, ...).
 
-#include "Component.h"
-#include "LinkPort.h"
-#include "Threads.h"
-#include "WinComm.h"
+#include "platform/core/Component.h"
+#include "platform/core/Threads.h"
+#include "platform/core/WinComm.h"
+#include "serial/LinkPort.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "EvRead.h"
+#include "serial/EvRead.h"
 
 TReadEventThread::TReadEventThread(TCommPort *Port) : FPort(Port) { Start(); }
 

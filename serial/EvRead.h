@@ -2,7 +2,7 @@
 // The received-event dispatcher: raises OnDataReceived on the GUI thread after the
 // reader has stored bytes.
 
-#include "CommPort.h"
+#include "serial/CommPort.h"
 
 class TReadEventThread final : public TThread {
 public:

@@ -1,4 +1,4 @@
-#include "EvStatus.h"
+#include "serial/EvStatus.h"
 
 using namespace WinComm;
 

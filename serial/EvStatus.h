@@ -2,7 +2,7 @@
 // The status-event dispatcher: raises the line and character events of the last
 // comm event mask on the GUI thread.
 
-#include "CommPort.h"
+#include "serial/CommPort.h"
 
 class TStatusEventThread final : public TThread {
 public:

@@ -3,7 +3,7 @@
 // rings, and opening it on the devices' line. TCommPort is one; tests put an
 // in-memory device behind another.
 
-#include "WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 #include <functional>
 

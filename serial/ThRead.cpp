@@ -1,4 +1,4 @@
-#include "ThRead.h"
+#include "serial/ThRead.h"
 
 #include <algorithm>
 #include <mutex>

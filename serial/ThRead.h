@@ -1,7 +1,7 @@
 #pragma once
 // The reader thread: on request moves what the driver holds into the input ring.
 
-#include "CommPort.h"
+#include "serial/CommPort.h"
 
 class TReadThread final : public TThread {
 public:

@@ -1,4 +1,4 @@
-#include "ThStatus.h"
+#include "serial/ThStatus.h"
 
 using namespace WinComm;
 

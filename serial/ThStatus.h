@@ -2,7 +2,7 @@
 // The status thread: waits for the port's comm events, keeps the modem lines and
 // wakes the reader, the writer (hardware flow control) and the status dispatcher.
 
-#include "CommPort.h"
+#include "serial/CommPort.h"
 
 class TStatusThread final : public TThread {
 public:

@@ -1,4 +1,4 @@
-#include "ThWrite.h"
+#include "serial/ThWrite.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // The writer thread: sends the output ring to the port.
 
-#include "CommPort.h"
+#include "serial/CommPort.h"
 
 #include <memory>
 

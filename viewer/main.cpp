@@ -1,8 +1,8 @@
 // The program's entry: the application with its title, the windows, the message loop,
 // and the windows destroyed again.
-#include "Application.h"
-#include "ProgramWindows.h"
-#include "UMain.h"
+#include "platform/widgets/Application.h"
+#include "viewer/forms/ProgramWindows.h"
+#include "viewer/forms/UMain.h"
 
 using namespace viewer;
 

@@ -14,8 +14,8 @@
 //   0x1B SetRelayLevel          data: i16 relay level as a converter code
 // The memory block read (0x3F) is the shared ReadMemoryBlock.
 
-#include "CalibTable.h"
-#include "DeviceInfo.h"
+#include "calibration/core/CalibTable.h"
+#include "devicelink/core/DeviceInfo.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "CalibFrame.h"
+#include "calibration/core/CalibFrame.h"
 
-#include "Commands.h"
-#include "LocaleFormat.h"
+#include "devicelink/core/Commands.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <algorithm>
 #include <numeric>

@@ -4,9 +4,9 @@
 // device works out (u16 tenths; FC FC above its last point), data 8..9 the converter
 // code (u16). Data 0..5 (its clock) are not used.
 
-#include "CalibRun.h"
-#include "Frame.h"
-#include "ReceivedFrames.h"
+#include "calibration/core/CalibRun.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QString>
 #include <cstdint>

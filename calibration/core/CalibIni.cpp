@@ -1,10 +1,10 @@
-#include "CalibIni.h"
+#include "calibration/core/CalibIni.h"
 
-#include "FormBoundsIni.h"
-#include "IniFile.h"
-#include "LinkIni.h"
-#include "LocaleFormat.h"
-#include "ProgramFolder.h"
+#include "devicelink/core/LinkIni.h"
+#include "platform/core/FormBoundsIni.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace calibration {
 

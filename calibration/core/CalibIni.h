@@ -5,7 +5,7 @@
 // kind of the viewer's window are kept in section Form too; this program does not use
 // them and writes them back as it read them.
 
-#include "WindowFit.h"
+#include "platform/core/WindowFit.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "CalibLink.h"
+#include "calibration/core/CalibLink.h"
 
-#include "Link.h"
-#include "MessageBox.h"
+#include "devicelink/core/Link.h"
+#include "platform/core/MessageBox.h"
 
 namespace calibration {
 

@@ -2,7 +2,7 @@
 // What the calibration program tells the user about its link: its own link-error box,
 // with a text for the device's refusal of a point, and the texts of storing a table.
 
-#include "Link.h"
+#include "devicelink/core/Link.h"
 
 #include <QString>
 

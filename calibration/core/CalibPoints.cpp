@@ -1,6 +1,6 @@
-#include "CalibPoints.h"
+#include "calibration/core/CalibPoints.h"
 
-#include "CalibFrame.h"
+#include "calibration/core/CalibFrame.h"
 
 namespace calibration {
 

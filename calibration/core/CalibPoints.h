@@ -3,8 +3,8 @@
 // point, the converter code of a relay level, and the stored table as its window shows
 // it. All in integers, quotients truncated toward zero.
 
-#include "CalibTable.h"
-#include "Commands.h"
+#include "calibration/core/CalibTable.h"
+#include "devicelink/core/Commands.h"
 
 #include <QString>
 #include <cstdint>

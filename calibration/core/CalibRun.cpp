@@ -1,4 +1,4 @@
-#include "CalibRun.h"
+#include "calibration/core/CalibRun.h"
 
 namespace calibration {
 

@@ -3,7 +3,7 @@
 // points, the device's copy of them, the relay level and whether a point was added
 // since the start or the last store.
 
-#include "CalibTable.h"
+#include "calibration/core/CalibTable.h"
 
 #include <array>
 

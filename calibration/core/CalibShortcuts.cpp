@@ -1,4 +1,4 @@
-#include "CalibShortcuts.h"
+#include "calibration/core/CalibShortcuts.h"
 
 #include <Qt>
 

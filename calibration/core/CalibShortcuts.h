@@ -6,7 +6,7 @@
 // that has the focus: there they edit the text and never add, delete or set anything
 // in the device.
 
-#include "ShortcutTable.h"
+#include "platform/core/ShortcutTable.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "CalibTable.h"
+#include "calibration/core/CalibTable.h"
 
 namespace calibration {
 

@@ -2,7 +2,7 @@
 // The point record the program keeps of its load table, and how the device's table
 // block (read with the shared ReadTableBlock) fills it.
 
-#include "Commands.h"
+#include "devicelink/core/Commands.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "NumberEntry.h"
+#include "calibration/core/NumberEntry.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "PointValue.h"
+#include "calibration/core/PointValue.h"
 
-#include "LocaleFormat.h"
-#include "NumberText.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/core/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

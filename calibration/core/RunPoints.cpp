@@ -1,9 +1,9 @@
-#include "RunPoints.h"
+#include "calibration/core/RunPoints.h"
 
-#include "CalibCommands.h"
-#include "CalibPoints.h"
-#include "CalibTable.h"
-#include "Link.h"
+#include "calibration/core/CalibCommands.h"
+#include "calibration/core/CalibPoints.h"
+#include "calibration/core/CalibTable.h"
+#include "devicelink/core/Link.h"
 
 namespace calibration {
 

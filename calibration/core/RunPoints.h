@@ -3,8 +3,8 @@
 // a refused or lost answer: the device's working table tells whether it took the
 // command after all, and the run follows the device.
 
-#include "CalibRun.h"
-#include "DeviceInfo.h"
+#include "calibration/core/CalibRun.h"
+#include "devicelink/core/DeviceInfo.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "RecordIntervals.h"
+#include "calibration/forms/RecordIntervals.h"
 
-#include "CalibCommands.h"
-#include "FormControls.h"
-#include "Link.h"
+#include "calibration/core/CalibCommands.h"
+#include "devicelink/core/Link.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // recording intervals in spin edits, read at opening and written with "Запись"; the
 // two further words of the recording parameters are written back as read.
 
-#include "UParam.h"
+#include "devicelink/forms/UParam.h"
 
 class QFrame;
 class QLabel;

@@ -10,11 +10,11 @@
 //   UMainDevice.cpp  connecting, leaving calibration mode, disconnecting
 //   UMainRun.cpp     the calibration run: frames, points, relay level, stored table
 
-#include "CalibIni.h"
-#include "CalibRun.h"
-#include "DateTime.h"
-#include "ImageLists.h"
-#include "ReceivedFrames.h"
+#include "calibration/core/CalibIni.h"
+#include "calibration/core/CalibRun.h"
+#include "calibration/forms/ImageLists.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "platform/core/DateTime.h"
 
 #include <QIcon>
 #include <QMainWindow>

@@ -1,20 +1,20 @@
 // Connecting to a ВСК-4М and putting it into calibration mode, leaving calibration mode
 // with or without storing the new table, and disconnecting.
-#include "UMain.h"
+#include "calibration/forms/UMain.h"
 
-#include "Application.h"
-#include "CalibCommands.h"
-#include "CalibLink.h"
-#include "Connection.h"
-#include "Link.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ModalForm.h"
-#include "StatusBar.h"
-#include "ValueLabel.h"
-#include "USelConnect.h"
-#include "WaitCursor.h"
+#include "calibration/core/CalibCommands.h"
+#include "calibration/core/CalibLink.h"
+#include "devicelink/core/Connection.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/USelConnect.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/WaitCursor.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ModalForm.h"
+#include "platform/widgets/StatusBar.h"
+#include "platform/widgets/ValueLabel.h"
+#include "serial/LinkPort.h"
 
 #include <QAction>
 #include <QLabel>

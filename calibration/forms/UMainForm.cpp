@@ -1,13 +1,13 @@
 // The main window's controls: menu band, tool bar, chart, data panel, grid and status
 // line, and the binding of their events to the handlers.
-#include "UMain.h"
+#include "calibration/forms/UMain.h"
 
-#include "ChartPack.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MainWindowParts.h"
-#include "StatusBar.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/chart/ChartPack.h"
+#include "platform/widgets/MainWindowParts.h"
+#include "platform/widgets/StatusBar.h"
+#include "platform/widgets/ValueLabel.h"
+#include "serial/LinkPort.h"
 
 #include <QAction>
 #include <QFrame>

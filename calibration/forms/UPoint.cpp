@@ -1,12 +1,12 @@
-#include "UPoint.h"
+#include "calibration/forms/UPoint.h"
 
-#include "FormControls.h"
-#include "LocaleFormat.h"
-#include "MessageBox.h"
-#include "NumberEntry.h"
-#include "NumberText.h"
-#include "PointValue.h"
-#include "UpDown.h"
+#include "calibration/core/NumberEntry.h"
+#include "calibration/core/PointValue.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/NumberText.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/UpDown.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -9,7 +9,7 @@
 // the dialog stays open; a text that is no number, an empty one included, shows the
 // conversion's error and closes the dialog with no value.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,10 +1,10 @@
-#include "UTabClbr.h"
+#include "calibration/forms/UTabClbr.h"
 
-#include "CalibLink.h"
-#include "CalibPoints.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "LocaleFormat.h"
+#include "calibration/core/CalibLink.h"
+#include "calibration/core/CalibPoints.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // when the window is made, one row per entry (current, load, converter code, K, B),
 // and above it the load at which the blocking relay trips.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 class QLabel;
 class QTableWidget;

@@ -1,7 +1,7 @@
-#include "Commands.h"
+#include "devicelink/core/Commands.h"
 
-#include "Link.h"
-#include "LinkSession.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
 
 #include <algorithm>
 #include <cmath>

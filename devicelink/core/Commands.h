@@ -4,8 +4,8 @@
 // through the main window's port (the link session's Port), shows nothing and returns the link
 // result code. The conversions they use are plain functions below.
 
-#include "DateTime.h"
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "platform/core/DateTime.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "Connection.h"
+#include "devicelink/core/Connection.h"
 
-#include "DeviceText.h"
-#include "HeldFrames.h"
-#include "Link.h"
-#include "LinkClock.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "TraceRing.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkClock.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/MessageBox.h"
+#include "serial/LinkPort.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,8 +5,8 @@
 // does beyond that (switching on the device's live data or one of its modes) its
 // own command does around these.
 
-#include "LinkSession.h"
-#include "Search.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
 
 #include <QString>
 #include <functional>

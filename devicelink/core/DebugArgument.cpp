@@ -1,4 +1,4 @@
-#include "DebugArgument.h"
+#include "devicelink/core/DebugArgument.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "DeviceText.h"
+#include "devicelink/core/DeviceText.h"
 
-#include "Cp1251.h"
+#include "platform/core/Cp1251.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the dialogs write the fields of a device record.
 
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
 
 #include <QString>
 

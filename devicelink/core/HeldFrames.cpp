@@ -1,7 +1,7 @@
-#include "HeldFrames.h"
+#include "devicelink/core/HeldFrames.h"
 
-#include "Frame.h"
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,14 +1,14 @@
-#include "Link.h"
+#include "devicelink/core/Link.h"
 
-#include "DeviceText.h"
-#include "HeldFrames.h"
-#include "LinkClock.h"
-#include "LinkCounters.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SerialPortList.h"
-#include "TraceRing.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/LinkClock.h"
+#include "devicelink/core/LinkCounters.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/SerialPortList.h"
+#include "serial/LinkPort.h"
 
 #include <algorithm>
 #include <chrono>

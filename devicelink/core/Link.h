@@ -2,8 +2,8 @@
 // One request and its answer on the serial line, the presence check of a port and the
 // link-error box. Everything here runs on the GUI thread.
 
-#include "DeviceInfo.h"
-#include "Frame.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "LinkClock.h"
+#include "devicelink/core/LinkClock.h"
 
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
 
 #include <thread>
 

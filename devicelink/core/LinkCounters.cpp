@@ -1,4 +1,4 @@
-#include "LinkCounters.h"
+#include "devicelink/core/LinkCounters.h"
 
 void CountBytesSent(TDeviceInfo &Device, int count) { Device.BytesSent += count; }
 

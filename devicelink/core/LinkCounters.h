@@ -2,7 +2,7 @@
 // The traffic counters of a device record (BytesSent, BytesReceived, BadPackets),
 // which the information window and the test protocol show: they change here only.
 
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
 
 void CountBytesSent(TDeviceInfo &Device, int count);
 void CountByteReceived(TDeviceInfo &Device);

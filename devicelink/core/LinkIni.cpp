@@ -1,6 +1,6 @@
-#include "LinkIni.h"
+#include "devicelink/core/LinkIni.h"
 
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
 
 namespace {
 const QString SerialSection = QStringLiteral("SERIALCOM");

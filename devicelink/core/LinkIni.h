@@ -2,8 +2,8 @@
 // The link state's keys in a program's INI file: the fixed port (SERIALCOM: Number) and
 // the information window's corner (Info: Top, Left).
 
-#include "IniFile.h"
-#include "WindowFit.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/WindowFit.h"
 
 // SerialComNumber; 0, a search of every port, when the key is missing or no number.
 void ReadSerialComNumber(const TIniFile &ini);

@@ -1,6 +1,6 @@
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
 
-#include "Link.h"
+#include "devicelink/core/Link.h"
 
 namespace {
 TLinkSession &ProgramSession() {

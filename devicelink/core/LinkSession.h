@@ -6,9 +6,9 @@
 // its whole run; a test puts one of its own in force (TLinkSessionScope). Everything
 // here is used on the GUI thread but the trace ring, which the log writer drains.
 
-#include "DeviceInfo.h"
-#include "Frame.h"
-#include "TraceRing.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/core/TraceRing.h"
+#include "devicelink/frame/Frame.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "ParamValues.h"
+#include "devicelink/core/ParamValues.h"
 
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
 
 TDateTime PickedDateTime(TDateTime datePicker, TDateTime timePicker) {
   const DateTimeParts date = DecodeDateTime(datePicker);

@@ -2,7 +2,7 @@
 // What the device parameters window computes: the clock value to write from its two
 // pickers, and the texts of the device clock and of the relay load limit.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "ReceivedFrames.h"
+#include "devicelink/core/ReceivedFrames.h"
 
-#include "HeldFrames.h"
-#include "Link.h"
-#include "LinkCounters.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "SerialPortList.h"
-#include "TraceRing.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkCounters.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/SerialPortList.h"
+#include "serial/LinkPort.h"
 
 #include <cstring>
 

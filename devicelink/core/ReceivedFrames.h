@@ -8,8 +8,8 @@
 // after the first looked would otherwise wait for the next frame, so both take what
 // the port holds.
 
-#include "DateTime.h"
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/core/DateTime.h"
 
 #include <cstdint>
 #include <functional>

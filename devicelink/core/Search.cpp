@@ -1,14 +1,14 @@
-#include "Search.h"
+#include "devicelink/core/Search.h"
 
-#include "DeviceText.h"
-#include "Link.h"
-#include "LinkClock.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SerialPortList.h"
-#include "Signature.h"
-#include "TraceRing.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkClock.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "devicelink/frame/Signature.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/SerialPortList.h"
+#include "serial/LinkPort.h"
 
 #include <QString>
 #include <algorithm>

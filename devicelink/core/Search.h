@@ -3,9 +3,9 @@
 // identify (command 0x00) and the list of attached devices (command 0x21). The
 // commands go through the main window's port (the link session's Port).
 
-#include "DeviceInfo.h"
-#include "Frame.h"
-#include "LinkSession.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/frame/Frame.h"
 
 #include <cstdint>
 #include <functional>

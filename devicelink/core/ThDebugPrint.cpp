@@ -1,8 +1,8 @@
-#include "ThDebugPrint.h"
+#include "devicelink/core/ThDebugPrint.h"
 
-#include "ProgramFolder.h"
-#include "LinkSession.h"
-#include "TraceRing.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <QFile>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // starts and then appends whatever TracePrint puts into the trace ring of the link
 // session in force when it was made.
 
-#include "TraceRing.h"
+#include "devicelink/core/TraceRing.h"
 
 #include <QString>
 #include <atomic>

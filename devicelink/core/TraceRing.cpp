@@ -1,7 +1,7 @@
-#include "TraceRing.h"
+#include "devicelink/core/TraceRing.h"
 
-#include "Cp1251.h"
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/Cp1251.h"
 
 #include <cerrno>
 #include <cstring>

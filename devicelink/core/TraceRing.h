@@ -3,7 +3,7 @@
 // appends it to TraceRing; the DebugPrint thread (ThDebugPrint.h) copies the new bytes
 // to the log file. Tracing never waits for the disk and never blocks its caller.
 
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "Watchdog.h"
+#include "devicelink/core/Watchdog.h"
 
 TWatchdogVerdict LiveWatchdog(TDateTime Now, TDateTime LastLiveFrameTime, int DeviceKind, bool LiveDataOn,
                               bool RequestBusy, bool MemoryReading) {

@@ -2,7 +2,7 @@
 // The one-second watchdog of the live values: the rule as a function of what it looks
 // at, so that the main windows' timers only apply the verdict.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "ClockPickers.h"
+#include "devicelink/forms/ClockPickers.h"
 
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <QDateTimeEdit>
 #include <QLocale>

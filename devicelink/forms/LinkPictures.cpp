@@ -1,4 +1,4 @@
-#include "LinkPictures.h"
+#include "devicelink/forms/LinkPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ShiftState.h"
+#include "devicelink/forms/ShiftState.h"
 
 TShiftState GetShiftState() {
   TShiftState state;

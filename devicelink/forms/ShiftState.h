@@ -1,7 +1,7 @@
 #pragma once
 // The modifier keys held at this moment, for the programs' shortcut handlers.
 
-#include "KeyState.h"
+#include "platform/widgets/KeyState.h"
 
 // Shift, Ctrl and Alt, each when its key is down now.
 TShiftState GetShiftState();

@@ -1,7 +1,7 @@
-#include "UAbout.h"
+#include "devicelink/forms/UAbout.h"
 
-#include "ProgramFolder.h"
-#include "VersionInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/VersionInfo.h"
 
 #include <QLabel>
 #include <QPainter>

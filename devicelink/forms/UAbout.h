@@ -1,7 +1,7 @@
 #pragma once
 // The About box and the reader of the program's version strings.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 #include <QString>
 #include <QStringList>

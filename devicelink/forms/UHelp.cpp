@@ -1,6 +1,6 @@
-#include "UHelp.h"
+#include "devicelink/forms/UHelp.h"
 
-#include "OuterBounds.h"
+#include "platform/widgets/OuterBounds.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,7 +3,7 @@
 // 624 × 533 with its frame, sizeable and maximisable, created for each opening and
 // shown modally. The programs differ only in its text, owner and place.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 #include <QStringList>
 

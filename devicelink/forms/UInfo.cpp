@@ -1,10 +1,10 @@
-#include "UInfo.h"
+#include "devicelink/forms/UInfo.h"
 
-#include "DeviceText.h"
-#include "LinkSession.h"
-#include "FormControls.h"
-#include "LocaleFormat.h"
-#include "ModalForm.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/ModalForm.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // within a second whenever any byte of it changes. Created once, closing only hides it.
 // A program that serves the ВСК-4М alone shows that kind only.
 
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "UParam.h"
+#include "devicelink/forms/UParam.h"
 
-#include "ClockPickers.h"
+#include "devicelink/forms/ClockPickers.h"
 
-#include "Commands.h"
-#include "FormControls.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "ParamValues.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/ParamValues.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QApplication>
 #include <QCheckBox>

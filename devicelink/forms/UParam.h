@@ -9,8 +9,8 @@
 // has returned, a write refused because another request waits runs after the next
 // tick, and a window closed meanwhile starts nothing more.
 
-#include "DeviceInfo.h"
-#include "ModalForm.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "platform/widgets/ModalForm.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "USelConnect.h"
+#include "devicelink/forms/USelConnect.h"
 
-#include "DeviceText.h"
-#include "FormControls.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

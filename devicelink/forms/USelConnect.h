@@ -2,7 +2,7 @@
 // The found-devices dialog: the records of the port search, one row each; OK copies
 // the chosen record into CurrentDevice.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 class QFrame;
 class QLabel;

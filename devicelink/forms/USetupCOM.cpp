@@ -1,8 +1,8 @@
-#include "USetupCOM.h"
+#include "devicelink/forms/USetupCOM.h"
 
-#include "DeviceText.h"
-#include "LinkSession.h"
-#include "SerialPortList.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/SerialPortList.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The COM-port settings dialog: search every listed port at connect, or connect
 // through one fixed port. Only OK changes SerialComNumber.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 class QCheckBox;
 class QComboBox;

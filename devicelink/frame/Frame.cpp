@@ -1,4 +1,4 @@
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // The converter and thermometer tests of a ВСК-4М: their commands, which start, re-time
 // and stop the frames the device then sends on its own, and what a frame shows.
 
-#include "DeviceInfo.h"
-#include "Frame.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QLocale>
 #include <QString>

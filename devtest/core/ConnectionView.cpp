@@ -1,6 +1,6 @@
-#include "ConnectionView.h"
+#include "devtest/core/ConnectionView.h"
 
-#include "DeviceText.h"
+#include "devicelink/core/DeviceText.h"
 
 namespace devtest {
 

@@ -2,8 +2,8 @@
 // What the connection panel shows of the connected device: the group caption, the
 // device number or the numbers of the attached devices, and the device clock.
 
-#include "DateTime.h"
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "DeferredCommands.h"
+#include "devtest/core/DeferredCommands.h"
 
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
 
 namespace devtest {
 

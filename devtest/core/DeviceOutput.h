@@ -6,7 +6,7 @@
 // send waits, else the last one the device took; a setting the device did not take is
 // forgotten, so that the window never shows what the device does not.
 
-#include "Link.h"
+#include "devicelink/core/Link.h"
 
 #include <functional>
 

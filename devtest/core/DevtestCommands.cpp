@@ -1,10 +1,10 @@
-#include "DevtestCommands.h"
+#include "devtest/core/DevtestCommands.h"
 
-#include "Commands.h"
-#include "Link.h"
-#include "LinkCounters.h"
-#include "LinkSession.h"
-#include "Search.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkCounters.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
 
 namespace devtest {
 

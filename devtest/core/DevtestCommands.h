@@ -4,8 +4,8 @@
 // through the main window's port (the link session's Port) with up to three tries, show nothing
 // and return the link result code.
 
-#include "DeviceInfo.h"
-#include "Link.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/core/Link.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,16 +1,16 @@
-#include "DevtestConnection.h"
+#include "devtest/core/DevtestConnection.h"
 
-#include "Commands.h"
-#include "ConnectionView.h"
-#include "DevtestCommands.h"
-#include "DeviceText.h"
-#include "HeldFrames.h"
-#include "Link.h"
-#include "LinkClock.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "TraceRing.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkClock.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "devtest/core/ConnectionView.h"
+#include "devtest/core/DevtestCommands.h"
+#include "platform/core/MessageBox.h"
+#include "serial/LinkPort.h"
 
 #include <cmath>
 #include <string>

@@ -3,8 +3,8 @@
 // port, and letting it go; the device clock display and the clock to write. The
 // window supplies what needs a window and shows the outcome.
 
-#include "Connection.h"
-#include "DateTime.h"
+#include "devicelink/core/Connection.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "DevtestIni.h"
+#include "devtest/core/DevtestIni.h"
 
-#include "IniFile.h"
-#include "LinkIni.h"
-#include "ProgramFolder.h"
+#include "devicelink/core/LinkIni.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace devtest {
 

@@ -1,4 +1,4 @@
-#include "HelpText.h"
+#include "devtest/core/HelpText.h"
 
 namespace devtest {
 

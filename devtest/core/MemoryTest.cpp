@@ -1,8 +1,8 @@
-#include "MemoryTest.h"
+#include "devtest/core/MemoryTest.h"
 
-#include "Link.h"
-#include "LinkSession.h"
-#include "TestCommands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/TestCommands.h"
 
 namespace devtest {
 

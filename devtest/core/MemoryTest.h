@@ -3,8 +3,8 @@
 // each page the device reports while it tests its memory, the end on the last page
 // and the verdict.
 
-#include "DeviceInfo.h"
-#include "Frame.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "TestCommands.h"
+#include "devtest/core/TestCommands.h"
 
-#include "Commands.h"
-#include "Link.h"
-#include "LinkSession.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
 
 namespace devtest {
 

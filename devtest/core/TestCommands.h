@@ -6,8 +6,8 @@
 // passes a failure to the link-error box. Every result other than 0 is a failure
 // (a device error n comes back as n + 2).
 
-#include "DeviceInfo.h"
-#include "Frame.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QStringList>
 #include <array>

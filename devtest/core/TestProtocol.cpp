@@ -1,9 +1,9 @@
-#include "TestProtocol.h"
+#include "devtest/core/TestProtocol.h"
 
-#include "Cp1251.h"
-#include "FileSystem.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 // and reports the link counters as the RS232 test. It is written from the records of
 // the test session (TTestSession::Results, TestSession.h); nothing here needs a window.
 
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "TestRules.h"
+#include "devtest/core/TestRules.h"
 
 namespace devtest {
 

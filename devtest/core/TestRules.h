@@ -3,7 +3,7 @@
 // bit a shape stands for, the clock test's verdict, when a streamed test has fallen
 // silent, and what a frame the device sends during the tests is for.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <array>

@@ -1,13 +1,13 @@
-#include "TestSession.h"
+#include "devtest/core/TestSession.h"
 
-#include "AdcTests.h"
-#include "Commands.h"
-#include "DevtestCommands.h"
-#include "Link.h"
-#include "LinkCounters.h"
-#include "LinkSession.h"
-#include "MemoryTest.h"
-#include "MessageBox.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkCounters.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/AdcTests.h"
+#include "devtest/core/DevtestCommands.h"
+#include "devtest/core/MemoryTest.h"
+#include "platform/core/MessageBox.h"
 
 namespace devtest {
 

@@ -5,15 +5,15 @@
 // and draws its records; the protocol is written from them (Results). A new session
 // starts as the program does: tests mode off, nothing run.
 
-#include "DateTime.h"
-#include "DeferredCommands.h"
-#include "DeviceInfo.h"
-#include "DeviceOutput.h"
-#include "Frame.h"
-#include "ReceivedFrames.h"
-#include "TestCommands.h"
-#include "TestProtocol.h"
-#include "TestRules.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/frame/Frame.h"
+#include "devtest/core/DeferredCommands.h"
+#include "devtest/core/DeviceOutput.h"
+#include "devtest/core/TestCommands.h"
+#include "devtest/core/TestProtocol.h"
+#include "devtest/core/TestRules.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <QStringList>

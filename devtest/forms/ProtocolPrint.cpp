@@ -1,8 +1,8 @@
-#include "ProtocolPrint.h"
+#include "devtest/forms/ProtocolPrint.h"
 
-#include "Cp1251.h"
-#include "MessageBox.h"
-#include "Printer.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/Printer.h"
 
 #include <QFile>
 #include <QFont>

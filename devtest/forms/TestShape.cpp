@@ -1,4 +1,4 @@
-#include "TestShape.h"
+#include "devtest/forms/TestShape.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -15,11 +15,11 @@
 //   UMainAdcTabs.cpp   the converter and thermometer tabs
 //   UMainMemoryTest.cpp  the memory test of both device kinds
 
-#include "ConnectionView.h"
-#include "TestProtocol.h"
-#include "TestSession.h"
+#include "devtest/core/ConnectionView.h"
+#include "devtest/core/TestProtocol.h"
+#include "devtest/core/TestSession.h"
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <QMainWindow>
 #include <functional>

@@ -1,12 +1,12 @@
 // The converter and thermometer tabs of a ВСК-4М: each start makes the device send its
 // frames on its own, at the converter tab's interval, until a stop, a silence or the
 // reset; the session takes the frames into its records, drawn here.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "LinkSession.h"
-#include "SpinEdit.h"
-#include "FormControls.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QLabel>

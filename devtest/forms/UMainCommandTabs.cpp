@@ -2,12 +2,12 @@
 // RAM, the relay and the LEDs of a ТРМД. A command asked for while another request
 // waits goes out once that wait is over; a segment or LED is painted as the device
 // received it.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "LinkSession.h"
-#include "TestShape.h"
-#include "ValueLabel.h"
-#include "WaitCursor.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/forms/TestShape.h"
+#include "platform/core/WaitCursor.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -1,18 +1,18 @@
 // Connect and disconnect, the device clock display, and the clock and number writes.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "Commands.h"
-#include "DevtestConnection.h"
-#include "DevtestCommands.h"
-#include "DeviceText.h"
-#include "Link.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "USelConnect.h"
-#include "USetupCOM.h"
-#include "ValueLabel.h"
-#include "WaitCursor.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/USelConnect.h"
+#include "devicelink/forms/USetupCOM.h"
+#include "devtest/core/DevtestCommands.h"
+#include "devtest/core/DevtestConnection.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/WaitCursor.h"
+#include "platform/widgets/ValueLabel.h"
+#include "serial/LinkPort.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include "SpinEdit.h"
+#include "platform/widgets/SpinEdit.h"
 #include <QTimer>
 
 namespace devtest {

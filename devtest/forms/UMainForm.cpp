@@ -1,13 +1,13 @@
 // The main window's controls and menus.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "ClockPickers.h"
-#include "FormControls.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "LocaleFormat.h"
-#include "SpinEdit.h"
-#include "StatusBar.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/ClockPickers.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/StatusBar.h"
+#include "serial/LinkPort.h"
 
 #include <QAction>
 #include <QCheckBox>

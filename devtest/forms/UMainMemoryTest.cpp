@@ -3,12 +3,12 @@
 // record; the last page written with FFh ends it. While it runs it holds the lock that
 // refuses tests mode off, "Сброс", disconnecting and closing the window, and its page
 // control keeps the other tabs closed.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "LinkSession.h"
-#include "MemoryTest.h"
-#include "PageControl.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/MemoryTest.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>

@@ -1,9 +1,9 @@
 // The test protocol: written from the session's records, opened by the desktop's
 // viewer and printed on the default printer.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "LinkSession.h"
-#include "ProtocolPrint.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/forms/ProtocolPrint.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,16 +1,16 @@
 // Tests mode: the test panel switched on and off by "Тесты >>", the reset, leaving a
 // tab, the test timer, the frames the device sends during the tests, and the drawing
 // of the session's records.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "LinkPort.h"
-#include "LinkCounters.h"
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "TestShape.h"
-#include "SpinEdit.h"
-#include "ValueLabel.h"
-#include "WaitCursor.h"
+#include "devicelink/core/LinkCounters.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/forms/TestShape.h"
+#include "platform/core/WaitCursor.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/ValueLabel.h"
+#include "serial/LinkPort.h"
 
 #include <QAction>
 #include <QCheckBox>

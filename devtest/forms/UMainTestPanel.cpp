@@ -1,12 +1,12 @@
 // The test panel: a page control for each device kind with its test tabs, and the
 // reset and protocol buttons below them.
-#include "UMain.h"
+#include "devtest/forms/UMain.h"
 
-#include "FormControls.h"
-#include "MemoryTest.h"
-#include "PageControl.h"
-#include "TestRules.h"
-#include "TestShape.h"
+#include "devtest/core/MemoryTest.h"
+#include "devtest/core/TestRules.h"
+#include "devtest/forms/TestShape.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/PageControl.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "ChartAxis.h"
+#include "platform/chart/ChartAxis.h"
 
-#include "ChartPack.h"
-#include "LocaleFormat.h"
+#include "platform/chart/ChartPack.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -2,7 +2,7 @@
 // The axes of the chart component: a time axis and a value axis, with ranges that
 // refuse a maximum below the minimum, automatic ranges, label formats and the grid.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <qcustomplot.h>
 

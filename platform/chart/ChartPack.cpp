@@ -1,4 +1,4 @@
-#include "ChartPack.h"
+#include "platform/chart/ChartPack.h"
 
 #include <QPicture>
 #include <algorithm>

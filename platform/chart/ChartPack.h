@@ -6,8 +6,8 @@
 // another painter. Drawing is done by QCustomPlot; this layer only adds what the
 // programs expect of a chart.
 
-#include "ChartAxis.h"
-#include "ChartSeries.h"
+#include "platform/chart/ChartAxis.h"
+#include "platform/chart/ChartSeries.h"
 
 #include <qcustomplot.h>
 

@@ -1,6 +1,6 @@
-#include "ChartSeries.h"
+#include "platform/chart/ChartSeries.h"
 
-#include "ChartPack.h"
+#include "platform/chart/ChartPack.h"
 
 #include <QLocale>
 

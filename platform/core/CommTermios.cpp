@@ -1,4 +1,4 @@
-#include "CommTermios.h"
+#include "platform/core/CommTermios.h"
 
 namespace WinComm {
 namespace {

@@ -3,7 +3,7 @@
 // carries baud rates that have no B-code. Private to the comm layer: this header
 // cannot share a translation unit with <termios.h>.
 
-#include "WinComm.h"
+#include "platform/core/WinComm.h"
 
 #include <asm/termbits.h>
 

@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "platform/core/Cp1251.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

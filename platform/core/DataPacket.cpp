@@ -1,4 +1,4 @@
-#include "DataPacket.h"
+#include "platform/core/DataPacket.h"
 
 #include <cmath>
 

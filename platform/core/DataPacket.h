@@ -4,7 +4,7 @@
 // offset 14, then 18-byte records (two status bytes, Date, Press). All numbers are
 // little-endian. Bytes after the last counted record belong to no record.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <array>
 #include <bit>

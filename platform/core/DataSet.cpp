@@ -1,6 +1,6 @@
-#include "DataSet.h"
+#include "platform/core/DataSet.h"
 
-#include "DataSetModel.h"
+#include "platform/core/DataSetModel.h"
 
 #include <algorithm>
 #include <numeric>

@@ -8,9 +8,9 @@
 // header bytes opens empty, a count beyond the records present loads those present,
 // and nothing past the counted records (a trailer, say) is read as a record.
 
-#include "DataPacket.h"
-#include "DateTime.h"
-#include "RawFile.h"
+#include "platform/core/DataPacket.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/RawFile.h"
 
 #include <QString>
 #include <cstdint>

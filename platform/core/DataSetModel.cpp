@@ -1,7 +1,7 @@
-#include "DataSetModel.h"
+#include "platform/core/DataSetModel.h"
 
-#include "DataSet.h"
-#include "LocaleFormat.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/LocaleFormat.h"
 
 TDataSetModel::TDataSetModel(const TClientDataSet &dataSet) : dataSet_(dataSet) {}
 

@@ -1,4 +1,4 @@
-#include "DataSource.h"
+#include "platform/core/DataSource.h"
 
 void TDataSource::SetDataSet(TClientDataSet *dataSet) {
   if (dataSet == dataSet_) return;

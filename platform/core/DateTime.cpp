@@ -1,6 +1,6 @@
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <QDateTime>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "DynamicLibrary.h"
+#include "platform/core/DynamicLibrary.h"
 
 #include <QFile>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "FormBoundsIni.h"
+#include "platform/core/FormBoundsIni.h"
 
 namespace {
 const QString FormSection = QStringLiteral("Form");

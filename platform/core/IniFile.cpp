@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "platform/core/IniFile.h"
 
-#include "Cp1251.h"
-#include "FileSystem.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/FileSystem.h"
 
 #include <QFile>
 #include <QSaveFile>

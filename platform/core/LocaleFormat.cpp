@@ -1,4 +1,4 @@
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <QLocale>
 #include <cmath>

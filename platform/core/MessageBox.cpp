@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
 
 #include <QCoreApplication>
 #include <cstdio>

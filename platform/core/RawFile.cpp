@@ -1,4 +1,4 @@
-#include "RawFile.h"
+#include "platform/core/RawFile.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "SerialPortList.h"
+#include "platform/core/SerialPortList.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // modifier acts with any; such a key (Insert, Delete, End ...) edits text on its own,
 // so it does not act while the focus is in a text field.
 
-#include "ShiftStateSet.h"
+#include "platform/core/ShiftStateSet.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "Threads.h"
+#include "platform/core/Threads.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -7,7 +7,7 @@
 // TThread::WaitFor: a GUI thread that waits for a worker must go on serving the
 // worker's synchronized calls, or the two would wait for each other.
 
-#include "WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "VersionInfo.h"
+#include "platform/core/VersionInfo.h"
 
-#include "VersionBlock.h"
+#include "platform/core/VersionBlock.h"
 
 #include <QFile>
 #include <bit>

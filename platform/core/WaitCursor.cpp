@@ -1,4 +1,4 @@
-#include "WaitCursor.h"
+#include "platform/core/WaitCursor.h"
 
 namespace {
 WaitCursorPresenter presenter;

@@ -1,7 +1,7 @@
-#include "WinComm.h"
+#include "platform/core/WinComm.h"
 
-#include "CommTermios.h"
-#include "SerialPortList.h"
+#include "platform/core/CommTermios.h"
+#include "platform/core/SerialPortList.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -15,8 +15,8 @@
 // makes waits fail at once instead of pending, reads return 0 bytes and writes fail;
 // CloseHandle always succeeds in releasing the port.
 
-#include "Threads.h"
-#include "WinTypes.h"
+#include "platform/core/Threads.h"
+#include "platform/core/WinTypes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "WindowFit.h"
+#include "platform/core/WindowFit.h"
 
 void FitFormToScreen(TFormBounds &form, int &infoTop, int &infoLeft, QSize screen) {
   if (screen.width() < form.Width || screen.height() < form.Height) {

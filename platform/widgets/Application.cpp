@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "platform/widgets/Application.h"
 
-#include "MessageBox.h"
-#include "WidgetPresenters.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/WidgetPresenters.h"
 
 namespace {
 QString &Title() {

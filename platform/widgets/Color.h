@@ -1,7 +1,7 @@
 #pragma once
 // Stored colours (ColorValue.h) converted to QColor for painting, and back.
 
-#include "ColorValue.h"
+#include "platform/core/ColorValue.h"
 
 #include <QColor>
 

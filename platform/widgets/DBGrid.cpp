@@ -1,8 +1,8 @@
-#include "DBGrid.h"
+#include "platform/widgets/DBGrid.h"
 
-#include "DataSet.h"
-#include "DataSetModel.h"
-#include "DataSource.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/DataSetModel.h"
+#include "platform/core/DataSource.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>

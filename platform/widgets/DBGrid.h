@@ -5,7 +5,7 @@
 // OnDrawColumnCell event when it is set, only for the cells in view, so a data set of
 // millions of records costs nothing per record.
 
-#include "DataSource.h"
+#include "platform/core/DataSource.h"
 
 #include <QPointer>
 #include <QTableView>

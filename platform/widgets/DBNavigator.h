@@ -3,7 +3,7 @@
 // data source names. A button that cannot move (at the start or the end, or with no
 // records) is disabled.
 
-#include "DataSource.h"
+#include "platform/core/DataSource.h"
 
 #include <QPointer>
 #include <QWidget>

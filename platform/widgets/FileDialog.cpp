@@ -1,6 +1,6 @@
-#include "FileDialog.h"
+#include "platform/widgets/FileDialog.h"
 
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
 
 #include <QFileDialog>
 

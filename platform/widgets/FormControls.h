@@ -2,7 +2,7 @@
 // Controls placed the way the forms are designed: under their designer name, at fixed
 // pixel bounds.
 
-#include "ValueLabel.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QLabel>

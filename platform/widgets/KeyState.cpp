@@ -1,4 +1,4 @@
-#include "KeyState.h"
+#include "platform/widgets/KeyState.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

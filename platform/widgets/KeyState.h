@@ -2,7 +2,7 @@
 // The keyboard as the shortcut handlers see it: which modifier keys are held at this
 // moment, and the key of a key event named by its place on the keyboard.
 
-#include "ShiftStateSet.h"
+#include "platform/core/ShiftStateSet.h"
 
 #include <cstdint>
 

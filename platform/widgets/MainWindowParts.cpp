@@ -1,4 +1,4 @@
-#include "MainWindowParts.h"
+#include "platform/widgets/MainWindowParts.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "MultiLineTabBar.h"
+#include "platform/widgets/MultiLineTabBar.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,4 +1,4 @@
-#include "OuterBounds.h"
+#include "platform/widgets/OuterBounds.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // files keep them: Width and Height are the window's size, not its inside's, so that a
 // window of the screen's size fits the screen.
 
-#include "WindowFit.h"
+#include "platform/core/WindowFit.h"
 
 #include <QSize>
 

@@ -1,4 +1,4 @@
-#include "PageControl.h"
+#include "platform/widgets/PageControl.h"
 
 #include <QKeyEvent>
 #include <QStackedWidget>

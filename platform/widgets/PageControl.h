@@ -5,7 +5,7 @@
 // tab, Ctrl+Shift+Tab and Ctrl+PageUp the previous one, round the end, wherever the
 // focus is on the control; the tab bar takes the arrow keys when it has the focus.
 
-#include "MultiLineTabBar.h"
+#include "platform/widgets/MultiLineTabBar.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Printer.h"
+#include "platform/widgets/Printer.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "ReportPreview.h"
+#include "platform/widgets/ReportPreview.h"
 
 #include <QGraphicsView>
 #include <QPainter>

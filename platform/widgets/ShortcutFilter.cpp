@@ -1,6 +1,6 @@
-#include "ShortcutFilter.h"
+#include "platform/widgets/ShortcutFilter.h"
 
-#include "KeyState.h"
+#include "platform/widgets/KeyState.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

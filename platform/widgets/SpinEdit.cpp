@@ -1,7 +1,7 @@
-#include "SpinEdit.h"
+#include "platform/widgets/SpinEdit.h"
 
-#include "NumberText.h"
-#include "UpDown.h"
+#include "platform/core/NumberText.h"
+#include "platform/widgets/UpDown.h"
 
 #include <QKeyEvent>
 #include <algorithm>

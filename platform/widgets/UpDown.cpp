@@ -1,6 +1,6 @@
-#include "UpDown.h"
+#include "platform/widgets/UpDown.h"
 
-#include "NumberText.h"
+#include "platform/core/NumberText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

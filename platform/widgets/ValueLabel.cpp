@@ -1,4 +1,4 @@
-#include "ValueLabel.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QAccessibleWidget>
 

@@ -1,7 +1,7 @@
-#include "WidgetPresenters.h"
+#include "platform/widgets/WidgetPresenters.h"
 
-#include "MessageBox.h"
-#include "WaitCursor.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>

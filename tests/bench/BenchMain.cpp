@@ -1,7 +1,7 @@
 // Main of the benchmarks that need an application object: offscreen windows, a
 // Russian locale, and every message box answered at once so none waits for a person.
-#include "MessageBox.h"
-#include "WidgetPresenters.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/WidgetPresenters.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,10 +1,10 @@
 // Opening the largest data file a recording can make, next to merely reading and
 // converting its bytes; one live reading appended to "cur.dat" with the data set's
 // reload, for files of growing size; and the rows a plug-in call hands over.
-#include "DataFile.h"
-#include "DataSet.h"
-#include "DataSetModel.h"
-#include "PluginBlocks.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/DataSetModel.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/PluginBlocks.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // How closely the simulator's pacing follows a 115200-baud 8N2 line, and what pacing
 // costs in CPU (the simulator's thread, and the whole process with the reader): one
 // 12-byte request and its 280-byte answer per iteration.
-#include "DeviceSimulator.h"
-#include "SimTestSupport.h"
-#include "SlaveLine.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/SlaveLine.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,14 +2,14 @@
 // frame (collecting its bytes, decoding, appending to "cur.dat", bringing the current
 // data up to date, plotting, labels), with "cur.dat" already holding 1,000 and
 // 1,000,000 readings. A second pair adds the painting that follows each reading.
-#include "CommPort.h"
-#include "DataFile.h"
-#include "DataPacket.h"
-#include "Frame.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "UMain.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/core/DataPacket.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "serial/CommPort.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/forms/UMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

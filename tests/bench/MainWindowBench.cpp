@@ -1,12 +1,12 @@
 // The main window: start-up to a shown window with a full data folder next to an
 // empty one, and opening the largest recording until table and labels are shown next
 // to the data core merely reading that file into a data set.
-#include "CommPort.h"
-#include "DataFile.h"
-#include "DataSet.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "UMain.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "serial/CommPort.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/forms/UMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Cutting a full memory image into recordings, and saving the longest recording a
 // memory can hold (one header and 135,163 values).
-#include "MemoryImage.h"
-#include "MemoryParse.h"
-#include "RecordingWriter.h"
-#include "SimMemoryImage.h"
+#include "tools/devsim/SimMemoryImage.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryParse.h"
+#include "viewer/core/RecordingWriter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -7,14 +7,14 @@
 //   ratio    read_s / bound_s: our own overhead on top of the bound
 // Also: how soon a cancel click ends the page loop, and what serving the windows
 // costs per call (the read could do it after every page or after every byte).
-#include "CommPort.h"
-#include "DeviceSimulator.h"
-#include "LinkSession.h"
-#include "MemoryImage.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "SimMemory.h"
-#include "UReadMemory.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "serial/CommPort.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimMemory.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/forms/UReadMemory.h"
 
 #include <QApplication>
 #include <QDir>

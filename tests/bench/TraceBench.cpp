@@ -1,7 +1,7 @@
 // The GUI thread's cost of one trace line, and the log writer's CPU while idle.
-#include "ProgramFolder.h"
-#include "ThDebugPrint.h"
-#include "TraceRing.h"
+#include "devicelink/core/ThDebugPrint.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,9 +4,9 @@
 // 8N2 line. wire_ms is what the bytes of request and answer need on that line
 // (11 bits a byte); the port component hands received bytes on about every 50 ms,
 // which the per-request time shows next to it.
-#include "CommPort.h"
-#include "DeviceSimulator.h"
-#include "Link.h"
+#include "devicelink/core/Link.h"
+#include "serial/CommPort.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
 #include <QDir>

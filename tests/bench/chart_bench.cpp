@@ -1,8 +1,8 @@
 // The chart view with the largest data file (2,000,001 readings) and with live
 // readings arriving on a long current-data series. Run headless:
 //   build/tests/bench/chart_bench
-#include "ChartFixtures.h"
-#include "ChartView.h"
+#include "tests/viewer/ChartFixtures.h"
+#include "viewer/chart/ChartView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The calibration commands against the simulated device in calibration mode, in
 // memory with the test clock: what each sends, what it makes of the answer, and what
 // it leaves after a failure.
-#include "CalibCommands.h"
-#include "CalibLink.h"
-#include "Link.h"
-#include "MemoryLinkFixture.h"
-#include "SimCalibration.h"
+#include "calibration/core/CalibCommands.h"
+#include "calibration/core/CalibLink.h"
+#include "devicelink/core/Link.h"
+#include "tests/devicelink/MemoryLinkFixture.h"
+#include "tools/devsim/SimCalibration.h"
 
 using namespace calibration;
 

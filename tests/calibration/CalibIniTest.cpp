@@ -1,10 +1,10 @@
 // The calibration program's INI file: first start, the window's place and minimum
 // size, the information window's default corner, the pressure limit under locales,
 // and the keys it keeps for the viewer's window.
-#include "CalibIni.h"
-#include "Cp1251.h"
-#include "LinkSession.h"
-#include "TempDir.h"
+#include "calibration/core/CalibIni.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/Cp1251.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QLocale>

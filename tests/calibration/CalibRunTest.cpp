@@ -1,8 +1,8 @@
 // The run's arithmetic without a window: calibration-mode frames and what they show,
 // the segment of a new point, the relay level's code and the stored table's rows.
-#include "CalibFrame.h"
-#include "CalibPoints.h"
-#include "CalibRun.h"
+#include "calibration/core/CalibFrame.h"
+#include "calibration/core/CalibPoints.h"
+#include "calibration/core/CalibRun.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

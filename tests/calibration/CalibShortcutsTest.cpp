@@ -1,6 +1,6 @@
 // The main window's shortcut table: which key with which modifiers runs what, and the
 // keys a focused text field keeps.
-#include "CalibShortcuts.h"
+#include "calibration/core/CalibShortcuts.h"
 
 #include <Qt>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The table block, the run's start, the link-error texts and the new-code message.
-#include "CalibLink.h"
-#include "CalibRun.h"
-#include "CalibTable.h"
-#include "MessageBox.h"
+#include "calibration/core/CalibLink.h"
+#include "calibration/core/CalibRun.h"
+#include "calibration/core/CalibTable.h"
+#include "platform/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 #include <vector>

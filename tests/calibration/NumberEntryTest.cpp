@@ -1,7 +1,7 @@
 // The number fields: which keys they take, the pressure limit's longest leading
 // number, and the point dialog's tenths, field limit and up-down position.
-#include "NumberEntry.h"
-#include "PointValue.h"
+#include "calibration/core/NumberEntry.h"
+#include "calibration/core/PointValue.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

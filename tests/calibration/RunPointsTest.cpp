@@ -1,13 +1,13 @@
 // Adding and deleting a run's points on a device in memory: the run follows what the
 // device holds, also when the device's answer was lost after it acted, or when the
 // table could not be read back.
-#include "CalibCommands.h"
-#include "CalibLink.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "RunPoints.h"
-#include "SimCalibration.h"
-#include "SimulatedPorts.h"
+#include "calibration/core/CalibCommands.h"
+#include "calibration/core/CalibLink.h"
+#include "calibration/core/RunPoints.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tools/devsim/SimCalibration.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The calibration window against simulated devices: connecting through a fixed port
 // and by search, calibration mode on and off, storing the table on the way out, and
 // what a failed store leaves.
-#include "CalibUiSupport.h"
+#include "tests/calibration_ui/CalibUiSupport.h"
 
-#include "CommPort.h"
-#include "DeviceText.h"
-#include "LinkSession.h"
-#include "StatusBar.h"
-#include "UParam.h"
-#include "USelConnect.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UParam.h"
+#include "devicelink/forms/USelConnect.h"
+#include "platform/widgets/StatusBar.h"
+#include "serial/CommPort.h"
 
 #include <QAction>
 #include <QFile>

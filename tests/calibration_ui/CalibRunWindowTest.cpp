@@ -2,16 +2,16 @@
 // calibration mode and what they show, points added and deleted with the device's
 // arithmetic, the relay level, the stored table's window, and what the run does when an
 // answer is lost after the device acted.
-#include "CalibUiSupport.h"
+#include "tests/calibration_ui/CalibUiSupport.h"
 
-#include "CalibCommands.h"
-#include "ChartPack.h"
-#include "CommPort.h"
-#include "LinkSession.h"
-#include "StatusBar.h"
-#include "UPoint.h"
-#include "UTabClbr.h"
-#include "ValueLabel.h"
+#include "calibration/core/CalibCommands.h"
+#include "calibration/forms/UPoint.h"
+#include "calibration/forms/UTabClbr.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/chart/ChartPack.h"
+#include "platform/widgets/StatusBar.h"
+#include "platform/widgets/ValueLabel.h"
+#include "serial/CommPort.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Pictures of the calibration window for docs/screenshots, taken only when
 // KALVERO_SCREENSHOT_DIR names the folder.
-#include "CalibUiSupport.h"
+#include "tests/calibration_ui/CalibUiSupport.h"
 
-#include "Screenshots.h"
-#include "UParam.h"
-#include "UPoint.h"
-#include "UTabClbr.h"
+#include "calibration/forms/UPoint.h"
+#include "calibration/forms/UTabClbr.h"
+#include "devicelink/forms/UParam.h"
+#include "tests/support/Screenshots.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,19 +3,19 @@
 // state per test, the main window started and ended as the program does it, simulated
 // devices on pseudo-terminals, and message boxes recorded and answered in turn.
 
-#include "CommPort.h"
-#include "CommandLine.h"
-#include "DeviceSimulator.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "SerialCommDir.h"
-#include "SimCalibration.h"
-#include "TempDir.h"
-#include "UInfo.h"
-#include "UMain.h"
-#include "UPoint.h"
-#include "WaitUntil.h"
+#include "calibration/forms/UMain.h"
+#include "calibration/forms/UPoint.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UInfo.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimCalibration.h"
 
 #include <QApplication>
 #include <QLabel>

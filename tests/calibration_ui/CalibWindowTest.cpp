@@ -1,15 +1,15 @@
 // The calibration window without a device: its first start, the INI file it writes,
 // the pressure limit's field, debug mode, the shortcuts, and what the controls show.
-#include "CalibUiSupport.h"
+#include "tests/calibration_ui/CalibUiSupport.h"
 
-#include "ChartPack.h"
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "LinkSession.h"
-#include "StatusBar.h"
-#include "ValueLabel.h"
-#include "UAbout.h"
-#include "UHelp.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UAbout.h"
+#include "devicelink/forms/UHelp.h"
+#include "platform/chart/ChartPack.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/StatusBar.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,11 +1,11 @@
 // The point dialog: its prompt per mode, the typed text and the up-down position
 // following each other, what OK takes, what it refuses and what closes the dialog with
 // no value, and every way of leaving it.
-#include "CalibUiSupport.h"
+#include "tests/calibration_ui/CalibUiSupport.h"
 
-#include "PointValue.h"
-#include "UPoint.h"
-#include "UpDown.h"
+#include "calibration/core/PointValue.h"
+#include "calibration/forms/UPoint.h"
+#include "platform/widgets/UpDown.h"
 
 #include <QLabel>
 #include <QLineEdit>

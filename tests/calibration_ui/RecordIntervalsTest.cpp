@@ -2,11 +2,11 @@
 // the two intervals read with the program's command and written back with the two
 // further words as read, its failures told in the program's link-error box, and
 // never zeros over the device's words after a failed read.
-#include "CaptionFit.h"
-#include "ParamInMemory.h"
-#include "RecordIntervals.h"
-#include "UParam.h"
-#include "WaitUntil.h"
+#include "calibration/forms/RecordIntervals.h"
+#include "devicelink/forms/UParam.h"
+#include "tests/devicelink_ui/CaptionFit.h"
+#include "tests/devicelink_ui/ParamInMemory.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QCheckBox>

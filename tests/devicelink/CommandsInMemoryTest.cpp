@@ -1,9 +1,9 @@
 // The device commands the programs build their own on: a command of any code with
 // its data, and the block read, on a port in memory.
-#include "Commands.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "SimulatedPorts.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <algorithm>
 #include <cstring>

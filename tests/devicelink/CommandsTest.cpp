@@ -1,8 +1,8 @@
 // The shared device commands: the conversions alone, then the commands against a
 // simulated device in memory (clock, live readings, parameter block).
-#include "Commands.h"
-#include "Link.h"
-#include "MemoryLinkFixture.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "tests/devicelink/MemoryLinkFixture.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The connect, disconnect and exit sequences on ports in memory with a test clock:
 // the search, the choice, the port's line, identify and the attached devices, and
 // every way a connect ends, each in no real time.
-#include "Connection.h"
-#include "HeldFrames.h"
-#include "Cp1251.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SimulatedPorts.h"
-#include "TraceRing.h"
+#include "devicelink/core/Connection.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <chrono>
 #include <cstring>

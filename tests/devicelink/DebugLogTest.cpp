@@ -1,12 +1,12 @@
 // Debug mode's log file: what TracePrint lines look like on disk, through the ring and
 // the DebugPrint thread.
-#include "Cp1251.h"
-#include "LinkSession.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
-#include "ThDebugPrint.h"
-#include "TraceRing.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/ThDebugPrint.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/ProgramFolder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

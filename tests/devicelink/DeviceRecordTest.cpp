@@ -1,9 +1,9 @@
 // Filling a device record from identify and sub-device answers: the parsing alone,
 // then the two commands against a simulated device in memory.
-#include "Link.h"
-#include "MemoryLinkFixture.h"
-#include "Search.h"
-#include "Signature.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/Search.h"
+#include "devicelink/frame/Signature.h"
+#include "tests/devicelink/MemoryLinkFixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Random frames and lengths, run under the sanitizers too: the codec must stay inside
 // its buffers whatever Length claims, and encoding must round-trip.
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <gtest/gtest.h>
 #include <climits>

@@ -3,13 +3,13 @@
 // opened to it as the programs open it; message boxes are recorded and answered with
 // OK. For what only the real port shows; MemoryLinkFixture.h is the same in memory.
 
-#include "CommPort.h"
-#include "DeviceSimulator.h"
-#include "LinkRequests.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SerialCommDir.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "serial/CommPort.h"
+#include "tests/devicelink/LinkRequests.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // without holding a core, page requests during a stream get their pages though the
 // port's threads hand bytes on in portions, and the search opens every port on the
 // devices' line. The rest of the link's behaviour is tested on ports in memory.
-#include "Link.h"
-#include "LinkFixture.h"
-#include "LinkSession.h"
-#include "Search.h"
-#include "WaitUntil.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
+#include "tests/devicelink/LinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <atomic>
 #include <chrono>

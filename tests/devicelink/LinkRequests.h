@@ -2,8 +2,8 @@
 // What the link's tests share whatever the port: request and answer buffers as bytes,
 // and the message boxes shown.
 
-#include "Frame.h"
-#include "SimDevice.h"
+#include "devicelink/frame/Frame.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <QString>
 #include <cstring>

@@ -3,10 +3,10 @@
 // programs open it, the link's clock in the test's hands; message boxes are recorded
 // and answered with OK.
 
-#include "LinkRequests.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SimulatedPorts.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "tests/devicelink/LinkRequests.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

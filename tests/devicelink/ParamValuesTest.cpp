@@ -1,6 +1,6 @@
 // The values of the device parameters window: the clock to write from two pickers,
 // the clock text and the load limit text.
-#include "ParamValues.h"
+#include "devicelink/core/ParamValues.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

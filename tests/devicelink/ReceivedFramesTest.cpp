@@ -1,13 +1,13 @@
 // The receive handlers' shared rules without a window: collecting frames across the
 // port's two receive events, when the bytes are left alone, the one box for a port
 // that has gone, and the watchdog's rule.
-#include "HeldFrames.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ReceivedFrames.h"
-#include "SimulatedPorts.h"
-#include "TraceRing.h"
-#include "Watchdog.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/core/TraceRing.h"
+#include "devicelink/core/Watchdog.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <gtest/gtest.h>
 

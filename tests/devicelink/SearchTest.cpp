@@ -1,13 +1,13 @@
 // The port search against simulated devices on ports in memory, the link's clock in
 // the test's hands: what it keeps, in which order, what it says when nothing is there,
 // and what a silent port costs. The line it opens a tty with is in LinkOverPtyTest.cpp.
-#include "Cp1251.h"
-#include "LinkRequests.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "Search.h"
-#include "SimulatedPorts.h"
-#include "TraceRing.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/MessageBox.h"
+#include "tests/devicelink/LinkRequests.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

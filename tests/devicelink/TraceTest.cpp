@@ -1,5 +1,5 @@
-#include "DebugArgument.h"
-#include "TraceRing.h"
+#include "devicelink/core/DebugArgument.h"
+#include "devicelink/core/TraceRing.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

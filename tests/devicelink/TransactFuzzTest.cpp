@@ -3,10 +3,10 @@
 // link's clock in the test's hands, over a fixed table of seeds, so that a failure can
 // be run again: its seed is in the message.
 
-#include "Link.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SimulatedPorts.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <gtest/gtest.h>
 #include <chrono>

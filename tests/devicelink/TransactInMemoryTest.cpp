@@ -1,12 +1,12 @@
 // The request transaction on a port in memory with a test clock: every wait of the
 // transaction is checked to the millisecond of the link's clock, and the cases take
 // no real time. The same behaviour over pseudo-terminals is in TransactTest.cpp.
-#include "HeldFrames.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ReceivedFrames.h"
-#include "SimulatedPorts.h"
+#include "devicelink/core/HeldFrames.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <chrono>
 #include <cstring>

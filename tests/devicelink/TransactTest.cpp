@@ -3,10 +3,10 @@
 // counters, the waits and the refusal of a request started during another. The waits
 // to the millisecond are in TransactInMemoryTest.cpp; the port component's part over
 // pseudo-terminals in LinkOverPtyTest.cpp.
-#include "Link.h"
-#include "LinkSession.h"
-#include "MemoryLinkFixture.h"
-#include "TraceRing.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "tests/devicelink/MemoryLinkFixture.h"
 
 #include <QTimer>
 #include <chrono>

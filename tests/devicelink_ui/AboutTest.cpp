@@ -1,9 +1,9 @@
-#include "DialogTestSupport.h"
-#include "ElfTestFile.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
-#include "UAbout.h"
-#include "VersionBlock.h"
+#include "devicelink/forms/UAbout.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/VersionBlock.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/support/ElfTestFile.h"
+#include "tests/support/TempDir.h"
 
 #include <QLabel>
 #include <QPushButton>

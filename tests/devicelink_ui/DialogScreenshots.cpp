@@ -1,14 +1,14 @@
 // Pictures of the shared dialogs for the documentation. Opt-in: runs only when
 // KALVERO_SCREENSHOT_DIR names the folder to write them to.
 
-#include "DialogTestSupport.h"
-#include "LinkSession.h"
-#include "Screenshots.h"
-#include "TempDir.h"
-#include "UAbout.h"
-#include "UInfo.h"
-#include "USelConnect.h"
-#include "USetupCOM.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UAbout.h"
+#include "devicelink/forms/UInfo.h"
+#include "devicelink/forms/USelConnect.h"
+#include "devicelink/forms/USetupCOM.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>

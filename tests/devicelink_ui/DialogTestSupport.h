@@ -2,10 +2,10 @@
 // What the dialog tests share: a clean link state per test, device records, and a
 // way to drive a modal dialog from inside its loop.
 
-#include "Cp1251.h"
-#include "DeviceInfo.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/MessageBox.h"
 
 #include <QDialog>
 #include <QLocale>

@@ -1,14 +1,14 @@
 // The forms have fixed pixel layouts: every fixed caption must fit its control.
 
-#include "CaptionFit.h"
-#include "DialogTestSupport.h"
-#include "LinkSession.h"
-#include "ParamTestPart.h"
-#include "UAbout.h"
-#include "UInfo.h"
-#include "UParam.h"
-#include "USelConnect.h"
-#include "USetupCOM.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UAbout.h"
+#include "devicelink/forms/UInfo.h"
+#include "devicelink/forms/UParam.h"
+#include "devicelink/forms/USelConnect.h"
+#include "devicelink/forms/USetupCOM.h"
+#include "tests/devicelink_ui/CaptionFit.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/devicelink_ui/ParamTestPart.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The help window the programs share: 624 × 533 with its frame wherever it opens, the
 // program's paragraphs read-only, and its place in the middle of its owner or of the
 // desktop.
-#include "DialogTestSupport.h"
-#include "UHelp.h"
+#include "devicelink/forms/UHelp.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "DialogTestSupport.h"
-#include "LinkSession.h"
-#include "UInfo.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UInfo.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -4,9 +4,9 @@
 // 1234 tenths of a kilonewton. On a pseudo-terminal with the port component
 // (ParamDialogTest) or in memory with the test clock (MemoryParamDialogTest).
 
-#include "LinkFixture.h"
-#include "LinkSession.h"
-#include "MemoryLinkFixture.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/devicelink/LinkFixture.h"
+#include "tests/devicelink/MemoryLinkFixture.h"
 
 #include <QLocale>
 #include <QTest>

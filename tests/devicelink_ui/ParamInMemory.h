@@ -4,10 +4,10 @@
 // program's link-error box has a text for the device's error 7 beside the common ones,
 // and the boxes shown are kept as "caption: text".
 
-#include "DialogTestSupport.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "SimulatedPorts.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <QString>
 #include <vector>

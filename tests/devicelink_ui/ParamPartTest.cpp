@@ -2,10 +2,10 @@
 // sets the window's height and puts its controls below the clock group; its write and
 // the window's clock write each tell their own failures, through the program's
 // link-error box; the clock group runs beside the part.
-#include "ParamInMemory.h"
-#include "ParamTestPart.h"
-#include "UParam.h"
-#include "WaitUntil.h"
+#include "devicelink/forms/UParam.h"
+#include "tests/devicelink_ui/ParamInMemory.h"
+#include "tests/devicelink_ui/ParamTestPart.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QCheckBox>

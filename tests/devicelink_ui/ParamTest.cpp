@@ -1,13 +1,13 @@
 // The device parameters window against the simulated device: the program's part read
 // at opening and written through the window, the live device clock, writing the clock,
 // and the link failures.
-#include "Commands.h"
-#include "DialogTestSupport.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "ParamFixture.h"
-#include "ParamTestPart.h"
-#include "UParam.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UParam.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/devicelink_ui/ParamFixture.h"
+#include "tests/devicelink_ui/ParamTestPart.h"
 
 #include <QAccessible>
 #include <QApplication>

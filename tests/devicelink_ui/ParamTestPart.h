@@ -3,10 +3,10 @@
 // interval of the device's parameter block in a read-only edit, and a write of one
 // word with a command of the test's; it keeps the results the window handed it.
 
-#include "Commands.h"
-#include "FormControls.h"
-#include "Link.h"
-#include "UParam.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/forms/UParam.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "DialogTestSupport.h"
-#include "LinkSession.h"
-#include "USelConnect.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/USelConnect.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "DeviceText.h"
-#include "DialogTestSupport.h"
-#include "LinkSession.h"
-#include "TempDir.h"
-#include "USetupCOM.h"
+#include "devicelink/core/DeviceText.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/USetupCOM.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "DeviceSimulator.h"
-#include "Frame.h"
-#include "LinkSession.h"
-#include "SerialPortList.h"
-#include "SimTestSupport.h"
-#include "SlaveLine.h"
-#include "TempDir.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/core/SerialPortList.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/SlaveLine.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

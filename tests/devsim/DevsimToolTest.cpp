@@ -1,11 +1,11 @@
 // The command-line simulator as a process: it publishes its ports, answers, takes
 // commands on standard input and removes its entries however it ends.
-#include "Frame.h"
-#include "LinkSession.h"
-#include "SimTestSupport.h"
-#include "SlaveLine.h"
-#include "TempDir.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/frame/Frame.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/SlaveLine.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // Each fault as it shows on the wire. After the faulted request a second, normal one is
 // sent: its answer must follow the fault's bytes directly, which also shows that the
 // fault sent nothing more than expected.
-#include "DeviceSimulator.h"
-#include "SimTestSupport.h"
-#include "SlaveLine.h"
-#include "TempDir.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/SlaveLine.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
 

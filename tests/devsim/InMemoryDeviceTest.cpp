@@ -1,9 +1,9 @@
 // The in-memory device's line: answers and a stream of frames laid down in time as a
 // paced line would carry them, whole frames one after another.
-#include "DeviceSimulator.h"
-#include "Frame.h"
-#include "InMemoryDevice.h"
-#include "SimTestSupport.h"
+#include "devicelink/frame/Frame.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/InMemoryDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The converter and thermometer tests of a simulated ВСК-4М: the commands that start,
 // re-time and stop their frames, the frames, and both streams on one line with answers.
-#include "SimAdcTests.h"
+#include "tools/devsim/SimAdcTests.h"
 
-#include "DeviceSimulator.h"
-#include "Frame.h"
-#include "SimTestSupport.h"
-#include "SlaveLine.h"
-#include "TempDir.h"
+#include "devicelink/frame/Frame.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/SlaveLine.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Calibration mode of the simulated device: the run's working table with the
 // device's arithmetic, refusals, storing, the record parameters, both table blocks in
 // memory, and the frames of calibration mode.
-#include "SimCalibration.h"
-#include "SimTestSupport.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tools/devsim/SimCalibration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The memory commands of the simulated device and the images it serves.
-#include "DeviceSimulator.h"
-#include "Frame.h"
-#include "SimMemory.h"
-#include "SimTestSupport.h"
-#include "SlaveLine.h"
-#include "TempDir.h"
-#include "WaitUntil.h"
+#include "devicelink/frame/Frame.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/SlaveLine.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimMemory.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The simulated device's memory self-test: 0x35 answered, then one frame per write
 // from page 0 to the kind's last page on the stream, answers to other requests
 // between them, failing pages, error-bit frames and a stream that stops midway.
-#include "InMemoryDevice.h"
-#include "SimDeviceTests.h"
-#include "SimMemoryTestStream.h"
-#include "SimTestSupport.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tools/devsim/InMemoryDevice.h"
+#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimMemoryTestStream.h"
 
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <gtest/gtest.h>
 

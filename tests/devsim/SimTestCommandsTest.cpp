@@ -1,6 +1,6 @@
 // The test program's commands as the simulated device answers them.
-#include "SimTestCommands.h"
-#include "SimTestSupport.h"
+#include "tests/devsim/SimTestSupport.h"
+#include "tools/devsim/SimTestCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Requests as the programs frame them, for the simulator's tests.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "SlaveLine.h"
+#include "tests/devsim/SlaveLine.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // What the converter's and thermometer's frames show, from frames as the receive
 // handler has them.
-#include "AdcTests.h"
+#include "devtest/core/AdcTests.h"
 
-#include "Frame.h"
-#include "ReceivedFrames.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/frame/Frame.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,17 +1,17 @@
 // The test program's device commands, its identify variant and its link-error box,
 // against a device in memory that knows the test commands.
-#include "DevtestCommands.h"
-#include "SimDeviceTests.h"
-#include "SimTestCommands.h"
-#include "MemoryTest.h"
-#include "SimMemoryTestStream.h"
-#include "TestCommands.h"
-#include "SimulatedPorts.h"
+#include "devtest/core/DevtestCommands.h"
+#include "devtest/core/MemoryTest.h"
+#include "devtest/core/TestCommands.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimTestCommands.h"
 
-#include "Link.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "Search.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
+#include "platform/core/MessageBox.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

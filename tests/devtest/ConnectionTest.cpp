@@ -1,15 +1,15 @@
 // The test program's connect and disconnect and its clock display, without a window,
 // on ports in memory with a test clock.
-#include "DevtestConnection.h"
-#include "SimTestCommands.h"
-#include "SimulatedPorts.h"
+#include "devtest/core/DevtestConnection.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tools/devsim/SimTestCommands.h"
 
-#include "Commands.h"
-#include "DateTime.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "TraceRing.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/TraceRing.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/MessageBox.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -1,11 +1,11 @@
 // What the connection panel shows of a device, the clock it writes, and the INI file.
-#include "DevtestConnection.h"
-#include "ConnectionView.h"
-#include "DevtestIni.h"
-#include "LinkSession.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/ConnectionView.h"
+#include "devtest/core/DevtestConnection.h"
+#include "devtest/core/DevtestIni.h"
+#include "tests/support/TempDir.h"
 
-#include "Cp1251.h"
+#include "platform/core/Cp1251.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -4,15 +4,15 @@
 // setting made during a wait goes out once it is over, and one the device does not
 // take is forgotten. On a port in memory with a test clock, clicks as the window
 // takes them.
-#include "TestSession.h"
+#include "devtest/core/TestSession.h"
 
-#include "SimDeviceTests.h"
-#include "SimTestCommands.h"
-#include "SimulatedPorts.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimTestCommands.h"
 
-#include "Link.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

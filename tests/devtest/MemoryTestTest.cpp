@@ -1,9 +1,9 @@
 // The memory test's steps without a window: each frame's line, the end on the last
 // page written with FFh, the verdict.
-#include "MemoryTest.h"
+#include "devtest/core/MemoryTest.h"
 
-#include "Frame.h"
-#include "ReceivedFrames.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/frame/Frame.h"
 
 #include <gtest/gtest.h>
 #include <vector>

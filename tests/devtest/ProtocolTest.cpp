@@ -1,11 +1,11 @@
 // The test protocol against reference files written by hand in Windows-1251 with CR LF,
 // and the writing of the file: whole or not at all.
-#include "FileSizeLimit.h"
-#include "TempDir.h"
-#include "TestProtocol.h"
+#include "devtest/core/TestProtocol.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
 
-#include "Cp1251.h"
-#include "MessageBox.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/MessageBox.h"
 
 #include <QDir>
 #include <QFile>

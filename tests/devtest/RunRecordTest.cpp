@@ -3,15 +3,15 @@
 // path, and the protocol is written from the record. A memory test of either kind
 // with a failing page, a sound one, one the device leaves unfinished, and one whose
 // first start answer is lost while the device's frames keep coming.
-#include "TestSession.h"
+#include "devtest/core/TestSession.h"
 
-#include "SimAdcTests.h"
-#include "SimMemoryTestStream.h"
-#include "SimulatedPorts.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimMemoryTestStream.h"
 
-#include "Link.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 #include <chrono>

@@ -1,10 +1,10 @@
 // The self-tests' rules without a device: indicator bits, the clock verdict, the
 // silence limits of the streamed tests, what a frame during the tests is for, and the
 // RTC RAM outcome.
-#include "TestCommands.h"
-#include "TestRules.h"
+#include "devtest/core/TestCommands.h"
+#include "devtest/core/TestRules.h"
 
-#include "Link.h"
+#include "devicelink/core/Link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Pictures of the converter and thermometer tabs while their frames come in, for the
 // documentation. Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "Screenshots.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/ValueLabel.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -2,14 +2,14 @@
 // streams their frames: what the tabs show, the interval, the stops, the silences on a
 // clock the test sets, and the ends that tests mode off, the reset and leaving the tab
 // bring.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "AssistiveTool.h"
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "SpinEdit.h"
-#include "TestProtocol.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/TestProtocol.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/ValueLabel.h"
+#include "tests/support/AssistiveTool.h"
 
 #include <QAccessible>
 #include <QCheckBox>

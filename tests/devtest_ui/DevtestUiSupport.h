@@ -3,20 +3,20 @@
 // state per test, simulated devices that know the test commands, the main window
 // started and ended as the program does it, and boxes recorded and answered.
 
-#include "CommPort.h"
-#include "CommandLine.h"
-#include "DeviceSimulator.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "SerialCommDir.h"
-#include "SimAdcTests.h"
-#include "SimDeviceTests.h"
-#include "SimMemoryTestStream.h"
-#include "SimTestCommands.h"
-#include "TempDir.h"
-#include "UMain.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/forms/UMain.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimTestCommands.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Pictures of the connected main window and of the test panel for both device kinds,
 // for the documentation.
 // Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder to write them to.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/ValueLabel.h"
 
-#include "Screenshots.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,22 +1,22 @@
 // The test program's main window against simulated devices: connecting to either kind,
 // the device clock and number, the refusals, debug mode, the INI file and the menus.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "LinkSession.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/widgets/ValueLabel.h"
 
-#include "AssistiveTool.h"
-#include "Commands.h"
-#include "IniFile.h"
-#include "StatusBar.h"
-#include "TraceRing.h"
-#include "UHelp.h"
-#include "USelConnect.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/TraceRing.h"
+#include "devicelink/forms/UHelp.h"
+#include "devicelink/forms/USelConnect.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/StatusBar.h"
+#include "tests/support/AssistiveTool.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include "CommPort.h"
+#include "serial/CommPort.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -26,7 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include "SpinEdit.h"
+#include "platform/widgets/SpinEdit.h"
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>

@@ -2,12 +2,12 @@
 // stream: its lines, progress and verdict, the lock while it runs, the end that only
 // the last page written with FFh brings, and the silence that interrupts it, on a
 // clock the test sets.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "TestProtocol.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/TestProtocol.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 // Printing the protocol on a system without a printer.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "PrivateCups.h"
+#include "tests/support/PrivateCups.h"
 
 #include <QAction>
 

@@ -1,11 +1,11 @@
 // The protocol commands of the main window: writing "report.txt" beside the program,
 // handing it to the desktop's viewer, and what they say when there is no protocol.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "Cp1251.h"
-#include "LinkSession.h"
-#include "PdfFiles.h"
-#include "ProtocolPrint.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/forms/ProtocolPrint.h"
+#include "platform/core/Cp1251.h"
+#include "tests/support/PdfFiles.h"
 
 #include <QAction>
 #include <QTimer>

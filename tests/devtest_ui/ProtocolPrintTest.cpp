@@ -1,12 +1,12 @@
 // Printing the protocol through a real print system: a private CUPS scheduler whose
 // default queue writes PDFs.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "Cp1251.h"
-#include "PdfFiles.h"
-#include "PrintSystemTest.h"
-#include "ProtocolPrint.h"
-#include "TestProtocol.h"
+#include "devtest/core/TestProtocol.h"
+#include "devtest/forms/ProtocolPrint.h"
+#include "platform/core/Cp1251.h"
+#include "tests/support/PdfFiles.h"
+#include "tests/support/PrintSystemTest.h"
 
 #include <QAction>
 #include <QFileInfo>

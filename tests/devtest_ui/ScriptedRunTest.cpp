@@ -3,13 +3,13 @@
 // tests mode is still on. The file must equal the reference byte for byte (Windows-1251,
 // CR LF), its date and time aside, with the link counters of the run, which the
 // simulator's own counts confirm.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "TestProtocol.h"
-#include "TestShape.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/TestProtocol.h"
+#include "devtest/forms/TestShape.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QFile>

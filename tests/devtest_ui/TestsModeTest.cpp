@@ -2,18 +2,18 @@
 // test tabs in view and chosen in every way, the indicator, clock, RTC RAM, relay and
 // LED tests, the reset, the test timer's silences on a clock the test sets, and the
 // frames the device sends meanwhile.
-#include "DevtestUiSupport.h"
+#include "tests/devtest_ui/DevtestUiSupport.h"
 
-#include "AssistiveTool.h"
-#include "Commands.h"
-#include "DevtestCommands.h"
-#include "Link.h"
-#include "LinkSession.h"
-#include "PageControl.h"
-#include "TestProtocol.h"
-#include "TestRules.h"
-#include "TestShape.h"
-#include "ValueLabel.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/core/LinkSession.h"
+#include "devtest/core/DevtestCommands.h"
+#include "devtest/core/TestProtocol.h"
+#include "devtest/core/TestRules.h"
+#include "devtest/forms/TestShape.h"
+#include "platform/widgets/PageControl.h"
+#include "platform/widgets/ValueLabel.h"
+#include "tests/support/AssistiveTool.h"
 
 #include <QAccessible>
 #include <QAction>

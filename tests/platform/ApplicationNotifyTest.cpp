@@ -1,7 +1,7 @@
 // The application object under test is the process's own, so this program has a main
 // of its own instead of the shared one.
-#include "Application.h"
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/Application.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Application.h"
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/Application.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // The chart component's value axis along the bottom and the value marks of a line
 // series, as the calibration program's chart of load over sensor current uses them.
-#include "ChartPack.h"
+#include "platform/chart/ChartPack.h"
 
 #include <QImage>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Color.h"
+#include "platform/widgets/Color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 // The settings mapping on its own, for what a pseudo-terminal does not keep
 // (character size, parity). This file cannot include <termios.h>.
-#include "CommTermios.h"
+#include "platform/core/CommTermios.h"
 
 #include <gtest/gtest.h>
 

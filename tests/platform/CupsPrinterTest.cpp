@@ -1,9 +1,9 @@
 // The default printer through a real print system: a private CUPS scheduler whose
 // default queue writes PDFs.
-#include "Printer.h"
-#include "PdfFiles.h"
-#include "PrintSystemTest.h"
-#include "PrivateCups.h"
+#include "platform/widgets/Printer.h"
+#include "tests/support/PdfFiles.h"
+#include "tests/support/PrintSystemTest.h"
+#include "tests/support/PrivateCups.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "DateTime.h"
-#include "LocaleFormat.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

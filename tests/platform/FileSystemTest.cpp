@@ -1,7 +1,7 @@
-#include "FileDialog.h"
-#include "FileSizeLimit.h"
-#include "FileSystem.h"
-#include "TempDir.h"
+#include "platform/core/FileSystem.h"
+#include "platform/widgets/FileDialog.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "FileSizeLimit.h"
-#include "TempDir.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/IniFile.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KeyState.h"
+#include "platform/widgets/KeyState.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // With no printer on the system, the default-printer check says so instead of handing
 // out Qt's PDF fallback, on which painting fails to begin.
-#include "Printer.h"
-#include "PrivateCups.h"
+#include "platform/widgets/Printer.h"
+#include "tests/support/PrivateCups.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

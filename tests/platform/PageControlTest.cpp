@@ -1,9 +1,9 @@
 // The page control with its rows of tabs: rows that wrap within the width and fill it,
 // marks that are painted in their tab and never move a tab, and a tab chosen by the
 // mouse, the keyboard and an assistive tool, never a disabled one.
-#include "PageControl.h"
+#include "platform/widgets/PageControl.h"
 
-#include "AssistiveTool.h"
+#include "tests/support/AssistiveTool.h"
 
 #include <QAccessible>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The report preview control: its zoom and page limits, and its sheets at real size.
-#include "ReportPreview.h"
-#include "WaitUntil.h"
+#include "platform/widgets/ReportPreview.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QGraphicsView>
 #include <QPainter>

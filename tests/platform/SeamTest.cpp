@@ -1,6 +1,6 @@
-#include "MessageBox.h"
-#include "WaitUntil.h"
-#include "WidgetPresenters.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/WidgetPresenters.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>

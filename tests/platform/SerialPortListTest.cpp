@@ -1,6 +1,6 @@
-#include "SerialCommDir.h"
-#include "SerialPortList.h"
-#include "TempDir.h"
+#include "platform/core/SerialPortList.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

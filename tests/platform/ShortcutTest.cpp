@@ -1,9 +1,9 @@
 // A program's shortcut table and the application-wide key filter that carries it out,
 // with the rule for keys that act without a modifier: not while the focus is in a
 // text field, where they edit the text.
-#include "ShortcutFilter.h"
-#include "ShortcutTable.h"
-#include "WaitUntil.h"
+#include "platform/core/ShortcutTable.h"
+#include "platform/widgets/ShortcutFilter.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "SpinEdit.h"
+#include "platform/widgets/SpinEdit.h"
 
-#include "UpDown.h"
-#include "WaitUntil.h"
+#include "platform/widgets/UpDown.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QApplication>

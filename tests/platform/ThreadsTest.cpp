@@ -1,4 +1,4 @@
-#include "Threads.h"
+#include "platform/core/Threads.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

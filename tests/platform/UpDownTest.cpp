@@ -1,6 +1,6 @@
-#include "UpDown.h"
+#include "platform/widgets/UpDown.h"
 
-#include "WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // What assistive tools read of a value label: its text exactly as painted, tied to the
 // caption that says what it is.
-#include "FormControls.h"
-#include "ValueLabel.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/ValueLabel.h"
 
 #include <QAccessible>
 #include <QWidget>

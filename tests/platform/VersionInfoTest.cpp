@@ -1,8 +1,8 @@
-#include "ElfTestFile.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
-#include "VersionBlock.h"
-#include "VersionInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/VersionBlock.h"
+#include "platform/core/VersionInfo.h"
+#include "tests/support/ElfTestFile.h"
+#include "tests/support/TempDir.h"
 
 #include <QByteArray>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "PtyPort.h"
-#include "SerialCommDir.h"
-#include "TempDir.h"
-#include "WinComm.h"
+#include "platform/core/WinComm.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/PtyPort.h"
 
 #include <chrono>
 #include <future>

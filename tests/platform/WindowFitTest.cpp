@@ -1,5 +1,5 @@
 // The start-up screen fit of a main window and of the information window.
-#include "WindowFit.h"
+#include "platform/core/WindowFit.h"
 
 #include <gtest/gtest.h>
 #include <tuple>

@@ -6,7 +6,7 @@
 #ifndef FIXTURE_EVENTS_H
 #define FIXTURE_EVENTS_H
 
-#include "KalveroPlugin.h"
+#include "viewer/plugin/KalveroPlugin.h"
 
 enum { FixtureGetPlgInfo = 1, FixtureShowModalForm = 2, FixturePlgFunction = 3 };
 

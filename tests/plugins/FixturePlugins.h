@@ -2,8 +2,8 @@
 // Puts fixture plug-ins into a folder under the names a test chooses, tells them how
 // to describe themselves, and reads back what each of them received.
 
-#include "FixtureEvents.h"
-#include "TempDir.h"
+#include "tests/plugins/FixtureEvents.h"
+#include "tests/support/TempDir.h"
 
 #include <QByteArray>
 #include <QFile>

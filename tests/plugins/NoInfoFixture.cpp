@@ -1,6 +1,6 @@
 // A plug-in written in C++ that lacks _GetPlgInfo: the host must pass it over. Its
 // other exports note a call, which must never come.
-#include "KalveroPlugin.h"
+#include "viewer/plugin/KalveroPlugin.h"
 
 #include <cstdio>
 #include <dlfcn.h>

@@ -3,7 +3,7 @@
  * order file says and writes down every call; built with and without a button picture.
  */
 #define _GNU_SOURCE
-#include "FixtureEvents.h"
+#include "tests/plugins/FixtureEvents.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

@@ -1,8 +1,8 @@
-#include "CommPort.h"
-#include "MessageBox.h"
-#include "PtyPort.h"
-#include "SerialCommDir.h"
-#include "TempDir.h"
+#include "platform/core/MessageBox.h"
+#include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/PtyPort.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "PdfFiles.h"
+#include "tests/support/PdfFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>

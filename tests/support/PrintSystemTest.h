@@ -4,8 +4,8 @@
 // dialog refused as a failure, since printing asks nothing. Cases that make the print
 // system fail put it right again with TPrintSystemRestore.
 
-#include "ModalForm.h"
-#include "PrivateCups.h"
+#include "platform/widgets/ModalForm.h"
+#include "tests/support/PrivateCups.h"
 
 #include <QDialog>
 #include <QString>

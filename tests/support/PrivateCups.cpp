@@ -1,6 +1,6 @@
-#include "PrivateCups.h"
+#include "tests/support/PrivateCups.h"
 
-#include "WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // Pictures of the windows for docs/screenshots, written only on request: the tests
 // that take them skip unless KALVERO_SCREENSHOT_DIR names the folder.
 
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "SimulatedPorts.h"
+#include "tests/support/SimulatedPorts.h"
 
 #include <QCoreApplication>
 #include <QFile>

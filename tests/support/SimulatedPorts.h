@@ -5,11 +5,11 @@
 // link's clock is a test clock whose pauses only move its time on. A transaction, a
 // memory read of 1026 requests or a connect then takes no real time.
 
-#include "InMemoryDevice.h"
-#include "LinkClock.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkClock.h"
+#include "devicelink/core/LinkSession.h"
+#include "serial/LinkPort.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/InMemoryDevice.h"
 
 #include <QByteArray>
 #include <QObject>

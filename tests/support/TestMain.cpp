@@ -1,6 +1,6 @@
 // Every test program runs with a QApplication, headless unless told otherwise, whose
 // message boxes and dialogs are shown as the program shows them (unless a test answers).
-#include "WidgetPresenters.h"
+#include "platform/widgets/WidgetPresenters.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Waits for a condition with a bounded limit instead of sleeping a fixed time.
 
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "ChartFixtures.h"
+#include "tests/viewer/ChartFixtures.h"
 
-#include "ProgramSettings.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // Settings and recordings for the chart's tests, benchmark and screenshots.
 
-#include "DateTime.h"
-#include "ProgramSettings.h"
+#include "platform/core/DateTime.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <cstddef>
 #include <vector>

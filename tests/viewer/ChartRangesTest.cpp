@@ -1,6 +1,6 @@
-#include "ChartFixtures.h"
-#include "ChartPack.h"
-#include "ChartRanges.h"
+#include "platform/chart/ChartPack.h"
+#include "tests/viewer/ChartFixtures.h"
+#include "viewer/chart/ChartRanges.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // Renders the chart view with a fixture recording into small PNGs for the docs:
 //   chart_screenshots <folder>
-#include "ChartFixtures.h"
-#include "ChartView.h"
+#include "tests/viewer/ChartFixtures.h"
+#include "viewer/chart/ChartView.h"
 
 #include <QApplication>
 #include <QDir>

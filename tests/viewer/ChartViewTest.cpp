@@ -1,6 +1,6 @@
-#include "ChartAppearance.h"
-#include "ChartFixtures.h"
-#include "ChartView.h"
+#include "tests/viewer/ChartFixtures.h"
+#include "viewer/chart/ChartAppearance.h"
+#include "viewer/chart/ChartView.h"
 
 #include <QImage>
 #include <QLocale>

@@ -1,11 +1,11 @@
-#include "Cp1251.h"
-#include "DataExport.h"
-#include "DataFile.h"
-#include "DataFileBytes.h"
-#include "DataSet.h"
-#include "FileSizeLimit.h"
-#include "MessageBox.h"
-#include "TempDir.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/DataFileBytes.h"
+#include "viewer/core/DataExport.h"
+#include "viewer/core/DataFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DataFileBytes.h"
+#include "tests/viewer/DataFileBytes.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "DataFile.h"
-#include "DataFileBytes.h"
-#include "DataSet.h"
-#include "TempDir.h"
+#include "platform/core/DataSet.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/DataFileBytes.h"
+#include "viewer/core/DataFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "DataFile.h"
-#include "DataFileBytes.h"
-#include "DataSet.h"
-#include "DataSetModel.h"
-#include "TempDir.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/DataSetModel.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/DataFileBytes.h"
+#include "viewer/core/DataFile.h"
 
 #include <QFile>
 #include <QLocale>

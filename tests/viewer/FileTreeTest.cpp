@@ -1,5 +1,5 @@
-#include "FileTree.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
+#include "viewer/core/FileTree.h"
 
 #include <QDir>
 #include <QFile>

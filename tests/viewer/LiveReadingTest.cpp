@@ -1,7 +1,7 @@
 // Live frames: collecting their bytes, telling readings from other frames and from
 // damaged ones, and what a reading shows and stores.
-#include "DataFile.h"
-#include "LiveReading.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/LiveReading.h"
 
 #include <QLocale>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The plain functions under the main window: the shortcut table, the labels and Save As.
-#include "DataFile.h"
-#include "FileCommands.h"
-#include "FileProperty.h"
-#include "Shortcuts.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/FileCommands.h"
+#include "viewer/core/FileProperty.h"
+#include "viewer/core/Shortcuts.h"
 
 #include <QFile>
 #include <QLocale>

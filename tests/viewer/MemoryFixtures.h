@@ -1,9 +1,9 @@
 #pragma once
 // Memory images for the tests of the parse and of the recording writer.
 
-#include "DataFileBytes.h"
-#include "DateTime.h"
-#include "MemoryImage.h"
+#include "platform/core/DateTime.h"
+#include "tests/viewer/DataFileBytes.h"
+#include "viewer/core/MemoryImage.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "DataFileBytes.h"
-#include "MemoryImage.h"
+#include "tests/viewer/DataFileBytes.h"
+#include "viewer/core/MemoryImage.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

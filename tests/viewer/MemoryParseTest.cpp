@@ -1,6 +1,6 @@
-#include "MemoryFixtures.h"
-#include "MemoryParse.h"
-#include "SimMemoryImage.h"
+#include "tests/viewer/MemoryFixtures.h"
+#include "tools/devsim/SimMemoryImage.h"
+#include "viewer/core/MemoryParse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What follows a memory transfer, without a window: the debug dump, the list file,
 // the ticked recordings written, the tree refilled, each only when it should be.
-#include "LinkSession.h"
-#include "MemoryFixtures.h"
-#include "MemoryRecordings.h"
-#include "MessageBox.h"
-#include "RecordsFile.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/MemoryFixtures.h"
+#include "viewer/core/MemoryRecordings.h"
+#include "viewer/core/RecordsFile.h"
 
 #include <QDir>
 #include <QFile>

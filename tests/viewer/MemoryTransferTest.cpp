@@ -1,11 +1,11 @@
 // The transfer of a memory read without a window, on a port in memory with the link's
 // clock in the test's hands: 1026 requests in no real time.
-#include "LinkSession.h"
-#include "MemoryImage.h"
-#include "MemoryTransfer.h"
-#include "MessageBox.h"
-#include "SimMemory.h"
-#include "SimulatedPorts.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tools/devsim/SimMemory.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryTransfer.h"
 
 #include <chrono>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "PageSetup.h"
+#include "viewer/core/PageSetup.h"
 
 #include <QRect>
 #include <algorithm>

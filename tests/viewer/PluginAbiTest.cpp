@@ -1,9 +1,9 @@
 // The C copies of the device record and the settings block that plug-in writers see
 // must lie exactly over the program's own structures, field by field.
-#include "DeviceInfo.h"
-#include "KalveroPlugin.h"
-#include "PluginBlocks.h"
-#include "ProgramSettings.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "viewer/core/PluginBlocks.h"
+#include "viewer/core/ProgramSettings.h"
+#include "viewer/plugin/KalveroPlugin.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "Cp1251.h"
-#include "DataFile.h"
-#include "DataSet.h"
-#include "DeviceInfo.h"
-#include "DynamicLibrary.h"
-#include "FixturePlugins.h"
-#include "PluginBlocks.h"
-#include "PluginHost.h"
-#include "ProgramSettings.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/DynamicLibrary.h"
+#include "tests/plugins/FixturePlugins.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/PluginBlocks.h"
+#include "viewer/core/PluginHost.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "Cp1251.h"
-#include "PluginMenuPath.h"
+#include "platform/core/Cp1251.h"
+#include "viewer/core/PluginMenuPath.h"
 
 #include <QStringList>
 #include <cstring>

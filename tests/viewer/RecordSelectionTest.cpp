@@ -1,5 +1,5 @@
-#include "MemoryFixtures.h"
-#include "RecordsModel.h"
+#include "tests/viewer/MemoryFixtures.h"
+#include "viewer/core/RecordsModel.h"
 
 #include <QLocale>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
-#include "DataFile.h"
-#include "DataSet.h"
-#include "MemoryFixtures.h"
-#include "MemoryParse.h"
-#include "RecordingWriter.h"
-#include "SimMemoryImage.h"
-#include "TempDir.h"
+#include "platform/core/DataSet.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/MemoryFixtures.h"
+#include "tools/devsim/SimMemoryImage.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/MemoryParse.h"
+#include "viewer/core/RecordingWriter.h"
 
 #include <QDir>
 #include <QFile>

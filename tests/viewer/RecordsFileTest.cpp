@@ -1,8 +1,8 @@
-#include "DataFile.h"
-#include "DataFileBytes.h"
-#include "MemoryFixtures.h"
-#include "RecordsFile.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/DataFileBytes.h"
+#include "tests/viewer/MemoryFixtures.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/RecordsFile.h"
 
 #include <gtest/gtest.h>
 

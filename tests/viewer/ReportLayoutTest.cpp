@@ -1,5 +1,5 @@
 // The report's page layout from the settings block.
-#include "ReportLayout.h"
+#include "viewer/core/ReportLayout.h"
 
 #include <gtest/gtest.h>
 

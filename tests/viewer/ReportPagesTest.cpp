@@ -1,12 +1,12 @@
 // The report's pages as they come out of a printer: the chart band's place and size
 // on the sheet, the report font's size on paper, and the chart as the main window
 // shows it. Measured on the PDF that a PDF printer set up like the system's writes.
-#include "ChartFixtures.h"
-#include "ChartView.h"
-#include "PdfFiles.h"
-#include "ReportPages.h"
-#include "ReportPreview.h"
-#include "TempDir.h"
+#include "platform/widgets/ReportPreview.h"
+#include "tests/support/PdfFiles.h"
+#include "tests/support/TempDir.h"
+#include "tests/viewer/ChartFixtures.h"
+#include "viewer/chart/ChartView.h"
+#include "viewer/chart/ReportPages.h"
 
 #include <QFont>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "SetupValues.h"
+#include "viewer/core/SetupValues.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "DataFile.h"
-#include "DateTime.h"
-#include "TableCells.h"
+#include "platform/core/DateTime.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/TableCells.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

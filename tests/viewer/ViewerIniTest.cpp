@@ -1,7 +1,7 @@
-#include "Cp1251.h"
-#include "LinkSession.h"
-#include "TempDir.h"
-#include "ViewerIni.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/Cp1251.h"
+#include "tests/support/TempDir.h"
+#include "viewer/core/ViewerIni.h"
 
 #include <QFile>
 #include <algorithm>

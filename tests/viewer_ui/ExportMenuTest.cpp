@@ -1,8 +1,8 @@
 // The File menu's export commands.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "Cp1251.h"
-#include "StatusBar.h"
+#include "platform/core/Cp1251.h"
+#include "platform/widgets/StatusBar.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 // The file tree and the File menu's file commands.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "ChartView.h"
-#include "DBGrid.h"
-#include "DataSource.h"
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/DataSource.h"
+#include "platform/widgets/DBGrid.h"
+#include "viewer/chart/ChartView.h"
 
 #include <QLabel>
 #include <QToolButton>

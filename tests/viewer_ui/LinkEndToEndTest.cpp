@@ -2,15 +2,15 @@
 // port component with its threads and the real windows. The window's link tests run
 // in memory (LiveLinkTest.cpp); this one shows that the pieces meet: a connect, live
 // readings, and a memory read from the device menu up to its cancel.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "DeviceSimulator.h"
-#include "LinkSession.h"
-#include "MemoryImage.h"
-#include "SerialCommDir.h"
-#include "SimMemory.h"
-#include "SimMemoryImage.h"
-#include "UReadMemory.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/support/SerialCommDir.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimMemory.h"
+#include "tools/devsim/SimMemoryImage.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/forms/UReadMemory.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // A picture of the main window with a recording open, for the documentation. Opt-in:
 // runs only when KALVERO_SCREENSHOT_DIR names the folder to write it to.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "DBGrid.h"
-#include "Screenshots.h"
+#include "platform/widgets/DBGrid.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 // Start-up, shutdown, the window menu and the keyboard shortcuts of the main window.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "DBGrid.h"
-#include "IniFile.h"
-#include "LinkSession.h"
-#include "StatusBar.h"
-#include "UInfo.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/forms/UInfo.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/StatusBar.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,13 +1,13 @@
 // Pictures of the memory-reading dialog halfway through a read and of the selection
 // dialog with ticked rows, for the documentation. Opt-in: runs only when
 // KALVERO_SCREENSHOT_DIR names the folder to write them to.
-#include "MemoryDialogSupport.h"
-#include "MemoryImage.h"
-#include "RecordsFile.h"
-#include "RecordsModel.h"
-#include "Screenshots.h"
-#include "UReadMemory.h"
-#include "USelectRec.h"
+#include "tests/support/Screenshots.h"
+#include "tests/viewer_ui/MemoryDialogSupport.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/RecordsFile.h"
+#include "viewer/core/RecordsModel.h"
+#include "viewer/forms/UReadMemory.h"
+#include "viewer/forms/USelectRec.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,11 +1,11 @@
-#include "MemoryDialogSupport.h"
+#include "tests/viewer_ui/MemoryDialogSupport.h"
 
-#include "LinkSession.h"
-#include "ProgramFolder.h"
-#include "Search.h"
-#include "SimMemory.h"
-#include "UReadMemory.h"
-#include "USelectRec.h"
+#include "devicelink/core/LinkSession.h"
+#include "devicelink/core/Search.h"
+#include "platform/core/ProgramFolder.h"
+#include "tools/devsim/SimMemory.h"
+#include "viewer/forms/UReadMemory.h"
+#include "viewer/forms/USelectRec.h"
 
 #include <QDir>
 #include <QLocale>

@@ -4,11 +4,11 @@
 // requests takes no real time). Also a scratch program folder with its "Data" folder,
 // and the boxes and tree refills the memory-reading dialog causes, recorded.
 
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "SimMemoryImage.h"
-#include "SimulatedPorts.h"
-#include "TempDir.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/SimulatedPorts.h"
+#include "tests/support/TempDir.h"
+#include "tools/devsim/SimMemoryImage.h"
 
 #include <QDateTime>
 #include <QString>

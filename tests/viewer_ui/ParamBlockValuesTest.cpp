@@ -2,13 +2,13 @@
 // memory, the link's clock and the window's ticks in the test's hands: the stored
 // parameter block's two intervals and relay load limit, read at opening and shown
 // read-only, and the window with them as designed.
-#include "CaptionFit.h"
-#include "DialogTestSupport.h"
-#include "Link.h"
-#include "ParamBlockValues.h"
-#include "ParamFixture.h"
-#include "Screenshots.h"
-#include "UParam.h"
+#include "devicelink/core/Link.h"
+#include "devicelink/forms/UParam.h"
+#include "tests/devicelink_ui/CaptionFit.h"
+#include "tests/devicelink_ui/DialogTestSupport.h"
+#include "tests/devicelink_ui/ParamFixture.h"
+#include "tests/support/Screenshots.h"
+#include "viewer/forms/ParamBlockValues.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // The main window with plug-ins beside the program: their menu items by menu path,
 // their tool buttons, and what a click hands them.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "Cp1251.h"
-#include "DBGrid.h"
-#include "DynamicLibrary.h"
-#include "FixturePlugins.h"
-#include "IniFile.h"
-#include "LinkSession.h"
-#include "PluginMenus.h"
-#include "Screenshots.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/DBGrid.h"
+#include "tests/plugins/FixturePlugins.h"
+#include "tests/support/Screenshots.h"
+#include "viewer/forms/PluginMenus.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // The property command of the file panel and its dialog.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "FileProperty.h"
-#include "LinkSession.h"
-#include "UPropFile.h"
+#include "devicelink/core/LinkSession.h"
+#include "viewer/core/FileProperty.h"
+#include "viewer/forms/UPropFile.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -5,14 +5,14 @@
 // the viewer has for the result of the request that failed. In memory with the link's
 // clock in the test's hands, so a read of 1026 requests takes little real time.
 // Seeded: a failure names its read's seed, and CAMPAIGN_SEED=<n> starts from another.
-#include "MemoryDialogSupport.h"
-#include "MemoryImage.h"
-#include "Link.h"
-#include "MemoryTransfer.h"
-#include "RecordsModel.h"
-#include "SimMemory.h"
-#include "UReadMemory.h"
-#include "USelectRec.h"
+#include "devicelink/core/Link.h"
+#include "tests/viewer_ui/MemoryDialogSupport.h"
+#include "tools/devsim/SimMemory.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryTransfer.h"
+#include "viewer/core/RecordsModel.h"
+#include "viewer/forms/UReadMemory.h"
+#include "viewer/forms/USelectRec.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,14 +2,14 @@
 // device in memory, the link's clock in the test's hands, so that a full read of 1026
 // requests takes no real time. A read from the main window's menu over a
 // pseudo-terminal and the port component is in LinkEndToEndTest.cpp.
-#include "MemoryDialogSupport.h"
-#include "LinkSession.h"
-#include "MemoryImage.h"
-#include "MemoryRecordings.h"
-#include "RecordsModel.h"
-#include "SimMemory.h"
-#include "UReadMemory.h"
-#include "USelectRec.h"
+#include "devicelink/core/LinkSession.h"
+#include "tests/viewer_ui/MemoryDialogSupport.h"
+#include "tools/devsim/SimMemory.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryRecordings.h"
+#include "viewer/core/RecordsModel.h"
+#include "viewer/forms/UReadMemory.h"
+#include "viewer/forms/USelectRec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Printing the report through a real print system: a private CUPS scheduler whose
 // default queue writes PDFs.
-#include "ReportUiSupport.h"
+#include "tests/viewer_ui/ReportUiSupport.h"
 
-#include "PdfFiles.h"
-#include "PrintSystemTest.h"
-#include "ReportPrint.h"
+#include "tests/support/PdfFiles.h"
+#include "tests/support/PrintSystemTest.h"
+#include "viewer/forms/ReportPrint.h"
 
 #include <QApplication>
 #include <QFileInfo>

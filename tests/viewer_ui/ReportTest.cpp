@@ -1,10 +1,10 @@
 // The report's preview window, and printing with no printer on the system.
-#include "ReportUiSupport.h"
+#include "tests/viewer_ui/ReportUiSupport.h"
 
-#include "AssistiveTool.h"
-#include "ProgramWindows.h"
-#include "PrivateCups.h"
-#include "Screenshots.h"
+#include "tests/support/AssistiveTool.h"
+#include "tests/support/PrivateCups.h"
+#include "tests/support/Screenshots.h"
+#include "viewer/forms/ProgramWindows.h"
 
 #include <QToolBar>
 #include <QToolButton>

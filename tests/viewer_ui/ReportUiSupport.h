@@ -2,14 +2,14 @@
 // What the report's window tests share: the main window with the report form made as
 // the program makes it, a recording shown, and the preview window of the last preview.
 
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
 #include <QAction>
 
-#include "ReportPreview.h"
-#include "StatusBar.h"
-#include "UPreview.h"
-#include "URep.h"
+#include "platform/widgets/ReportPreview.h"
+#include "platform/widgets/StatusBar.h"
+#include "viewer/forms/UPreview.h"
+#include "viewer/forms/URep.h"
 
 class ReportWindowTest : public MainWindowTest {
 protected:

@@ -1,10 +1,10 @@
 // The selection dialog on a list file of its own, without a device.
-#include "RecordsFile.h"
-#include "RecordsModel.h"
-#include "TempDir.h"
-#include "USelectRec.h"
+#include "tests/support/TempDir.h"
+#include "viewer/core/RecordsFile.h"
+#include "viewer/core/RecordsModel.h"
+#include "viewer/forms/USelectRec.h"
 
-#include "MessageBox.h"
+#include "platform/core/MessageBox.h"
 
 #include <QHeaderView>
 #include <QImage>

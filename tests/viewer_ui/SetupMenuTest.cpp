@@ -1,14 +1,14 @@
 // The two settings dialogs opened from the main window: what the window does with
 // their results, and what reaches the INI file.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "ChartView.h"
-#include "Cp1251.h"
-#include "DBGrid.h"
-#include "IniFile.h"
-#include "SpinEdit.h"
-#include "USetup.h"
-#include "USetupPage.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/SpinEdit.h"
+#include "viewer/chart/ChartView.h"
+#include "viewer/forms/USetup.h"
+#include "viewer/forms/USetupPage.h"
 
 #include <QAction>
 #include <QCheckBox>

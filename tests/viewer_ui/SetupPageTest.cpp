@@ -1,8 +1,8 @@
 // The page setup dialog driven as a person uses it, its page sample measured pixel by pixel.
-#include "SetupSupport.h"
+#include "tests/viewer_ui/SetupSupport.h"
 
-#include "SpinEdit.h"
-#include "USetupPage.h"
+#include "platform/widgets/SpinEdit.h"
+#include "viewer/forms/USetupPage.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

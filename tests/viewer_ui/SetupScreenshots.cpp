@@ -1,10 +1,10 @@
 // Pictures of the settings dialog (both pages) and of the page setup dialog, for the
 // documentation. Opt-in: runs only when KALVERO_SCREENSHOT_DIR names the folder.
-#include "SetupSupport.h"
+#include "tests/viewer_ui/SetupSupport.h"
 
-#include "Screenshots.h"
-#include "USetup.h"
-#include "USetupPage.h"
+#include "tests/support/Screenshots.h"
+#include "viewer/forms/USetup.h"
+#include "viewer/forms/USetupPage.h"
 
 #include <QDir>
 #include <QTabWidget>

@@ -3,9 +3,9 @@
 // per test, the boxes shown, and the ways a person chooses in combos, colour and font
 // dialogs.
 
-#include "MessageBox.h"
-#include "ProgramSettings.h"
-#include "WaitUntil.h"
+#include "platform/core/MessageBox.h"
+#include "tests/support/WaitUntil.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,13 +1,13 @@
 // The settings dialog driven as a person uses it, checked against the settings block.
-#include "SetupSupport.h"
+#include "tests/viewer_ui/SetupSupport.h"
 
-#include "Application.h"
-#include "ChartPack.h"
-#include "Color.h"
-#include "SpinEdit.h"
-#include "USetup.h"
-#include "USetupPage.h"
-#include "UpDown.h"
+#include "platform/chart/ChartPack.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Color.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/UpDown.h"
+#include "viewer/forms/USetup.h"
+#include "viewer/forms/USetupPage.h"
 
 #include <QAccessible>
 #include <QCheckBox>

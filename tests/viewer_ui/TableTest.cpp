@@ -1,10 +1,10 @@
 // The table: its columns, its painting and its current row following the data set.
-#include "ViewerUiSupport.h"
+#include "tests/viewer_ui/ViewerUiSupport.h"
 
-#include "Color.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "DataSource.h"
+#include "platform/core/DataSource.h"
+#include "platform/widgets/Color.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBNavigator.h"
 
 #include <QAccessible>
 #include <QHeaderView>

@@ -3,16 +3,16 @@
 // folder, a clean link state and settings per test, the main window started and
 // ended as the program does it, and helpers that answer dialogs and boxes.
 
-#include "CommPort.h"
-#include "CommandLine.h"
-#include "DataFile.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "ProgramSettings.h"
-#include "TempDir.h"
-#include "UMain.h"
-#include "WaitUntil.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "serial/CommPort.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/ProgramSettings.h"
+#include "viewer/forms/UMain.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <QDir>
 #include <algorithm>

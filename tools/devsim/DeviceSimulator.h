@@ -14,11 +14,11 @@
 // thread with its lock held: they may change the state they are given but must not
 // call the simulator (the request observer may).
 
-#include "PtyPort.h"
-#include "SimDevice.h"
-#include "SimReply.h"
-#include "SimRequestCollector.h"
-#include "SimResponder.h"
+#include "tools/devsim/PtyPort.h"
+#include "tools/devsim/SimDevice.h"
+#include "tools/devsim/SimReply.h"
+#include "tools/devsim/SimRequestCollector.h"
+#include "tools/devsim/SimResponder.h"
 
 #include <QString>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "InMemoryDevice.h"
+#include "tools/devsim/InMemoryDevice.h"
 
-#include "DeviceSimulator.h"
-#include "SimResponder.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimResponder.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 // such a stream, which 0x04 starts once a test asks for it (sendLiveReadings). Not
 // thread-safe: one thread drives it.
 
-#include "SimDevice.h"
-#include "SimReply.h"
-#include "SimRequestCollector.h"
-#include "SimResponder.h"
+#include "tools/devsim/SimDevice.h"
+#include "tools/devsim/SimReply.h"
+#include "tools/devsim/SimRequestCollector.h"
+#include "tools/devsim/SimResponder.h"
 
 #include <chrono>
 #include <cstdint>

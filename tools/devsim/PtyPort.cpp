@@ -1,4 +1,4 @@
-#include "PtyPort.h"
+#include "tools/devsim/PtyPort.h"
 
 #include <QDir>
 #include <QFile>

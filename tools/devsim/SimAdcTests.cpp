@@ -1,6 +1,6 @@
-#include "SimAdcTests.h"
+#include "tools/devsim/SimAdcTests.h"
 
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 namespace {
 void PutWord(std::vector<std::uint8_t> &data, std::uint16_t value) {

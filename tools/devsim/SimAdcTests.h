@@ -9,7 +9,7 @@
 // answers (SimDeviceState::ownStreams). A second lasts SimDeviceState::testSecond. A
 // request without its data byte gets device error 1 and changes nothing.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "SimCalibration.h"
+#include "tools/devsim/SimCalibration.h"
 
-#include "DeviceSimulator.h"
-#include "SimBcd.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimBcd.h"
 
 #include <algorithm>
 #include <chrono>

@@ -21,7 +21,7 @@
 // dA = code − previous code, dL = load − previous load, K = dA · 16384 / dL (0 when
 // dL is 0), B = load − code · dL / dA, 32-bit integers truncated toward zero.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 // What the simulated device is and how it answers: its state, the requests it has
 // decoded, and one handler per command code that turns a request into an answer.
 
-#include "DateTime.h"
-#include "Signature.h"
-#include "SimMemoryImage.h"
+#include "devicelink/frame/Signature.h"
+#include "platform/core/DateTime.h"
+#include "tools/devsim/SimMemoryImage.h"
 
 #include <array>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "SimDeviceTests.h"
+#include "tools/devsim/SimDeviceTests.h"
 
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <algorithm>
 

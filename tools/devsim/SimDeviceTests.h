@@ -8,7 +8,7 @@
 //        (byte written, error flag); SimDeviceState::rtcRamFaults says which fail.
 // A request too short for its data gets device error 1 and changes nothing.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "SimMemory.h"
+#include "tools/devsim/SimMemory.h"
 
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 //        page data. A ТРМД serves the pages of the device the last 0x1E chose.
 // A request too short for its data, or a page beyond 1024, gets device error 1.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <cstdint>
 #include <set>

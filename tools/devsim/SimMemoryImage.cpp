@@ -1,4 +1,4 @@
-#include "SimMemoryImage.h"
+#include "tools/devsim/SimMemoryImage.h"
 
 #include <algorithm>
 #include <cmath>

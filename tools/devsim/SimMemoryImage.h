@@ -5,7 +5,7 @@
 // words, hardware-error markers and the words that carry nothing), loaded from a file
 // such as the viewer's debug dump, or made up as a demo.
 
-#include "SimBcd.h"
+#include "tools/devsim/SimBcd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "SimMemoryTestStream.h"
+#include "tools/devsim/SimMemoryTestStream.h"
 
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 namespace {
 std::optional<SimAnswer> StartMemoryTest(const SimRequest &request, SimDeviceState &state) {

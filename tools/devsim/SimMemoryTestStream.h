@@ -10,7 +10,7 @@
 //        answered meanwhile, between the frames.
 // A new 0x35 starts the test again from page 0.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <cstdint>
 

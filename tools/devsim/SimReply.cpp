@@ -1,6 +1,6 @@
-#include "SimReply.h"
+#include "tools/devsim/SimReply.h"
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "SimRequestCollector.h"
+#include "tools/devsim/SimRequestCollector.h"
 
-#include "Frame.h"
+#include "devicelink/frame/Frame.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // Assembles request frames from the bytes the program sends: from a C0 to the next C0.
 // A C0 right after an opening C0 opens the frame anew; bytes outside a frame are stray.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <chrono>
 #include <cstdint>

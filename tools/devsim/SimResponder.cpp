@@ -1,4 +1,4 @@
-#include "SimResponder.h"
+#include "tools/devsim/SimResponder.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // its checksum spoilt or the frame cut short as the plan says. Shared by the
 // simulator on a pty and the in-memory device.
 
-#include "SimDevice.h"
-#include "SimReply.h"
+#include "tools/devsim/SimDevice.h"
+#include "tools/devsim/SimReply.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "SimTestCommands.h"
+#include "tools/devsim/SimTestCommands.h"
 
-#include "DeviceSimulator.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 namespace {
 std::optional<SimAnswer> TestMode(const SimRequest &request, SimDeviceState &state) {

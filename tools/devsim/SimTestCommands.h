@@ -7,7 +7,7 @@
 //   0x3B LEDs of a ТРМД: one data byte, bit 0 red, bit 1 green (SimDeviceState::ledBits).
 // A request too short for its data gets device error 1 and changes nothing.
 
-#include "SimDevice.h"
+#include "tools/devsim/SimDevice.h"
 
 #include <cstdint>
 

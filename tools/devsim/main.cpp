@@ -2,13 +2,13 @@
 // SERIALCOMM_DIR names. Runs until SIGINT, SIGTERM, SIGHUP or the death of its parent,
 // then removes its COMn entries. See the README for options and commands.
 
-#include "DeviceSimulator.h"
-#include "SimCalibration.h"
-#include "SimMemory.h"
-#include "SimAdcTests.h"
-#include "SimDeviceTests.h"
-#include "SimMemoryTestStream.h"
-#include "SimTestCommands.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimCalibration.h"
+#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimMemory.h"
+#include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimTestCommands.h"
 
 #include <QDateTime>
 #include <algorithm>

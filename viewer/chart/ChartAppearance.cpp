@@ -1,6 +1,6 @@
-#include "ChartAppearance.h"
+#include "viewer/chart/ChartAppearance.h"
 
-#include "Color.h"
+#include "platform/widgets/Color.h"
 
 namespace viewer {
 

@@ -2,8 +2,8 @@
 // One chart type's appearance settings applied to a chart and to its series. The
 // main window's chart and the settings dialog's sample chart share these.
 
-#include "ChartPack.h"
-#include "ProgramSettings.h"
+#include "platform/chart/ChartPack.h"
+#include "viewer/core/ProgramSettings.h"
 
 namespace viewer {
 

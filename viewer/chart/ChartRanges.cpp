@@ -1,6 +1,6 @@
-#include "ChartRanges.h"
+#include "viewer/chart/ChartRanges.h"
 
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // formats and the hint text. Plain functions, in the units of the chart's axes
 // (seconds on the time axis, kN on the load axis).
 
-#include "DataFile.h"
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
+#include "viewer/core/DataFile.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ChartView.h"
+#include "viewer/chart/ChartView.h"
 
-#include "ChartAppearance.h"
-#include "ChartRanges.h"
+#include "viewer/chart/ChartAppearance.h"
+#include "viewer/chart/ChartRanges.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 // histogram or area chart, with zoom, scroll bars and a hint for the point under the
 // mouse. The main window hosts the panel, feeds it the points and reads its zoom.
 
-#include "ChartPack.h"
-#include "ChartRanges.h"
-#include "ProgramSettings.h"
+#include "platform/chart/ChartPack.h"
+#include "viewer/chart/ChartRanges.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QFrame>
 #include <cstddef>

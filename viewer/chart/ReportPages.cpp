@@ -1,6 +1,6 @@
-#include "ReportPages.h"
+#include "viewer/chart/ReportPages.h"
 
-#include "ChartPack.h"
+#include "platform/chart/ChartPack.h"
 
 #include <QFont>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // band's own size on an A4 sheet. The pages are kept as pictures, so that the preview
 // shows and prints the very pages it was given, whatever the chart does meanwhile.
 
-#include "ReportLayout.h"
+#include "viewer/core/ReportLayout.h"
 
 #include <QList>
 #include <QPageLayout>

@@ -1,10 +1,10 @@
-#include "DataExport.h"
+#include "viewer/core/DataExport.h"
 
-#include "Cp1251.h"
-#include "DataSet.h"
-#include "FileSystem.h"
-#include "LocaleFormat.h"
-#include "MessageBox.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/core/MessageBox.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

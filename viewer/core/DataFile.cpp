@@ -1,4 +1,4 @@
-#include "DataFile.h"
+#include "viewer/core/DataFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,9 +7,9 @@
 // Every operation here fails silently for the user (the callers show nothing); the
 // results only tell tests and callers what happened.
 
-#include "DataPacket.h"
-#include "DateTime.h"
-#include "RawFile.h"
+#include "platform/core/DataPacket.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/RawFile.h"
 
 #include <QString>
 #include <array>

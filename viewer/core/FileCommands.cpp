@@ -1,8 +1,8 @@
-#include "FileCommands.h"
+#include "viewer/core/FileCommands.h"
 
-#include "DataFile.h"
-#include "DataSet.h"
-#include "FileSystem.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/FileSystem.h"
+#include "viewer/core/DataFile.h"
 
 #include <QFileInfo>
 

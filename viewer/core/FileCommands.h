@@ -2,7 +2,7 @@
 // The plain side of the file commands: the labels above the table, the data-file
 // test of a tree entry, and Save As of the shown data.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "FileProperty.h"
+#include "viewer/core/FileProperty.h"
 
-#include "DataFile.h"
-#include "DataSet.h"
-#include "FileCommands.h"
-#include "FileSystem.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/FileSystem.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/FileCommands.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // stamp, number of records) or of a device folder (place, number of files, creation
 // time).
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "FileTree.h"
+#include "viewer/core/FileTree.h"
 
-#include "FileSystem.h"
-#include "LinkSession.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>

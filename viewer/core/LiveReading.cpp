@@ -1,7 +1,7 @@
-#include "LiveReading.h"
+#include "viewer/core/LiveReading.h"
 
-#include "DataFile.h"
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
+#include "viewer/core/DataFile.h"
 
 namespace viewer {
 

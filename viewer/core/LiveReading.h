@@ -9,9 +9,9 @@
 // length (2 bytes), BCD year from 2000, month, day, hour, minute, second, and the load
 // in tenths of a kilonewton, signed 16-bit little-endian (FC FC: no value).
 
-#include "DateTime.h"
-#include "Frame.h"
-#include "ReceivedFrames.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "MemoryImage.h"
+#include "viewer/core/MemoryImage.h"
 
-#include "Link.h"
+#include "devicelink/core/Link.h"
 
 #include <algorithm>
 #include <cstring>

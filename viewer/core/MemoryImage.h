@@ -4,8 +4,8 @@
 // one past the last page. Building the requests and taking the answers apart are
 // plain functions here; the memory-reading dialog only sends them.
 
-#include "DeviceInfo.h"
-#include "Frame.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/frame/Frame.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "MemoryParse.h"
+#include "viewer/core/MemoryParse.h"
 
-#include "MemoryImage.h"
+#include "viewer/core/MemoryImage.h"
 
 namespace viewer {
 

@@ -11,8 +11,8 @@
 // reported: bytes a header would need past the image read as erased (FF), which no
 // header may hold, and an entry that does not fit whole ends the recording.
 
-#include "DateTime.h"
-#include "RecordingRow.h"
+#include "platform/core/DateTime.h"
+#include "viewer/core/RecordingRow.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "MemoryRecordings.h"
+#include "viewer/core/MemoryRecordings.h"
 
-#include "LinkSession.h"
-#include "MemoryParse.h"
-#include "MessageBox.h"
-#include "RawFile.h"
-#include "RecordingWriter.h"
-#include "RecordsFile.h"
-#include "WaitCursor.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/RawFile.h"
+#include "platform/core/WaitCursor.h"
+#include "viewer/core/MemoryParse.h"
+#include "viewer/core/RecordingWriter.h"
+#include "viewer/core/RecordsFile.h"
 
 #include <QDir>
 #include <iterator>

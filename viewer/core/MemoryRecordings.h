@@ -4,8 +4,8 @@
 // ones, and the refill of the data folder tree. Plain steps with the windows behind
 // hooks, so that tests reach them without a dialog.
 
-#include "DeviceInfo.h"
-#include "MemoryTransfer.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "viewer/core/MemoryTransfer.h"
 
 #include <QString>
 #include <cstdint>

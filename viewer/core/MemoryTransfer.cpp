@@ -1,7 +1,7 @@
-#include "MemoryTransfer.h"
+#include "viewer/core/MemoryTransfer.h"
 
-#include "Link.h"
-#include "MemoryImage.h"
+#include "devicelink/core/Link.h"
+#include "viewer/core/MemoryImage.h"
 
 namespace viewer {
 

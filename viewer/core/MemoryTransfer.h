@@ -4,8 +4,8 @@
 // the GUI thread and leaves the windows to the caller's hooks, so that the dialog
 // stays a thin shell around it.
 
-#include "DeviceInfo.h"
-#include "Frame.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "devicelink/frame/Frame.h"
 
 #include <cstdint>
 #include <functional>

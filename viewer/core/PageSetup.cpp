@@ -1,6 +1,6 @@
-#include "PageSetup.h"
+#include "viewer/core/PageSetup.h"
 
-#include "NumberText.h"
+#include "platform/core/NumberText.h"
 
 #include <QRect>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // and its dotted margin lines, the margin an editor's text stands for, the cap on the
 // report font size and the countdown that fills emptied margin editors.
 
-#include "ProgramSettings.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,8 +1,8 @@
-#include "PluginBlocks.h"
+#include "viewer/core/PluginBlocks.h"
 
-#include "DataPacket.h"
-#include "DataSet.h"
-#include "DeviceInfo.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "platform/core/DataPacket.h"
+#include "platform/core/DataSet.h"
 
 #include <QFile>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The blocks the host hands to a plug-in at a call: the host block, the data block
 // with its copy of the device record, and the view of the shown rows.
 
-#include "KalveroPlugin.h"
+#include "viewer/plugin/KalveroPlugin.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "PluginHost.h"
+#include "viewer/core/PluginHost.h"
 
-#include "DeviceInfo.h"
-#include "DynamicLibrary.h"
-#include "FileSystem.h"
-#include "PluginBlocks.h"
-#include "ProgramSettings.h"
+#include "devicelink/core/DeviceInfo.h"
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/FileSystem.h"
+#include "viewer/core/PluginBlocks.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QFile>
 #include <algorithm>

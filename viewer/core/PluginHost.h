@@ -3,8 +3,8 @@
 // call of one plug-in at a click. A library is loaded only for one scan step or one
 // call and freed right after.
 
-#include "KalveroPlugin.h"
-#include "PluginMenuPath.h"
+#include "viewer/core/PluginMenuPath.h"
+#include "viewer/plugin/KalveroPlugin.h"
 
 #include <QByteArray>
 #include <QString>

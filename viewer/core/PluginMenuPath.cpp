@@ -1,6 +1,6 @@
-#include "PluginMenuPath.h"
+#include "viewer/core/PluginMenuPath.h"
 
-#include "Cp1251.h"
+#include "platform/core/Cp1251.h"
 
 #include <QByteArray>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Where a plug-in's menu item goes: its MenuPath cut into parts, and the way menu
 // captions are compared when the menus for those parts are looked up.
 
-#include "KalveroPlugin.h"
+#include "viewer/plugin/KalveroPlugin.h"
 
 #include <QString>
 #include <array>

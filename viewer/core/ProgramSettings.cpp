@@ -1,6 +1,6 @@
-#include "ProgramSettings.h"
+#include "viewer/core/ProgramSettings.h"
 
-#include "Cp1251.h"
+#include "platform/core/Cp1251.h"
 
 #include <algorithm>
 #include <cstring>

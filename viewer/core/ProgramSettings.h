@@ -2,7 +2,7 @@
 // The viewer's settings block. Plug-ins receive the address of the live block, so
 // every offset and reserved byte of both records is fixed.
 
-#include "ColorValue.h"
+#include "platform/core/ColorValue.h"
 
 #include <QString>
 #include <cstddef>

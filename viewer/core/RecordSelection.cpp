@@ -1,4 +1,4 @@
-#include "RecordSelection.h"
+#include "viewer/core/RecordSelection.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // keeps its own count of ticked rows, SelectedCount, which decides afterwards whether
 // anything is saved; it never leaves the range 0 .. rows.
 
-#include "RecordingRow.h"
+#include "viewer/core/RecordingRow.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // One recording found in device memory: a row of the list the user ticks from.
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "RecordingWriter.h"
+#include "viewer/core/RecordingWriter.h"
 
-#include "DataFile.h"
-#include "MemoryImage.h"
-#include "MemoryParse.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryParse.h"
 
 #include <QDir>
 #include <algorithm>

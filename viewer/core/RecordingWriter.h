@@ -3,7 +3,7 @@
 // by its start time, in the folder of the device it came from under the data folder,
 // ending in the device trailer with that device's number.
 
-#include "RecordingRow.h"
+#include "viewer/core/RecordingRow.h"
 
 #include <QString>
 #include <cstdint>

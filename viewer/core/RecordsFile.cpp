@@ -1,8 +1,8 @@
-#include "RecordsFile.h"
+#include "viewer/core/RecordsFile.h"
 
-#include "Cp1251.h"
-#include "DataPacket.h"
-#include "RawFile.h"
+#include "platform/core/Cp1251.h"
+#include "platform/core/DataPacket.h"
+#include "platform/core/RawFile.h"
 
 #include <cstring>
 

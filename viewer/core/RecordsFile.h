@@ -17,7 +17,7 @@
 //
 // all little-endian. Bytes after the counted rows are not read.
 
-#include "RecordingRow.h"
+#include "viewer/core/RecordingRow.h"
 
 #include <QString>
 #include <array>

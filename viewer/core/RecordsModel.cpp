@@ -1,6 +1,6 @@
-#include "RecordsModel.h"
+#include "viewer/core/RecordsModel.h"
 
-#include "DateTime.h"
+#include "platform/core/DateTime.h"
 
 namespace viewer {
 

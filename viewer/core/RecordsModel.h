@@ -3,7 +3,7 @@
 // column titles, widths and alignments; Label is not shown. The Select column has no
 // text: its Qt::CheckStateRole tells which of the two box images to draw.
 
-#include "RecordSelection.h"
+#include "viewer/core/RecordSelection.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "ReportLayout.h"
+#include "viewer/core/ReportLayout.h"
 
 #include <algorithm>
 #include <cmath>

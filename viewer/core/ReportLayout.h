@@ -3,7 +3,7 @@
 // settings, its margins, and the band that carries the chart, in millimetres from the
 // page's top-left corner.
 
-#include "ProgramSettings.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QMarginsF>
 #include <QRectF>

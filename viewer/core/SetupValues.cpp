@@ -1,8 +1,8 @@
-#include "SetupValues.h"
+#include "viewer/core/SetupValues.h"
 
-#include "DateTime.h"
-#include "LocaleFormat.h"
-#include "NumberText.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/core/NumberText.h"
 
 #include <cmath>
 

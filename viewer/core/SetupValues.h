@@ -5,9 +5,9 @@
 // dialog's custom colours; the contents and colours of the sample chart and the
 // sample table.
 
-#include "ColorValue.h"
-#include "ProgramSettings.h"
-#include "TableCells.h"
+#include "platform/core/ColorValue.h"
+#include "viewer/core/ProgramSettings.h"
+#include "viewer/core/TableCells.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Shortcuts.h"
+#include "viewer/core/Shortcuts.h"
 
 #include <Qt>
 

@@ -4,7 +4,7 @@
 // is taken. Its command runs always, or only while its menu item is enabled, and the
 // key is consumed either way.
 
-#include "ShortcutTable.h"
+#include "platform/core/ShortcutTable.h"
 
 #include <array>
 

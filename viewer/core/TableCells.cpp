@@ -1,7 +1,7 @@
-#include "TableCells.h"
+#include "viewer/core/TableCells.h"
 
-#include "DataFile.h"
-#include "LocaleFormat.h"
+#include "platform/core/LocaleFormat.h"
+#include "viewer/core/DataFile.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // What one cell of the table shows: its text and its colours. A row is known by its
 // Date (milliseconds since 1899-12-30, as the data set holds it) and its Press.
 
-#include "ColorValue.h"
-#include "ProgramSettings.h"
+#include "platform/core/ColorValue.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QString>
 #include <array>

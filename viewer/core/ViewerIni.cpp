@@ -1,9 +1,9 @@
-#include "ViewerIni.h"
+#include "viewer/core/ViewerIni.h"
 
-#include "FormBoundsIni.h"
-#include "IniFile.h"
-#include "LinkIni.h"
-#include "ProgramFolder.h"
+#include "devicelink/core/LinkIni.h"
+#include "platform/core/FormBoundsIni.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace viewer {
 

@@ -3,8 +3,8 @@
 // start-up and written back at exit, in the sections Form, SERIALCOM, Info, Tabl,
 // Graph1, Graph2, Graph3 and Report.
 
-#include "ProgramSettings.h"
-#include "WindowFit.h"
+#include "platform/core/WindowFit.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QSize>
 #include <QString>

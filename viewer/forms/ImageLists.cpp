@@ -1,6 +1,6 @@
-#include "ImageLists.h"
+#include "viewer/forms/ImageLists.h"
 
-#include "LinkPictures.h"
+#include "devicelink/forms/LinkPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

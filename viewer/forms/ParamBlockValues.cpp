@@ -1,8 +1,8 @@
-#include "ParamBlockValues.h"
+#include "viewer/forms/ParamBlockValues.h"
 
-#include "Commands.h"
-#include "FormControls.h"
-#include "ParamValues.h"
+#include "devicelink/core/Commands.h"
+#include "devicelink/core/ParamValues.h"
+#include "platform/widgets/FormControls.h"
 
 #include <QLabel>
 #include <QLineEdit>

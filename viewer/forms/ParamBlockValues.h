@@ -3,7 +3,7 @@
 // the relay load limit of the device's stored parameter block, read once at opening
 // and shown read-only.
 
-#include "UParam.h"
+#include "devicelink/forms/UParam.h"
 
 class QLabel;
 class QLineEdit;

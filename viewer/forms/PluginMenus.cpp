@@ -1,4 +1,4 @@
-#include "PluginMenus.h"
+#include "viewer/forms/PluginMenus.h"
 
 #include <QAction>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // Places a plug-in's menu item in the main menu by its menu path, and makes its tool
 // button.
 
-#include "PluginMenuPath.h"
+#include "viewer/core/PluginMenuPath.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
-#include "ProgramWindows.h"
+#include "viewer/forms/ProgramWindows.h"
 
-#include "CommPort.h"
-#include "UInfo.h"
-#include "UMain.h"
-#include "UPreview.h"
-#include "URep.h"
+#include "devicelink/forms/UInfo.h"
+#include "serial/CommPort.h"
+#include "viewer/forms/UMain.h"
+#include "viewer/forms/UPreview.h"
+#include "viewer/forms/URep.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "ReportPrint.h"
+#include "viewer/forms/ReportPrint.h"
 
-#include "MessageBox.h"
-#include "Printer.h"
-#include "ReportPreview.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/Printer.h"
+#include "platform/widgets/ReportPreview.h"
 
 #include <QProgressDialog>
 

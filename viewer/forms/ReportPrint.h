@@ -1,7 +1,7 @@
 #pragma once
 // Printing the report on the system's default printer, without a print dialog.
 
-#include "ReportPages.h"
+#include "viewer/chart/ReportPages.h"
 
 namespace viewer {
 

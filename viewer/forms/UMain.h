@@ -14,16 +14,16 @@
 //   UMainTrace.cpp   the trace log's start and stop
 //   UMainPlugins.cpp the plug-ins' menu items and buttons, and their calls
 
-#include "DataSet.h"
-#include "DateTime.h"
-#include "FileTree.h"
-#include "Frame.h"
-#include "ImageLists.h"
-#include "KeyState.h"
-#include "ProgramSettings.h"
-#include "ReceivedFrames.h"
-#include "Shortcuts.h"
-#include "WindowFit.h"
+#include "devicelink/core/ReceivedFrames.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/core/DataSet.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/WindowFit.h"
+#include "platform/widgets/KeyState.h"
+#include "viewer/core/FileTree.h"
+#include "viewer/core/ProgramSettings.h"
+#include "viewer/core/Shortcuts.h"
+#include "viewer/forms/ImageLists.h"
 
 #include <QIcon>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // The chart panel: the load over time of the shown data, its chart types, axes,
 // zoom and scroll bars. The panel does the drawing; the window feeds it the shown data.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "ChartView.h"
+#include "viewer/chart/ChartView.h"
 
 #include <QScrollBar>
 #include <vector>

@@ -1,11 +1,11 @@
 // The File menu's exports of the shown data: tab-separated text and the XML data packet.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "DataExport.h"
-#include "DataSource.h"
-#include "FileDialog.h"
-#include "MessageBox.h"
-#include "WaitCursor.h"
+#include "platform/core/DataSource.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/WaitCursor.h"
+#include "platform/widgets/FileDialog.h"
+#include "viewer/core/DataExport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,19 +1,19 @@
 // The file panel's tree and the File menu's file commands: showing a data file or the
 // current data, Save As, deleting files and folders, and the property dialog.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "DBGrid.h"
-#include "DataFile.h"
-#include "DataSource.h"
-#include "FileCommands.h"
-#include "FileDialog.h"
-#include "FileProperty.h"
-#include "FileSystem.h"
-#include "FileTree.h"
-#include "LinkSession.h"
-#include "MessageBox.h"
-#include "UPropFile.h"
-#include "WaitCursor.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/DataSource.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/WaitCursor.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/FileDialog.h"
+#include "viewer/core/DataFile.h"
+#include "viewer/core/FileCommands.h"
+#include "viewer/core/FileProperty.h"
+#include "viewer/core/FileTree.h"
+#include "viewer/forms/UPropFile.h"
 
 #include <QDir>
 #include <QFileInfo>

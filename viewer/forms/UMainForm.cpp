@@ -1,16 +1,16 @@
 // The main window's controls: menu band, tool bar, panels, table, file panel and
 // status bar, and the binding of their events to the handlers.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "ChartView.h"
-#include "DBGrid.h"
-#include "DBNavigator.h"
-#include "DataSource.h"
-#include "LinkPort.h"
-#include "LinkSession.h"
-#include "MainWindowParts.h"
-#include "StatusBar.h"
-#include "ValueLabel.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/DataSource.h"
+#include "platform/widgets/DBGrid.h"
+#include "platform/widgets/DBNavigator.h"
+#include "platform/widgets/MainWindowParts.h"
+#include "platform/widgets/StatusBar.h"
+#include "platform/widgets/ValueLabel.h"
+#include "serial/LinkPort.h"
+#include "viewer/chart/ChartView.h"
 
 #include <QAction>
 #include <QEvent>

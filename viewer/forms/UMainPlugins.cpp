@@ -1,11 +1,11 @@
 // The main window's plug-ins: the scan at start that gives each plug-in its menu item
 // and tool button, and the click that calls it.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "LinkSession.h"
-#include "PluginHost.h"
-#include "PluginMenus.h"
-#include "ProgramFolder.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/ProgramFolder.h"
+#include "viewer/core/PluginHost.h"
+#include "viewer/forms/PluginMenus.h"
 
 #include <QAction>
 #include <QGuiApplication>

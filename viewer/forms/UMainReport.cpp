@@ -1,11 +1,11 @@
 // Page setup, preview and print of the report.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "MessageBox.h"
-#include "ReportPrint.h"
-#include "UPreview.h"
-#include "URep.h"
-#include "USetupPage.h"
+#include "platform/core/MessageBox.h"
+#include "viewer/forms/ReportPrint.h"
+#include "viewer/forms/UPreview.h"
+#include "viewer/forms/URep.h"
+#include "viewer/forms/USetupPage.h"
 
 namespace viewer {
 

@@ -1,10 +1,10 @@
 // The settings dialog and what follows it.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "ChartView.h"
-#include "DBGrid.h"
-#include "MessageBox.h"
-#include "USetup.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/DBGrid.h"
+#include "viewer/chart/ChartView.h"
+#include "viewer/forms/USetup.h"
 
 namespace viewer {
 

@@ -1,10 +1,10 @@
 // Painting the table's cells: the texts and colours of one row come from the plain
 // functions of TableCells.h. The grid hands out the same texts as it paints.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "Color.h"
-#include "DBGrid.h"
-#include "TableCells.h"
+#include "platform/widgets/Color.h"
+#include "platform/widgets/DBGrid.h"
+#include "viewer/core/TableCells.h"
 
 #include <QPainter>
 

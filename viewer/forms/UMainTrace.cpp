@@ -1,8 +1,8 @@
 // The trace log of debug mode: started at start-up, told to end at shutdown.
-#include "UMain.h"
+#include "viewer/forms/UMain.h"
 
-#include "ThDebugPrint.h"
-#include "ViewerIni.h"
+#include "devicelink/core/ThDebugPrint.h"
+#include "viewer/core/ViewerIni.h"
 
 namespace viewer {
 

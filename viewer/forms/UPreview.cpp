@@ -1,8 +1,8 @@
-#include "UPreview.h"
+#include "viewer/forms/UPreview.h"
 
-#include "ReportPreview.h"
-#include "ReportPrint.h"
-#include "StatusBar.h"
+#include "platform/widgets/ReportPreview.h"
+#include "platform/widgets/StatusBar.h"
+#include "viewer/forms/ReportPrint.h"
 
 #include <QToolBar>
 #include <QToolButton>

@@ -2,8 +2,8 @@
 // The print preview window: the report's pages with zoom, page navigation and a
 // print button. A new one is made for every preview; it frees itself when closed.
 
-#include "ImageLists.h"
-#include "ReportPages.h"
+#include "viewer/chart/ReportPages.h"
+#include "viewer/forms/ImageLists.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "UPropFile.h"
+#include "viewer/forms/UPropFile.h"
 
-#include "FileProperty.h"
-#include "FormControls.h"
+#include "platform/widgets/FormControls.h"
+#include "viewer/core/FileProperty.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The property dialog of a tree entry: it shows FileProperty as the main window
 // filled it.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 class QFrame;
 class QLabel;

@@ -1,13 +1,13 @@
-#include "UReadMemory.h"
+#include "viewer/forms/UReadMemory.h"
 
-#include "FormControls.h"
-#include "LinkSession.h"
-#include "MemoryImage.h"
-#include "MemoryRecordings.h"
-#include "MemoryTransfer.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "USelectRec.h"
+#include "devicelink/core/LinkSession.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/widgets/FormControls.h"
+#include "viewer/core/MemoryImage.h"
+#include "viewer/core/MemoryRecordings.h"
+#include "viewer/core/MemoryTransfer.h"
+#include "viewer/forms/USelectRec.h"
 
 #include <QGridLayout>
 #include <QLabel>

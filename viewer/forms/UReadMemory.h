@@ -5,8 +5,8 @@
 // The transfer and what follows it are plain functions (MemoryTransfer.h,
 // MemoryRecordings.h); this form only wires them to its controls.
 
-#include "Frame.h"
-#include "ModalForm.h"
+#include "devicelink/frame/Frame.h"
+#include "platform/widgets/ModalForm.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "URep.h"
+#include "viewer/forms/URep.h"
 
-#include "ChartPack.h"
-#include "ChartView.h"
-#include "UMain.h"
+#include "platform/chart/ChartPack.h"
+#include "viewer/chart/ChartView.h"
+#include "viewer/forms/UMain.h"
 
 namespace viewer {
 

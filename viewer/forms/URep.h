@@ -3,7 +3,7 @@
 // the page layout from the settings and a copy of the main window's chart, prepared
 // again before every print and preview.
 
-#include "ReportPages.h"
+#include "viewer/chart/ReportPages.h"
 
 #include <QWidget>
 

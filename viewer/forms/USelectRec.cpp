@@ -1,8 +1,8 @@
-#include "USelectRec.h"
+#include "viewer/forms/USelectRec.h"
 
-#include "FormControls.h"
-#include "RecordsFile.h"
-#include "RecordsModel.h"
+#include "platform/widgets/FormControls.h"
+#include "viewer/core/RecordsFile.h"
+#include "viewer/core/RecordsModel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

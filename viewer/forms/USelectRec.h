@@ -4,7 +4,7 @@
 // and go back to it with their ticks whichever way the dialog closes; SelectedCount
 // then tells the memory-reading dialog whether to write the ticked recordings.
 
-#include "ModalForm.h"
+#include "platform/widgets/ModalForm.h"
 
 #include <QPixmap>
 #include <QString>

@@ -1,16 +1,16 @@
-#include "USetup.h"
+#include "viewer/forms/USetup.h"
 
-#include "Application.h"
-#include "ChartAppearance.h"
-#include "ChartPack.h"
-#include "Color.h"
-#include "DateTime.h"
-#include "FormControls.h"
-#include "LocaleFormat.h"
-#include "MessageBox.h"
-#include "SetupValues.h"
-#include "SpinEdit.h"
-#include "UpDown.h"
+#include "platform/chart/ChartPack.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LocaleFormat.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Color.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/SpinEdit.h"
+#include "platform/widgets/UpDown.h"
+#include "viewer/chart/ChartAppearance.h"
+#include "viewer/core/SetupValues.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

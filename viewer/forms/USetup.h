@@ -9,8 +9,8 @@
 // does (or what the code does on a person's behalf, such as the up-down writing into
 // its edit box).
 
-#include "ModalForm.h"
-#include "ProgramSettings.h"
+#include "platform/widgets/ModalForm.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QSharedPointer>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "USetupPage.h"
+#include "viewer/forms/USetupPage.h"
 
-#include "FormControls.h"
-#include "MessageBox.h"
-#include "SpinEdit.h"
+#include "platform/core/MessageBox.h"
+#include "platform/widgets/FormControls.h"
+#include "platform/widgets/SpinEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

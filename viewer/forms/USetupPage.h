@@ -3,9 +3,9 @@
 // the report font of the settings block, with a sample of the page. It edits a
 // working copy; only OK stores it, whole, into the live block when the dialog closes.
 
-#include "ModalForm.h"
-#include "PageSetup.h"
-#include "ProgramSettings.h"
+#include "platform/widgets/ModalForm.h"
+#include "viewer/core/PageSetup.h"
+#include "viewer/core/ProgramSettings.h"
 
 #include <QImage>
 

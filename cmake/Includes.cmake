@@ -1,0 +1,166 @@
+# Every project header is included by its path from the source root
+# ("devicelink/core/Link.h"), so each include line shows the layer it reaches.
+#
+# A target does not get the source root itself on its include path: it gets an include
+# root of its own in the build folder that holds a link to each folder it exports, at
+# that folder's place below the root. What links the target gets that root too. So
+# "viewer/forms/UMain.h" is found only by what links viewer_forms, and an include that
+# reaches upward stops the compiler ("No such file or directory"), as the probes in
+# tests/layers show. The include lines the compiler would let through anyway (a
+# relative path, a bare name from the including file's own folder, a Qt module's header
+# by its module folder, which Qt Core's include root holds for every module) are
+# refused at configure time by kalvero_check_includes().
+
+# kalvero_folder_includes(target PUBLIC|PRIVATE|INTERFACE folder...): the folders, given
+# from the source root, become reachable as "<folder>/<file>".
+function(kalvero_folder_includes target scope)
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  foreach(folder IN LISTS ARGN)
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+  set_property(TARGET ${target} APPEND PROPERTY KALVERO_FOLDERS ${ARGN})
+  if(NOT scope STREQUAL "PRIVATE")
+    set_property(TARGET ${target} APPEND PROPERTY KALVERO_EXPORTED_FOLDERS ${ARGN})
+  endif()
+endfunction()
+
+# kalvero_export_folder(target): the target's own source folder, for it and what links it.
+function(kalvero_export_folder target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    kalvero_folder_includes(${target} INTERFACE ${folder})
+  else()
+    kalvero_folder_includes(${target} PUBLIC ${folder})
+  endif()
+endfunction()
+
+# The faults of one file's include lines. `modules`: the Qt modules its target links
+# (Core, Widgets, ...); `folders`: the project folders it may reach; `generated`: the
+# folder whose files it may include by their bare names (made by the build).
+function(kalvero_include_faults file modules folders generated out)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  set(faults "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "include[ \t]*\"([^\"]+)\"")
+      set(name "${CMAKE_MATCH_1}")
+      get_filename_component(folder "${name}" DIRECTORY)
+      if(name MATCHES "(^|/)\\.\\.?/")
+        list(APPEND faults "${file}: \"${name}\" by a relative path; name it from the source root")
+      elseif(folder STREQUAL "")
+        if(NOT name MATCHES "\\.moc$" AND NOT (generated AND EXISTS ${generated}/${name}))
+          list(APPEND faults "${file}: \"${name}\" by its bare name; name it from the source root")
+        endif()
+      elseif(NOT folder IN_LIST folders)
+        list(APPEND faults "${file}: \"${name}\" is in a folder its layer does not reach")
+      endif()
+    elseif(line MATCHES "include[ \t]*<Qt([A-Za-z]+)/")
+      if(NOT CMAKE_MATCH_1 IN_LIST modules)
+        list(APPEND faults "${file}: <Qt${CMAKE_MATCH_1}/...> is a header of a Qt module its layer does not link")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${faults}" PARENT_SCOPE)
+endfunction()
+
+# What a target may reach: the folders it and everything it links export, and the Qt
+# modules in what it links.
+function(kalvero_reach target out_folders out_modules)
+  kalvero_link_closure(${target} closure)
+  get_target_property(folders ${target} KALVERO_FOLDERS)
+  if(NOT folders)
+    set(folders "")
+  endif()
+  set(modules "")
+  foreach(item IN LISTS closure)
+    if(item MATCHES "^Qt6::(.+)$")
+      list(APPEND modules ${CMAKE_MATCH_1})
+    elseif(TARGET ${item})
+      get_target_property(exported ${item} KALVERO_EXPORTED_FOLDERS)
+      if(exported)
+        list(APPEND folders ${exported})
+      endif()
+    endif()
+  endforeach()
+  set(${out_folders} "${folders}" PARENT_SCOPE)
+  set(${out_modules} "${modules}" PARENT_SCOPE)
+endfunction()
+
+# Every target defined below `dir`.
+function(kalvero_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kalvero_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} "${targets}" PARENT_SCOPE)
+endfunction()
+
+# The sources of a target that lie in the source tree.
+function(kalvero_tree_sources target out)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    if(path MATCHES "^${PROJECT_SOURCE_DIR}/" AND NOT path MATCHES "^${PROJECT_BINARY_DIR}/" AND EXISTS ${path})
+      list(APPEND files ${path})
+    endif()
+  endforeach()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Refuses, at configure time, every include line of the tree that shows no layer or
+# reaches past its own. A source is judged by what its target reaches; a header of a
+# folder by what the targets that own the folder reach together.
+function(kalvero_check_includes)
+  kalvero_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(all_faults "")
+  set(owned_folders "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(type STREQUAL "UTILITY" OR NOT source_dir MATCHES "^${PROJECT_SOURCE_DIR}")
+      continue()
+    endif()
+    kalvero_reach(${target} folders modules)
+    get_target_property(generated ${target} BINARY_DIR)
+    kalvero_tree_sources(${target} files)
+    foreach(file IN LISTS files)
+      kalvero_include_faults(${file} "${modules}" "${folders}" "${generated}" faults)
+      list(APPEND all_faults ${faults})
+    endforeach()
+    get_target_property(owned ${target} KALVERO_FOLDERS)
+    foreach(folder IN LISTS owned)
+      string(MAKE_C_IDENTIFIER "${folder}" id)
+      list(APPEND owned_folders ${folder})
+      list(APPEND reach_folders_${id} ${folders})
+      list(APPEND reach_modules_${id} ${modules})
+      list(APPEND reach_generated_${id} ${generated})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES owned_folders)
+  foreach(folder IN LISTS owned_folders)
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    list(GET reach_generated_${id} 0 generated)
+    file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(file IN LISTS headers)
+      kalvero_include_faults(${file} "${reach_modules_${id}}" "${reach_folders_${id}}" "${generated}" faults)
+      list(APPEND all_faults ${faults})
+    endforeach()
+  endforeach()
+  if(all_faults)
+    list(REMOVE_DUPLICATES all_faults)
+    list(JOIN all_faults "\n  " text)
+    message(FATAL_ERROR "Layer rule broken by include lines:\n  ${text}")
+  endif()
+endfunction()

@@ -1,0 +1,3 @@
+#pragma once
+// A program's window from the link's core.
+#include "viewer/forms/UMain.h"
