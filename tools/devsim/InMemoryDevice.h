@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
   // Called for every request once its reply is queued: it may queue a plan for the next.
   void setRequestObserver(std::function<void(const SimRequest &)> observer) { observer_ = std::move(observer); }
   std::uint64_t strayBytes() const { return strayBytes_; }
+  // Bytes the device has put on the line so far.
+  std::uint64_t bytesSent() const { return bytesSent_; }
 
 private:
   struct Byte {
@@ -91,6 +94,10 @@ private:
   Clock::time_point StartOf(const Chunk &chunk) const;
   // Notices a stream switched on by a handler or a test.
   void noticeStream(Clock::time_point now);
+  // The same for the state's own streams (the converter's and the thermometer's, say),
+  // whose frames go out like the stream's, each at its own period: one started or
+  // given a new period by a handler or a test sends its next frame a period on.
+  void noticeOwnStreams(Clock::time_point now);
 
   SimDeviceState state_;
   SimHandlerTable handlers_;
@@ -100,9 +107,15 @@ private:
   std::vector<SimRequest> requests_;
   std::function<void(const SimRequest &)> observer_;
   std::uint64_t strayBytes_ = 0;
+  std::uint64_t bytesSent_ = 0;
   std::deque<Chunk> pending_;
   std::deque<Byte> line_; // in the order they arrive
   Clock::time_point lineFreeAt_{};
   std::optional<Clock::time_point> nextStreamAt_;
   Clock::time_point streamUntil_ = Clock::time_point::max();
+  struct OwnStreamDue {
+    std::chrono::milliseconds every{0}; // the period the due time was reckoned with
+    Clock::time_point at;
+  };
+  std::map<std::uint8_t, OwnStreamDue> ownStreamsDue_;
 };
