@@ -38,7 +38,7 @@ TEST_F(CalibScreenshots, PointDialog) {
 }
 
 TEST_F(CalibScreenshots, TwoPointsWithTheRelayLineTheStoredTableAndTheParameters) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), "[Form]\r\nLimitPress=16\r\n"));
   TFMain &w = Start();
   w.show();
