@@ -99,9 +99,8 @@ protected:
     return w;
   }
 
-  // Time passes on the test clock, the windows served every millisecond meanwhile, as
-  // the program's event loop serves them.
-  void Pass(std::chrono::milliseconds span) { port.pass(span); }
+  // Time passes on the test clock until done() holds or within has passed, the windows
+  // served every millisecond meanwhile, as the program's event loop serves them.
   bool PassUntil(const std::function<bool()> &done, std::chrono::milliseconds within = std::chrono::seconds(60)) {
     return port.passUntil(done, within);
   }
@@ -121,12 +120,6 @@ protected:
       else action();
     };
     QTimer::singleShot(0, look_);
-  }
-
-  static std::vector<std::uint8_t> Commands(const InMemoryDevice &device) {
-    std::vector<std::uint8_t> commands;
-    for (const SimRequest &r : device.requests()) commands.push_back(r.command());
-    return commands;
   }
 
   SimulatedPorts ports;
