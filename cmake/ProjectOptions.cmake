@@ -37,8 +37,6 @@ function(kalvero_add_test name)
   add_executable(${name} ${T_SOURCES})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   kalvero_folder_includes(${name} PRIVATE ${folder})
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  kalvero_folder_includes(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE test_support ${T_LIBS} project_options)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -1,4 +1,4 @@
-// The calibration window against simulated devices: connecting through a fixed port
+// The calibration window against devices in memory: connecting through a fixed port
 // and by search, calibration mode on and off, storing the table on the way out, and
 // what a failed store leaves.
 #include "tests/calibration_ui/CalibUiSupport.h"
@@ -8,7 +8,6 @@
 #include "devicelink/forms/UParam.h"
 #include "devicelink/forms/USelConnect.h"
 #include "platform/widgets/StatusBar.h"
-#include "serial/CommPort.h"
 
 #include <QAction>
 #include <QFile>
@@ -31,7 +30,7 @@ protected:
 } // namespace
 
 TEST_F(CalibLink, AFixedPortConnectsInDebugModeAndTracesCalibrationModeOn) {
-  DeviceSimulator &sim = AddIndicator(5, 1234);
+  InMemoryDevice &sim = AddIndicator(5, 1234);
   SetCommandLineForTesting({"calibration", "\\debug"});
   TFMain &w = Start();
   ConnectThrough(w, 5);
@@ -82,7 +81,7 @@ TEST_F(CalibLink, StoringOnTheWayOutShowsTheNewCodeFromItsRawNumbers) {
   SimDeviceState state;
   state.number = 1234;
   state.calibCode = 0x24D2;
-  DeviceSimulator &sim = AddDevice(3, state);
+  InMemoryDevice &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   EXPECT_EQ(Link().CurrentDevice.CalibCode, 0x24D2);
@@ -113,7 +112,7 @@ TEST_F(CalibLink, StoringOnTheWayOutShowsTheNewCodeFromItsRawNumbers) {
 }
 
 TEST_F(CalibLink, AStoreThatFailsKeepsTheRunAndTheConnection) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   w.Run.CalibrationChanged = true;
@@ -156,12 +155,12 @@ TEST_F(CalibLink, AStoreThatFailsKeepsTheRunAndTheConnection) {
   const std::size_t before = sim.requestCount();
   answers = {IDNO};
   EXPECT_TRUE(w.close());
-  ASSERT_TRUE(sim.waitForRequests(before + 1, 2s));
+  ASSERT_GE(sim.requestCount(), before + 1);
   EXPECT_EQ(sim.requests().back().command(), 0x1A);
 }
 
 TEST_F(CalibLink, ClosingWhileConnectedWithoutPointsLeavesCalibrationModeWithoutAsking) {
-  DeviceSimulator &sim = AddIndicator(3, 77);
+  InMemoryDevice &sim = AddIndicator(3, 77);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   EXPECT_TRUE(w.close());
@@ -174,7 +173,7 @@ TEST_F(CalibLink, AFixedPortSendsCalibrationModeToWhateverAnswers) {
   SimDeviceState unit;
   unit.kind = 2;
   unit.number = 77;
-  DeviceSimulator &sim = AddDevice(6, unit);
+  InMemoryDevice &sim = AddDevice(6, unit);
   TFMain &w = Start();
   ConnectThrough(w, 6);
   EXPECT_EQ(Link().CurrentDevice.DeviceKind, 2);
@@ -186,17 +185,17 @@ TEST_F(CalibLink, ASearchOffersTheIndicatorsOnlyAndPutsTheChosenOneIntoCalibrati
   SimDeviceState unit;
   unit.kind = 2;
   unit.number = 77;
-  DeviceSimulator &trmd = AddDevice(3, unit);
-  DeviceSimulator &indicator = AddIndicator(4, 1234);
+  InMemoryDevice &trmd = AddDevice(3, unit);
+  InMemoryDevice &indicator = AddIndicator(4, 1234);
   TFMain &w = Start();
 
-  QStringList ports;
+  QStringList offered;
   QString statusWhileChoosing;
   SetModalHandler([&](QDialog *dialog) {
     auto *select = qobject_cast<TFSelConnect *>(dialog);
     if (!select) return int(mrCancel);
     statusWhileChoosing = w.StatusBar1->PanelText(0);
-    for (int row = 0; row < select->StringGrid1->rowCount(); ++row) ports << select->StringGrid1->item(row, 0)->text();
+    for (int row = 0; row < select->StringGrid1->rowCount(); ++row) offered << select->StringGrid1->item(row, 0)->text();
     select->StringGrid1->setCurrentCell(0, 0);
     select->ButtonExit->click();
     return int(TFSelConnect::mrChosen);
@@ -204,7 +203,7 @@ TEST_F(CalibLink, ASearchOffersTheIndicatorsOnlyAndPutsTheChosenOneIntoCalibrati
   w.MenuManagerConnectClick();
   SetModalHandler({});
 
-  EXPECT_EQ(ports, QStringList({"COM4"}));
+  EXPECT_EQ(offered, QStringList({"COM4"}));
   EXPECT_EQ(statusWhileChoosing, "Поиск оборудования...");
   ASSERT_TRUE(Link().DeviceConnected);
   EXPECT_EQ(PortNameOf(Link().CurrentDevice), "COM4");
@@ -215,7 +214,7 @@ TEST_F(CalibLink, ASearchOffersTheIndicatorsOnlyAndPutsTheChosenOneIntoCalibrati
 
   // With nothing but a ТРМД listed, nothing is found.
   w.MenuManagerConnectClick();
-  indicator.unpublish();
+  ports.unplug(4);
   boxes.clear();
   w.MenuManagerConnectClick();
   EXPECT_FALSE(Link().DeviceConnected);
@@ -230,7 +229,7 @@ TEST_F(CalibLink, DeviceParametersReadAndWriteTheIntervalsWithTheCalibrationComm
   state.outputInterval = 1;
   state.calibration.word3 = 7;
   state.calibration.word4 = 0x8000;
-  DeviceSimulator &sim = AddDevice(3, state);
+  InMemoryDevice &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(w, 3);
 

@@ -1,7 +1,9 @@
-// The calibration run in the window against a simulated ВСК-4М: the frames of
+// The calibration run in the window against a ВСК-4М in memory: the frames of
 // calibration mode and what they show, points added and deleted with the device's
 // arithmetic, the relay level, the stored table's window, and what the run does when an
-// answer is lost after the device acted.
+// answer is lost after the device acted. A run of points, the relay level and the
+// stored table goes end to end, through the real port to a simulated device on a
+// pseudo-terminal.
 #include "tests/calibration_ui/CalibUiSupport.h"
 
 #include "calibration/core/CalibCommands.h"
@@ -12,6 +14,8 @@
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/ValueLabel.h"
 #include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,16 +25,54 @@
 #include <QTest>
 
 namespace {
-class CalibRun : public CalibWindowTest {
-protected:
-  QString Cell(TFMain &w, int p, int column) { return w.PointCell(p, column)->text(); }
+QString Cell(TFMain &w, int p, int column) { return w.PointCell(p, column)->text(); }
 
-  static QByteArray Bytes(const std::uint8_t *data, int n) { return QByteArray(reinterpret_cast<const char *>(data), n); }
+QByteArray Bytes(const std::uint8_t *data, int n) { return QByteArray(reinterpret_cast<const char *>(data), n); }
+
+using CalibRun = CalibWindowTest;
+
+// The window on the real serial port against a simulated ВСК-4М on a pseudo-terminal.
+class CalibEndToEnd : public CalibWindowBase {
+protected:
+  TLinkPort &WindowPort() override { return port; }
+
+  DeviceSimulator &AddIndicator(int number, std::uint32_t deviceNumber) {
+    SimDeviceState state;
+    state.kind = 1;
+    state.number = deviceNumber;
+    sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), number, std::move(state)));
+    EXPECT_TRUE(sims.back()->isValid());
+    InstallCalibrationHandlers(*sims.back());
+    return *sims.back();
+  }
+
+  // The device measures code and sends five frames of it, so that the average is it.
+  void Measure(DeviceSimulator &sim, TFMain &w, std::int16_t code) {
+    sim.updateState([code](SimDeviceState &s) { s.calibration.reading = code; });
+    for (int i = 0; i < 5; ++i) {
+      SimDeviceState state = sim.state();
+      sim.sendFrame(NextCalibrationFrame(state));
+    }
+    ASSERT_TRUE(WaitServing([&] {
+      return std::all_of(w.Run.AdcWindow.begin(), w.Run.AdcWindow.end(), [&](int slot) { return slot == code; });
+    })) << code;
+  }
+
+  void AddPoint(DeviceSimulator &sim, TFMain &w, std::int16_t code, const QString &load) {
+    Measure(sim, w, code);
+    AnswerPointDialogs({load});
+    w.MenuManagerAddPointClick();
+  }
+
+  TempDir comDir;
+  SerialCommDir comm{comDir.path()};
+  std::vector<std::unique_ptr<DeviceSimulator>> sims; // outlive the port, which closes first
+  TCommPort port{nullptr};
 };
 } // namespace
 
 TEST_F(CalibRun, FramesShowTheCurrentThePressureAndTheLoad) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), "[Form]\r\nLimitPress=16\r\n"));
   TFMain &w = Start();
   ConnectThrough(w, 3);
@@ -45,7 +87,7 @@ TEST_F(CalibRun, FramesShowTheCurrentThePressureAndTheLoad) {
   SimDeviceState state = sim.state();
   std::vector<std::uint8_t> error = NextCalibrationFrame(state);
   error[0] |= 0x40;
-  sim.sendFrame(error);
+  DeviceSends(sim, error);
   std::vector<std::uint8_t> raw = NextCalibrationFrame(state);
   raw[14] = 0x10; // the code changed after the checksum was made: sent as it is
   TFrameBuffer payload{}, frame{};
@@ -53,8 +95,8 @@ TEST_F(CalibRun, FramesShowTheCurrentThePressureAndTheLoad) {
   payload.Length = int(raw.size());
   EncodeFrame(payload, frame);
   frame.Data[frame.Length - 2] ^= 0x01;
-  sim.sendRaw(std::vector<std::uint8_t>(frame.Data, frame.Data + frame.Length));
-  ASSERT_TRUE(WaitServing([&] { return Link().CurrentDevice.BadPackets == bad + 2; }));
+  DeviceSendsRaw(sim, std::vector<std::uint8_t>(frame.Data, frame.Data + frame.Length));
+  ASSERT_EQ(Link().CurrentDevice.BadPackets, bad + 2);
   EXPECT_EQ(w.StaticText6->text(), "4,92");
   EXPECT_EQ(w.Run.AdcWindow[4], 1000);
 
@@ -65,7 +107,7 @@ TEST_F(CalibRun, FramesShowTheCurrentThePressureAndTheLoad) {
   EXPECT_EQ(w.StaticText5->text(), "");
 }
 
-TEST_F(CalibRun, PointsTheRelayLevelAndTheStoredTableFollowTheDevice) {
+TEST_F(CalibEndToEnd, PointsTheRelayLevelAndTheStoredTableFollowTheDevice) {
   DeviceSimulator &sim = AddIndicator(3, 1234);
   SetCommandLineForTesting({"calibration", "\\debug"});
   TFMain &w = Start();
@@ -145,7 +187,7 @@ TEST_F(CalibRun, PointsTheRelayLevelAndTheStoredTableFollowTheDevice) {
 }
 
 TEST_F(CalibRun, DeletingDropsTheLastPointAndBelowTwoTheRelayLine) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   AddPoint(sim, w, 1200, "12,3");
@@ -185,7 +227,7 @@ TEST_F(CalibRun, DeletingDropsTheLastPointAndBelowTwoTheRelayLine) {
 // OK on an empty point dialog: the conversion's error, the dialog closes with no value,
 // and neither the point nor the relay level is sent.
 TEST_F(CalibRun, OkOnAnEmptyDialogSendsNothing) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   AddPoint(sim, w, 1200, "12,3");
@@ -208,7 +250,7 @@ TEST_F(CalibRun, OkOnAnEmptyDialogSendsNothing) {
 }
 
 TEST_F(CalibRun, APointTheDeviceRefusesIsNotAddedAndOneItTookIsShownEvenWhenItsAnswerWasLost) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   AddPoint(sim, w, 1200, "12,3");
@@ -242,7 +284,7 @@ TEST_F(CalibRun, APointTheDeviceRefusesIsNotAddedAndOneItTookIsShownEvenWhenItsA
 }
 
 TEST_F(CalibRun, AFailedTableReadAfterAnAddKeepsTheProgramsOwnSegment) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   AddPoint(sim, w, 1200, "12,3");
@@ -264,7 +306,7 @@ TEST_F(CalibRun, AFailedTableReadAfterAnAddKeepsTheProgramsOwnSegment) {
 }
 
 TEST_F(CalibRun, DeleteTypedIntoTheLimitFieldEditsTheField) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   AddPoint(sim, w, 1200, "12,3");
@@ -279,7 +321,7 @@ TEST_F(CalibRun, DeleteTypedIntoTheLimitFieldEditsTheField) {
 }
 
 TEST_F(CalibRun, TheStoredTableWindowShowsNothingButTheLinkErrorWhenItCannotReadTheTable) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   TFMain &w = Start();
   ConnectThrough(w, 3);
   sim.queueReply(SimReply::NoAnswer(), 3);

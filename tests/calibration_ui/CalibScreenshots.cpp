@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 class CalibScreenshots : public CalibWindowTest {
@@ -38,7 +39,7 @@ TEST_F(CalibScreenshots, PointDialog) {
 }
 
 TEST_F(CalibScreenshots, TwoPointsWithTheRelayLineTheStoredTableAndTheParameters) {
-  DeviceSimulator &sim = AddIndicator(3, 1234);
+  InMemoryDevice &sim = AddIndicator(3, 1234);
   ASSERT_TRUE(WriteFileBytes(ProgramIniPath(), "[Form]\r\nLimitPress=16\r\n"));
   TFMain &w = Start();
   w.show();
@@ -57,7 +58,8 @@ TEST_F(CalibScreenshots, TwoPointsWithTheRelayLineTheStoredTableAndTheParameters
     dialog->show();
     if (qobject_cast<TFTablClbr *>(dialog)) SaveShot(dialog, "calibration-stored-table");
     if (auto *param = qobject_cast<TFParam *>(dialog)) {
-      EXPECT_TRUE(WaitServing([&] { return !param->StaticTextDateTime->text().isEmpty(); }));
+      Tick(param->Timer1); // its clock's first tick
+      EXPECT_FALSE(param->StaticTextDateTime->text().isEmpty());
       SaveShot(dialog, "calibration-parameters");
     }
     return int(mrCancel);

@@ -6,7 +6,6 @@
 #include "devicelink/forms/UParam.h"
 #include "tests/devicelink_ui/CaptionFit.h"
 #include "tests/devicelink_ui/ParamInMemory.h"
-#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -57,8 +57,11 @@ TEST_F(RecordIntervals, EditsAndWritesTheTwoIntervals) {
   EXPECT_EQ(boxes, (std::vector<QString>{
                        "Ошибка: точка не принята",
                        "Запись: Ошибка при передаче данных"}));
-  // The shared clock group runs here too, and reads as it is painted.
-  ASSERT_TRUE(WaitServing([&] { return !param.StaticTextDateTime->text().isEmpty(); }, 3000));
+  // The shared clock group runs here too (its timer ticked by the test), and reads as
+  // it is painted.
+  ASSERT_TRUE(param.Timer1->isActive());
+  QMetaObject::invokeMethod(param.Timer1, "timeout", Qt::DirectConnection);
+  ASSERT_FALSE(param.StaticTextDateTime->text().isEmpty());
   EXPECT_EQ(QAccessible::queryAccessibleInterface(param.StaticTextDateTime)->text(QAccessible::Name),
             param.StaticTextDateTime->text());
 }

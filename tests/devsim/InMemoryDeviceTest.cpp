@@ -4,6 +4,7 @@
 #include "tests/devsim/SimTestSupport.h"
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/InMemoryDevice.h"
+#include "tools/devsim/SimAdcTests.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,30 @@ TEST(InMemoryDevice, AStreamWithoutPayloadSendsLiveReadingsAndAHandlerCanStartIt
   EXPECT_EQ(frames[5].payload, AnswerPayload({0x0B, {4}}, 1));
   EXPECT_EQ(frames[5].first, 210ms);
   EXPECT_EQ(device.state().streamSent, 4u);
+}
+
+// The converter's and the thermometer's frames, each at its own period from its start
+// command, side by side; a new period starts a stream anew, and 0 stops it.
+TEST(InMemoryDevice, OwnStreamsRunSideBySideEachAtItsPeriod) {
+  InMemoryDevice device;
+  device.addHandlers(AdcTestHandlers());
+  device.state().testSecond = 10ms;
+  Send(device, RequestFrame(SimConverterCommand, 1, {3}), 0ms);   // every 30 ms
+  Send(device, RequestFrame(SimThermometerCommand, 1, {2}), 5ms); // every 20 ms
+  Send(device, RequestFrame(SimConverterCommand, 1, {5}), 70ms);  // every 50 ms from here
+  Send(device, RequestFrame(SimThermometerCommand, 1, {0}), 90ms);
+  std::vector<ArrivedFrame> frames = Watch(device, 0us, 200ms);
+  std::vector<std::pair<std::uint8_t, milliseconds>> seen;
+  for (const ArrivedFrame &frame : frames)
+    if (frame.payload[0] == SimConverterFrameCommand || frame.payload[0] == SimThermometerFrameCommand)
+      seen.emplace_back(frame.payload[0], duration_cast<milliseconds>(frame.first));
+  const std::vector<std::pair<std::uint8_t, milliseconds>> expected = {
+      {SimThermometerFrameCommand, 25ms}, {SimConverterFrameCommand, 30ms}, {SimThermometerFrameCommand, 45ms},
+      {SimConverterFrameCommand, 60ms},   {SimThermometerFrameCommand, 65ms}, {SimThermometerFrameCommand, 85ms},
+      {SimConverterFrameCommand, 120ms},  {SimConverterFrameCommand, 170ms},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(frames.back().payload, SimConverterFrame(device.state()));
 }
 
 TEST(InMemoryDevice, AFlushDropsWhatHasArrivedAndKeepsWhatIsOnItsWay) {

@@ -43,7 +43,7 @@ TEST_F(AdcScreenshots, ConverterTab) {
   TFMain &w = InTestsMode();
   w.PageControl2->setCurrentWidget(w.TabSheet6);
   w.ButtonADCStart->click();
-  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextADCRes->text().isEmpty(); }, 3000));
+  ASSERT_TRUE(PassUntil([&] { return !w.StaticTextADCRes->text().isEmpty(); }, 3s));
   w.Timer2->stop();
   SaveShot(&w, "devtest-tests-converter");
   w.ButtonStopADC->click();
@@ -53,7 +53,7 @@ TEST_F(AdcScreenshots, ThermometerTab) {
   TFMain &w = InTestsMode();
   w.PageControl2->setCurrentWidget(w.TabSheet7);
   w.ButtonTermoStart->click();
-  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextTermo->text().isEmpty(); }, 3000));
+  ASSERT_TRUE(PassUntil([&] { return !w.StaticTextTermo->text().isEmpty(); }, 3s));
   w.Timer2->stop();
   SaveShot(&w, "devtest-tests-thermometer");
   w.ButtonTermoStop->click();

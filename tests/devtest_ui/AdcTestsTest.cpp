@@ -1,4 +1,4 @@
-// The converter and thermometer tests in the window against a simulated ВСК-4М that
+// The converter and thermometer tests in the window against a ВСК-4М in memory that
 // streams their frames: what the tabs show, the interval, the stops, the silences on a
 // clock the test sets, and the ends that tests mode off, the reset and leaving the tab
 // bring.
@@ -67,7 +67,7 @@ protected:
 
   QString Protocol(TFMain &w) const { return ProtocolText(Link().CurrentDevice, w.Session.Results(), "STAMP"); }
 
-  DeviceSimulator *sim = nullptr;
+  InMemoryDevice *sim = nullptr;
   TDateTime now = 40000.5;
 };
 } // namespace
@@ -92,8 +92,8 @@ TEST_F(AdcTests, ConverterShowsTheStreamedSamplesAndTheCurrent) {
   } cases[] = {{1000, "I = 4,9 mA"}, {4063, "I = 20,0 mA"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.sample);
-    sim->updateState([&c](SimDeviceState &s) { s.converterSamples.fill(c.sample); });
-    ASSERT_TRUE(WaitServing([&] { return w.StaticTextADCRes->text() == c.current; }, 3000)) << w.StaticTextADCRes->text().toStdString();
+    sim->state().converterSamples.fill(c.sample);
+    ASSERT_TRUE(PassUntil([&] { return w.StaticTextADCRes->text() == c.current; }, 3s)) << w.StaticTextADCRes->text().toStdString();
     EXPECT_EQ(SpokenText(w.StaticTextADCRes), c.current);
   }
   EXPECT_EQ(w.StaticTextADC->text(), QString("4063  ").repeated(16));
@@ -170,7 +170,7 @@ TEST_F(AdcTests, SilenceEndsTheTestAfterItsLimit) {
     w.CSpinEditIntervalADC->SetValue(c.interval);
     (c.converter ? w.ButtonADCStart : w.ButtonTermoStart)->click();
     w.Timer2->stop();
-    sim->updateState([](SimDeviceState &s) { s.ownStreams.clear(); }); // the device falls silent
+    sim->state().ownStreams.clear(); // the device falls silent
     TValueLabel *result = c.converter ? w.StaticTextADCRes : w.StaticTextTermo;
     (c.converter ? main->Session.Converter.Current : main->Session.Thermometer.Reading) = "shown";
     Advance(c.limitMs);
@@ -229,8 +229,8 @@ TEST_F(AdcTests, ThermometerShowsItsReadingAtTheConverterInterval) {
   } cases[] = {{650, "25,0"}, {0, "-40,0"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.raw);
-    sim->updateState([&c](SimDeviceState &s) { s.thermometerRaw = c.raw; });
-    ASSERT_TRUE(WaitServing([&] { return w.StaticTextTermo->text() == c.shown; }, 3000));
+    sim->state().thermometerRaw = c.raw;
+    ASSERT_TRUE(PassUntil([&] { return w.StaticTextTermo->text() == c.shown; }, 3s));
     EXPECT_EQ(SpokenText(w.StaticTextTermo), c.shown);
   }
   w.CheckBoxTermoRes->click();
@@ -246,9 +246,8 @@ TEST_F(AdcTests, AThermometerFrameCountsAsAConverterFrame) {
   TFMain &w = InTestsMode(1000ms);
   w.CSpinEditIntervalADC->SetValue(20);
   w.ButtonADCStart->click();
-  SimDeviceState device = sim->state();
-  sim->sendFrame(SimThermometerFrame(device));
-  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextADC->text().isEmpty(); }, 3000));
+  DeviceSends(*sim, SimThermometerFrame(sim->state()));
+  ASSERT_TRUE(PassUntil([&] { return !w.StaticTextADC->text().isEmpty(); }, 3s));
   EXPECT_EQ(w.StaticTextADC->text(), "650  " + QString("0  ").repeated(15));
   EXPECT_EQ(w.StaticTextADCRes->text(), "I = 0,2 mA");
 }

@@ -1,34 +1,26 @@
 #pragma once
-// What the test program's window tests share: a scratch program folder, a clean link
-// state per test, simulated devices that know the test commands, the main window
-// started and ended as the program does it, and boxes recorded and answered.
+// What the test program's window tests share: the main window started and ended as
+// the program does it on the port it is given, connected through a fixed port, and
+// devices that know the test commands. DevtestWindowTest puts them in memory, on the
+// test clock; the window's timers tick when the test ticks them.
+
+#include "tests/support/ProgramWindowTest.h"
 
 #include "devicelink/core/LinkSession.h"
 #include "devtest/forms/UMain.h"
-#include "platform/core/CommandLine.h"
-#include "platform/core/MessageBox.h"
-#include "platform/core/ProgramFolder.h"
-#include "serial/CommPort.h"
-#include "tests/support/SerialCommDir.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WaitUntil.h"
-#include "tools/devsim/DeviceSimulator.h"
+#include "tests/support/SimulatedPorts.h"
 #include "tools/devsim/SimAdcTests.h"
 #include "tools/devsim/SimDeviceTests.h"
 #include "tools/devsim/SimMemoryTestStream.h"
 #include "tools/devsim/SimTestCommands.h"
 
-#include <QLocale>
-#include <gtest/gtest.h>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace devtest;
-
-struct ShownBox {
-  QString text, caption;
-  int flags;
-};
 
 inline SimDeviceState TestModeIndicator(std::uint32_t number, const char *version = "ver 1.0") {
   SimDeviceState state;
@@ -48,41 +40,29 @@ inline SimDeviceState Unit(std::uint32_t number, std::vector<SimSubDevice> subs)
   return state;
 }
 
-class DevtestWindowTest : public ::testing::Test {
-protected:
-  TLinkSessionScope session; // the test's own link state, gone after the window
+// The test commands, the device tests, the converter's and thermometer's and the
+// memory test, as a test-mode device answers them.
+inline SimHandlerTable TestProgramHandlers() {
+  SimHandlerTable handlers = TestCommandHandlers();
+  for (const SimHandlerTable &more : {DeviceTestHandlers(), AdcTestHandlers(), MemoryTestHandlers()})
+    for (const auto &[command, handler] : more) handlers[command] = handler;
+  return handlers;
+}
 
-  void SetUp() override {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    SetProgramFolderForTesting(folder.path());
-    SetCommandLineForTesting({"devtest"});
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
-  }
+// The window on a port its creator keeps; where that port leads is the fixture's.
+class DevtestWindowBase : public ProgramWindowTest {
+protected:
+  DevtestWindowBase() : ProgramWindowTest("devtest") {}
 
   void TearDown() override {
     Stop(); // the window closes its port before the devices go
-    sims.clear();
-    SetModalHandler({});
-    SetMessageBoxHandler({});
-    SetCommandLineForTesting({});
-    SetProgramFolderForTesting({});
+    ProgramWindowTest::TearDown();
   }
 
-  DeviceSimulator &AddDevice(int port, SimDeviceState state) {
-    sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), port, std::move(state)));
-    EXPECT_TRUE(sims.back()->isValid());
-    InstallTestCommandHandlers(*sims.back());
-    InstallDeviceTestHandlers(*sims.back());
-    InstallAdcTestHandlers(*sims.back());
-    InstallMemoryTestHandlers(*sims.back());
-    return *sims.back();
-  }
+  virtual TLinkPort &WindowPort() = 0;
 
   TFMain &Start() {
-    main = std::make_unique<TFMain>(port);
+    main = std::make_unique<TFMain>(WindowPort());
     FMain = main.get();
     return *main;
   }
@@ -99,15 +79,52 @@ protected:
     main->ButtonConnectClick();
   }
 
-  int BoxesSaying(const QString &text) const {
-    return int(std::count_if(boxes.begin(), boxes.end(), [&](const ShownBox &b) { return b.text == text; }));
+  std::unique_ptr<TFMain> main;
+};
+
+class DevtestWindowTest : public DevtestWindowBase {
+protected:
+  TLinkPort &WindowPort() override { return port; }
+
+  InMemoryDevice &AddDevice(int number, SimDeviceState state) {
+    InMemoryDevice &device = ports.add(number, std::move(state));
+    device.addHandlers(TestProgramHandlers());
+    return device;
   }
 
-  TempDir folder;
-  TempDir comDir;
-  SerialCommDir comm{comDir.path()};
-  std::vector<std::unique_ptr<DeviceSimulator>> sims;
-  TCommPort port; // the window's, which outlives it
-  std::unique_ptr<TFMain> main;
-  std::vector<ShownBox> boxes;
+  // The window's timers wait for the test's ticks (Tick).
+  TFMain &Start() {
+    TFMain &w = DevtestWindowBase::Start();
+    HoldTimers({w.Timer1, w.Timer2});
+    return w;
+  }
+
+  // Time passes on the test clock until done() holds or within has passed, the windows
+  // served every millisecond meanwhile, as the program's event loop serves them.
+  bool PassUntil(const std::function<bool()> &done, std::chrono::milliseconds within = std::chrono::seconds(60)) {
+    return port.passUntil(done, within);
+  }
+
+  // A frame the device sends on its own, taken by the window before this returns.
+  void DeviceSends(InMemoryDevice &device, const std::vector<std::uint8_t> &payload) {
+    device.sendRaw(WireFrame(payload), ports.clock.Now());
+    port.deliver();
+  }
+
+  // Runs action once the test clock has passed `at` inside a request that waits (its
+  // wait serves the windows every millisecond).
+  void During(std::chrono::milliseconds at, std::function<void()> action) {
+    const auto when = ports.clock.Now() + at;
+    look_ = [this, when, action = std::move(action)] {
+      if (ports.clock.Now() < when) QTimer::singleShot(0, look_);
+      else action();
+    };
+    QTimer::singleShot(0, look_);
+  }
+
+  SimulatedPorts ports;
+  SimulatedPort port{ports};
+
+private:
+  std::function<void()> look_;
 };

@@ -27,15 +27,16 @@ protected:
 } // namespace
 
 TEST_F(DevtestScreenshots, ConnectedToAnIndicator) {
-  DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234, "ver 1.02 Co sim"));
+  InMemoryDevice &sim = AddDevice(3, TestModeIndicator(1234, "ver 1.02 Co sim"));
   TDateTime clock = 0;
   ASSERT_TRUE(TryEncodeDateTime({2009, 3, 5, 14, 7, 9, 0}, clock));
-  sim.updateState([clock](SimDeviceState &s) { SetSimDeviceClock(s, clock); });
+  SetSimDeviceClock(sim.state(), clock);
   TFMain &w = Start();
   w.show();
   ConnectThrough(3);
   ASSERT_TRUE(Link().DeviceConnected);
-  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextDateTime->text().isEmpty(); }, 3000));
+  Tick(w.Timer1);
+  ASSERT_FALSE(w.StaticTextDateTime->text().isEmpty());
   w.Timer1->stop();
   SaveShot(&w, "devtest-vsk");
 }
@@ -97,7 +98,7 @@ TEST_F(DevtestScreenshots, MemoryTestUnderWay) {
   const TDateTime now = Now();
   w.Session.Clock = [now] { return now; }; // no silence ends it while the picture is taken
   w.ButtonMemoryStart->click();
-  ASSERT_TRUE(WaitServing([&] { return main->Session.Memory.Page == 400; }, 10000));
+  ASSERT_TRUE(PassUntil([&] { return main->Session.Memory.Page == 400; }, std::chrono::seconds(10)));
   w.Timer2->stop();
   SaveShot(&w, "devtest-memory");
   main->Session.State = tsNone;

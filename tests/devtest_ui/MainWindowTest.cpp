@@ -1,4 +1,4 @@
-// The test program's main window against simulated devices: connecting to either kind,
+// The test program's main window against devices in memory: connecting to either kind,
 // the device clock and number, the refusals, debug mode, the INI file and the menus.
 #include "tests/devtest_ui/DevtestUiSupport.h"
 
@@ -16,7 +16,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include "serial/CommPort.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -38,7 +37,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class DevtestWindow : public DevtestWindowTest {
 protected:
-  std::vector<Bytes> Payloads(const DeviceSimulator &sim) const {
+  std::vector<Bytes> Payloads(const InMemoryDevice &sim) const {
     std::vector<Bytes> payloads;
     for (const SimRequest &request : sim.requests()) payloads.push_back(request.payload);
     return payloads;
@@ -134,33 +133,39 @@ TEST_F(DevtestWindow, ConnectsToAnIndicatorInTestMode) {
     EXPECT_FALSE(w.DateTimePicker1->isEnabled()); // the PC's time is ticked
     EXPECT_TRUE(w.StatusBar1->PanelText(0).isEmpty());
     Stop();
-    sims.clear();
   }
 }
 
 TEST_F(DevtestWindow, FollowsTheDeviceClockEverySecond) {
-  DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
+  InMemoryDevice &sim = AddDevice(3, TestModeIndicator(1234));
   TDateTime start = 0;
   ASSERT_TRUE(TryEncodeDateTime({2008, 12, 31, 23, 59, 50, 0}, start));
-  sim.updateState([start](SimDeviceState &s) { SetSimDeviceClock(s, start); });
+  SetSimDeviceClock(sim.state(), start);
   TFMain &w = Start();
   EXPECT_EQ(w.StaticTextDateTime->text(), "");
   ConnectThrough(3);
   ASSERT_TRUE(Link().DeviceConnected);
+  const auto nextSecond = [&] {
+    SetSimDeviceClock(sim.state(), SimDeviceClock(sim.state()) + 1 / 86400.0);
+    Tick(w.Timer1);
+  };
 
-  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextDateTime->text().isEmpty(); }, 3000));
+  nextSecond();
   const QString first = w.StaticTextDateTime->text();
+  ASSERT_FALSE(first.isEmpty());
   EXPECT_TRUE(first.startsWith("31.12.2008 23:5")) << first.toStdString();
-  ASSERT_TRUE(WaitServing([&] { return w.StaticTextDateTime->text() != first; }, 3000));
+  nextSecond();
+  ASSERT_NE(w.StaticTextDateTime->text(), first);
   EXPECT_EQ(SpokenName(w.StaticTextDateTime), w.StaticTextDateTime->text());
   // One poll a second, with one try each.
   const std::size_t polls = sim.requestCount();
-  ASSERT_TRUE(WaitServing([&] { return sim.requestCount() > polls; }, 3000));
+  nextSecond();
+  ASSERT_EQ(sim.requestCount(), polls + 1);
   EXPECT_EQ(sim.requests().back().payload, (Bytes{0x01, 0xD2, 0x04, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(DevtestWindow, WritesTheDeviceNumber) {
-  DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
+  InMemoryDevice &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
   ASSERT_TRUE(Link().DeviceConnected);
@@ -196,7 +201,7 @@ TEST_F(DevtestWindow, FailedNumberWriteShowsTheNumberTheDeviceHas) {
   int port = 3;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    DeviceSimulator &sim = AddDevice(port, TestModeIndicator(1234));
+    InMemoryDevice &sim = AddDevice(port, TestModeIndicator(1234));
     TFMain &w = Start();
     ConnectThrough(port++);
     ASSERT_TRUE(Link().DeviceConnected);
@@ -213,12 +218,11 @@ TEST_F(DevtestWindow, FailedNumberWriteShowsTheNumberTheDeviceHas) {
     EXPECT_EQ(boxes[0].caption, "Ошибка");
     EXPECT_EQ(Link().CurrentDevice.BadPackets, 3 + 1); // three failed tries and the box
     Stop();
-    sims.clear();
   }
 }
 
 TEST_F(DevtestWindow, WritesTheClockFromThePickers) {
-  DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
+  InMemoryDevice &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
   ASSERT_TRUE(Link().DeviceConnected);
@@ -266,7 +270,7 @@ TEST_F(DevtestWindow, TheCurrentTimeBoxFollowsAnAssistiveToolsToggle) {
 }
 
 TEST_F(DevtestWindow, ClockWriteFailureShowsTheLinkError) {
-  DeviceSimulator &sim = AddDevice(3, TestModeIndicator(1234));
+  InMemoryDevice &sim = AddDevice(3, TestModeIndicator(1234));
   TFMain &w = Start();
   ConnectThrough(3);
   ASSERT_TRUE(Link().DeviceConnected);
@@ -282,7 +286,7 @@ TEST_F(DevtestWindow, ClockWriteFailureShowsTheLinkError) {
 TEST_F(DevtestWindow, IndicatorNotInTestModeStaysDisconnected) {
   SimDeviceState state = TestModeIndicator(1234);
   state.testMode = false;
-  DeviceSimulator &sim = AddDevice(3, state);
+  InMemoryDevice &sim = AddDevice(3, state);
   TFMain &w = Start();
   ConnectThrough(3);
   EXPECT_FALSE(Link().DeviceConnected);
@@ -293,7 +297,7 @@ TEST_F(DevtestWindow, IndicatorNotInTestModeStaysDisconnected) {
 
   // A second press runs the whole connect again.
   sim.clearRequests();
-  sim.updateState([](SimDeviceState &s) { s.testMode = true; });
+  sim.state().testMode = true;
   w.ButtonConnect->click();
   EXPECT_TRUE(Link().DeviceConnected);
   ASSERT_GE(sim.requestCount(), 2u);
@@ -302,7 +306,7 @@ TEST_F(DevtestWindow, IndicatorNotInTestModeStaysDisconnected) {
 }
 
 TEST_F(DevtestWindow, ConnectsToAUnitFoundByTheSearch) {
-  AddDevice(4, Unit(77, {{3, 0x80}, {9, 0x00}}));
+  InMemoryDevice &unit = AddDevice(4, Unit(77, {{3, 0x80}, {9, 0x00}}));
   TFMain &w = Start();
   int dialogs = 0;
   SetModalHandler([&](QDialog *dialog) {
@@ -327,10 +331,10 @@ TEST_F(DevtestWindow, ConnectsToAUnitFoundByTheSearch) {
   for (QWidget *control : WriteControls()) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
 
   // Its clock is not asked for.
-  const std::size_t before = sims[0]->requestCount();
+  const std::size_t before = unit.requestCount();
   w.Timer1Timer();
   EXPECT_EQ(w.StaticTextDateTime->text(), "");
-  EXPECT_EQ(sims[0]->requestCount(), before);
+  EXPECT_EQ(unit.requestCount(), before);
 }
 
 TEST_F(DevtestWindow, DisconnectForgetsTheDevice) {

@@ -1,5 +1,5 @@
-// The memory test of both device kinds in the window against the simulated device's
-// stream: its lines, progress and verdict, the lock while it runs, the end that only
+// The memory test of both device kinds in the window against the stream of a device in
+// memory: its lines, progress and verdict, the lock while it runs, the end that only
 // the last page written with FFh brings, and the silence that interrupts it, on a
 // clock the test sets.
 #include "tests/devtest_ui/DevtestUiSupport.h"
@@ -70,8 +70,9 @@ protected:
 
   static QStringList Lines(const Tab &tab) { return tab.memo->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
-  bool WaitForEnd(int ms = 30000) const {
-    return WaitServing([this] { return main->Session.State == tsNone; }, ms);
+  // The device's frames come in on the test clock until the test has ended.
+  bool WaitForEnd(std::chrono::milliseconds within = 30s) {
+    return PassUntil([this] { return main->Session.State == tsNone; }, within);
   }
 
   static std::vector<std::uint8_t> Step(int page, std::uint8_t written, std::uint8_t flag = 0) {
@@ -80,7 +81,7 @@ protected:
 
   QString Protocol(TFMain &w) const { return ProtocolText(Link().CurrentDevice, w.Session.Results(), "STAMP"); }
 
-  DeviceSimulator *sim = nullptr;
+  InMemoryDevice *sim = nullptr;
   TDateTime now = 40000.5;
 };
 
@@ -98,7 +99,7 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
     TFMain &w = InTestsMode(c.device);
     sim->clearRequests();
     const Tab tab = Started(w, c.kind);
-    ASSERT_TRUE(sim->waitForRequests(1, 1s));
+    ASSERT_GE(sim->requestCount(), 1u);
     EXPECT_EQ(sim->requests()[0].payload, (std::vector<std::uint8_t>{0x35, 0xD2, 0x04, 0x00, 0x00, 0x00}));
     EXPECT_EQ(main->Session.State, c.kind == 1 ? tsMemory : tsUnitMemory);
     EXPECT_TRUE(TFMain::Started(tab.sheet));
@@ -140,7 +141,6 @@ TEST_F(MemoryTestWindow, EveryPageOfEitherKindAndTheLockWhileItRuns) {
     EXPECT_EQ(tab.memo->toPlainText(), "");
     EXPECT_EQ(tab.result->text(), "");
     Stop();
-    sims.clear();
   }
 }
 
@@ -170,7 +170,6 @@ TEST_F(MemoryTestWindow, APageErrorOrAnErrorFrameFailsIt) {
                              "Память неисправна\r\n\r\n";
     EXPECT_TRUE(Protocol(w).contains(expected)) << Protocol(w).toStdString();
     Stop();
-    sims.clear();
   }
 }
 
@@ -203,33 +202,32 @@ TEST_F(MemoryTestWindow, OnlyTheLastPageWrittenWithFFhEndsIt) {
   device.memoryTest.stopAfterPage = 0;
   TFMain &w = InTestsMode(device);
   const Tab tab = Started(w, 1);
-  ASSERT_TRUE(WaitServing([&] { return Lines(tab).size() == 1; }, 3000));
-  sim->sendFrame(Step(1023, 0xAA));
-  ASSERT_TRUE(WaitServing([&] { return Lines(tab).size() == 2; }, 3000));
+  ASSERT_TRUE(PassUntil([&] { return Lines(tab).size() == 1; }, 3s));
+  DeviceSends(*sim, Step(1023, 0xAA));
+  ASSERT_TRUE(PassUntil([&] { return Lines(tab).size() == 2; }, 3s));
   EXPECT_EQ(Lines(tab).back(), "страница 1023: запись байта AAh - OK");
   EXPECT_EQ(main->Session.State, tsMemory);
   EXPECT_EQ(tab.result->text(), "");
   EXPECT_EQ(tab.progress->value(), 1023);
   EXPECT_FALSE(tab.start->isEnabled());
-  sim->sendFrame(Step(1023, 0xFF));
-  ASSERT_TRUE(WaitForEnd(3000));
+  DeviceSends(*sim, Step(1023, 0xFF));
+  ASSERT_TRUE(WaitForEnd(3s));
   EXPECT_EQ(Lines(tab).size(), 3);
   EXPECT_EQ(tab.result->text(), "Память исправна");
   EXPECT_TRUE(tab.start->isEnabled());
 }
 
 // Frames one at a time, each followed by a pause: each is shown at once, though no
-// further bytes come to prompt a look at the port (the port may report characters
-// before its reader has stored them).
+// further bytes come to prompt a look at the port.
 TEST_F(MemoryTestWindow, EachFrameBeforeAPauseIsShownAtOnce) {
   SimDeviceState device = TestModeIndicator(1234);
   device.memoryTest.stopAfterPage = 0;
   TFMain &w = InTestsMode(device);
   const Tab tab = Started(w, 1);
-  ASSERT_TRUE(WaitServing([&] { return Lines(tab).size() == 1; }, 3000));
+  ASSERT_TRUE(PassUntil([&] { return Lines(tab).size() == 1; }, 3s));
   for (int page = 1; page <= 100; ++page) {
-    sim->sendFrame(Step(page, 0xFF));
-    ASSERT_TRUE(WaitInEventLoop([&] { return Lines(tab).size() == page + 1; }, 1000)) << "page " << page;
+    sim->sendRaw(WireFrame(Step(page, 0xFF)), ports.clock.Now());
+    ASSERT_TRUE(PassUntil([&] { return Lines(tab).size() == page + 1; }, 1s)) << "page " << page;
   }
   EXPECT_EQ(Lines(tab).back(), "страница  100: запись байта FFh - OK");
   EXPECT_EQ(main->Session.State, tsMemory);
@@ -249,7 +247,7 @@ TEST_F(MemoryTestWindow, SilenceMidwayInterruptsItAfterFiveSeconds) {
     w.Timer2->stop();
     const Tab tab = Started(w, c.kind);
     w.Timer2->stop(); // ticked by hand below
-    ASSERT_TRUE(WaitServing([&] { return Lines(tab).size() == 301; }, 5000));
+    ASSERT_TRUE(PassUntil([&] { return Lines(tab).size() == 301; }, 5s));
     EXPECT_EQ(Lines(tab).back(), "страница  300: запись байта FFh - OK");
     EXPECT_EQ(tab.progress->value(), 300);
     const TDateTime lastFrame = main->Session.LastFrameTime;
@@ -273,14 +271,13 @@ TEST_F(MemoryTestWindow, SilenceMidwayInterruptsItAfterFiveSeconds) {
     EXPECT_TRUE(tab.start->isEnabled());
     EXPECT_FALSE(Locked(tab));
     Stop();
-    sims.clear();
   }
 }
 
 // A start that fails: the box, and the tab stays as it was.
 TEST_F(MemoryTestWindow, AFailedStartLeavesTheTabAlone) {
   TFMain &w = InTestsMode(TestModeIndicator(1234));
-  sim->setReplyFor(SimReply::WrongChecksum(), 10s, 0x35);
+  sim->setReplyUntil(SimReply::WrongChecksum(), ports.clock.Now() + 10s, 0x35);
   boxes.clear();
   const Tab tab = Started(w, 1);
   EXPECT_EQ(BoxesSaying("Ошибка при передаче данных"), 1);

@@ -1,9 +1,14 @@
-// Whole test runs as an operator makes them, against a simulated device: tests mode on,
-// every test of the device kind with the operator's ticks, and the protocol written while
-// tests mode is still on. The file must equal the reference byte for byte (Windows-1251,
-// CR LF), its date and time aside, with the link counters of the run, which the
-// simulator's own counts confirm.
+// Whole test runs as an operator makes them: tests mode on, every test of the device
+// kind with the operator's ticks, and the protocol written while tests mode is still on.
+// The file must equal the reference byte for byte (Windows-1251, CR LF), its date and
+// time aside, with the link counters of the run, which the device's own counts confirm.
+// The ВСК-4М's run goes end to end, through the real port to a simulated device on a
+// pseudo-terminal; the ТРМД's in memory.
 #include "tests/devtest_ui/DevtestUiSupport.h"
+
+#include "serial/CommPort.h"
+#include "tests/support/SerialCommDir.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include "devicelink/core/LinkSession.h"
 #include "devtest/core/TestProtocol.h"
@@ -21,20 +26,68 @@
 using namespace std::chrono_literals;
 
 namespace {
-class ScriptedRun : public DevtestWindowTest {
+// The window on the real serial port against a simulated device on a pseudo-terminal.
+class DevtestOnPty : public DevtestWindowBase {
 protected:
-  // Connected to the device on COM3; the test timer ticks only when the run calls it,
-  // on a clock the run sets.
-  TFMain &ConnectedTo(SimDeviceState state) {
-    state.testSecond = 24h; // the streamed tests' frames come when the run sends them
-    sim = &AddDevice(3, std::move(state));
-    TFMain &w = Start();
-    ConnectThrough(3);
+  TLinkPort &WindowPort() override { return port; }
+
+  DeviceSimulator &AddDevice(int number, SimDeviceState state) {
+    sims.push_back(std::make_unique<DeviceSimulator>(comDir.path(), number, std::move(state)));
+    EXPECT_TRUE(sims.back()->isValid());
+    for (const auto &[command, handler] : TestProgramHandlers()) sims.back()->setHandler(command, handler);
+    return *sims.back();
+  }
+
+  TempDir comDir;
+  SerialCommDir comm{comDir.path()};
+  std::vector<std::unique_ptr<DeviceSimulator>> sims; // outlive the port, which closes first
+  TCommPort port;
+};
+
+// A run on either: the streamed tests' frames come when the run sends them, and the
+// test timer ticks only when the run calls it, on a clock the run sets.
+template <class Fixture> class WholeRun : public Fixture {
+protected:
+  TFMain &Ready(TFMain &w) {
     EXPECT_TRUE(Link().DeviceConnected);
     w.Timer1->stop();
     w.Timer2->setInterval(int(std::chrono::milliseconds(24h).count()));
     w.Session.Clock = [this] { return now; };
     return w;
+  }
+
+  // Writes the protocol as the operator does and returns the file, the title's date
+  // and time replaced by "STAMP".
+  QByteArray WrittenProtocol(TFMain &w) {
+    this->boxes.clear();
+    w.ButtonNewProt->click();
+    EXPECT_EQ(this->BoxesSaying("Файл-протокол создан"), 1);
+    QFile file(ReportFilePath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const qsizetype from = bytes.indexOf(" \xEE\xF2 ") + 4; // " от " in Windows-1251
+    const qsizetype to = bytes.indexOf("\r\n");
+    EXPECT_GT(from, 4);
+    return bytes.replace(from, to - from, "STAMP");
+  }
+
+  static QByteArray Golden(const char *name) {
+    QFile file(QStringLiteral(DEVTEST_GOLDEN_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  TDateTime now = 40000.5;
+};
+
+// End to end: the real port and a pseudo-terminal.
+class EndToEnd : public WholeRun<DevtestOnPty> {
+protected:
+  TFMain &ConnectedTo(SimDeviceState state) {
+    state.testSecond = 24h;
+    sim = &AddDevice(3, std::move(state));
+    Start();
+    ConnectThrough(3);
+    return Ready(*main);
   }
 
   void SwitchTestsModeOn(TFMain &w) {
@@ -49,21 +102,6 @@ protected:
     ASSERT_TRUE(WaitServing(shown, 3000));
   }
 
-  // Writes the protocol as the operator does and returns the file, the title's date
-  // and time replaced by "STAMP".
-  QByteArray WrittenProtocol(TFMain &w) {
-    boxes.clear();
-    w.ButtonNewProt->click();
-    EXPECT_EQ(BoxesSaying("Файл-протокол создан"), 1);
-    QFile file(ReportFilePath());
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    const qsizetype from = bytes.indexOf(" \xEE\xF2 ") + 4; // " от " in Windows-1251
-    const qsizetype to = bytes.indexOf("\r\n");
-    EXPECT_GT(from, 4);
-    return bytes.replace(from, to - from, "STAMP");
-  }
-
   // The program's link counters since tests mode on are what went over the line.
   void CountersMatchTheLine() {
     ASSERT_TRUE(sim->waitForOutputIdle(3000ms));
@@ -72,18 +110,44 @@ protected:
     EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(line.bytesSent - simAtStart.bytesSent));
   }
 
-  static QByteArray Golden(const char *name) {
-    QFile file(QStringLiteral(DEVTEST_GOLDEN_DIR "/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
   DeviceSimulator *sim = nullptr;
   SimCounters simAtStart;
-  TDateTime now = 40000.5;
+};
+
+// In memory, on the test clock.
+class ScriptedRun : public WholeRun<DevtestWindowTest> {
+protected:
+  TFMain &ConnectedTo(SimDeviceState state) {
+    state.testSecond = 24h;
+    sim = &AddDevice(3, std::move(state));
+    Start();
+    ConnectThrough(3);
+    return Ready(*main);
+  }
+
+  void SwitchTestsModeOn(TFMain &w) {
+    w.BitBtnStartTestMode->click();
+    sentAtStart = sim->bytesSent();
+    requestsAtStart = sim->requestCount();
+  }
+
+  // The program's link counters since tests mode on are what went over the line: the
+  // requests the device heard, and what it sent.
+  void CountersMatchTheLine() {
+    std::size_t heard = 0;
+    for (std::size_t i = requestsAtStart; i < sim->requestCount(); ++i) heard += sim->requests()[i].wireBytes;
+    EXPECT_EQ(sim->strayBytes(), 0u);
+    EXPECT_EQ(Link().CurrentDevice.BytesSent, double(heard));
+    EXPECT_EQ(Link().CurrentDevice.BytesReceived, double(sim->bytesSent() - sentAtStart));
+  }
+
+  InMemoryDevice *sim = nullptr;
+  std::uint64_t sentAtStart = 0;
+  std::size_t requestsAtStart = 0;
 };
 } // namespace
 
-TEST_F(ScriptedRun, IndicatorDeviceWholeRun) {
+TEST_F(EndToEnd, IndicatorDeviceWholeRun) {
   SimDeviceState device = TestModeIndicator(1234);
   device.rtcRamFaults = {false, false, true, false};
   device.converterSamples = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
@@ -162,7 +226,7 @@ TEST_F(ScriptedRun, UnitWholeRun) {
   // Memory: all 4093 pages sound.
   w.PageControl1->setCurrentWidget(w.TabSheet1);
   w.ButtonMemoryStart1->click();
-  ASSERT_TRUE(WaitServing([&] { return main->Session.State == tsNone; }, 30000));
+  ASSERT_TRUE(PassUntil([&] { return main->Session.State == tsNone; }, 30s));
   ASSERT_EQ(w.StaticTextMemoryRes1->text(), "Память исправна");
 
   // LEDs: green on, red on, green off; the operator saw each.

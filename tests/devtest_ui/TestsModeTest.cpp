@@ -1,4 +1,4 @@
-// Tests mode in the window against simulated devices: switching it on and off, the
+// Tests mode in the window against devices in memory: switching it on and off, the
 // test tabs in view and chosen in every way, the indicator, clock, RTC RAM, relay and
 // LED tests, the reset, the test timer's silences on a clock the test sets, and the
 // frames the device sends meanwhile.
@@ -58,7 +58,7 @@ protected:
 
   QString Protocol(TFMain &w) const { return ProtocolText(Link().CurrentDevice, w.Session.Results(), "STAMP"); }
 
-  DeviceSimulator *sim = nullptr;
+  InMemoryDevice *sim = nullptr;
 };
 } // namespace
 
@@ -97,7 +97,7 @@ TEST_F(TestsMode, OnWithAnIndicatorBlanksItAndCountsTheLinkFromThere) {
 
 TEST_F(TestsMode, OnWithAUnitSwitchesItsLedsOff) {
   TFMain &w = Connected(Unit(77, {{3, 0x80}, {9, 0x00}}));
-  sim->updateState([](SimDeviceState &s) { s.ledBits = 3; });
+  sim->state().ledBits = 3;
   w.BitBtnStartTestMode->click();
   EXPECT_EQ(LastWireFrame(), (Bytes{0xC0, 0x00, 0x3B, 0x4D, 0x00, 0x00, 0x01, 0x00, 0x00, 0xA1, 0xC0}));
   EXPECT_EQ(sim->state().ledBits, 0);
@@ -166,9 +166,9 @@ TEST_F(TestsMode, SegmentClickedDuringAWaitIsShownAsTheDeviceHasIt) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
   w.ButtonStartInd->click();
-  sim->setReplyFor(SimReply::Delayed(600ms), 60s, 0x33);
+  sim->setReplyUntil(SimReply::Delayed(600ms), ports.clock.Now() + 60s, 0x33);
   TIndication paintedThen{0xFF}, deviceThen{};
-  QTimer::singleShot(150, [&] {
+  During(150ms, [&] {
     QTest::mouseClick(w.IndicatorShapes.at(43), Qt::LeftButton);
     paintedThen = PaintedSegments(w);
     deviceThen = sim->state().indication;
@@ -188,9 +188,9 @@ TEST_F(TestsMode, LedClickedDuringAWaitIsShownAsTheDeviceHasIt) {
   w.BitBtnStartTestMode->click();
   w.PageControl1->setCurrentWidget(w.TabSheet9);
   w.ButtonLampPusk->click();
-  sim->setReplyFor(SimReply::Delayed(300ms), 60s, 0x3B);
+  sim->setReplyUntil(SimReply::Delayed(300ms), ports.clock.Now() + 60s, 0x3B);
   std::uint8_t paintedThen = 0xFF, deviceThen = 0;
-  QTimer::singleShot(100, [&] {
+  During(100ms, [&] {
     QTest::mouseClick(w.ShapeLampRed, Qt::LeftButton);
     paintedThen = PaintedLeds(w);
     deviceThen = sim->state().ledBits;
@@ -211,7 +211,7 @@ TEST_F(TestsMode, CommandsAskedForDuringAWaitFollowIt) {
   w.ButtonReleStart->click();
   w.Timer2->stop();
   sim->queueReply(SimReply::Delayed(250ms));
-  QTimer::singleShot(100, [&] {
+  During(100ms, [&] {
     w.ButtonReleOn->click();
     w.ButtonRAMStart->click();
   });
@@ -235,7 +235,7 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   w.BitBtnStartTestMode->click();
   w.Timer2->stop(); // the test ticks it itself
   const auto moveClock = [this](int seconds) {
-    sim->updateState([seconds](SimDeviceState &s) { SetSimDeviceClock(s, SimDeviceClock(s) + seconds / 86400.0); });
+    SetSimDeviceClock(sim->state(), SimDeviceClock(sim->state()) + seconds / 86400.0);
   };
 
   w.ButtonTimeStartClick();
@@ -268,7 +268,7 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
   EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
 
   // The device's clock stops while the program thinks it runs.
-  sim->updateState([](SimDeviceState &s) { SetSimClockRunning(s, false); });
+  SetSimClockRunning(sim->state(), false);
   w.Timer2Timer();
   w.Timer2Timer();
   EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы не исправны");
@@ -287,7 +287,7 @@ TEST_F(TestsMode, ClockTestJudgesTheDeviceClockBetweenPolls) {
 
 TEST_F(TestsMode, RtcRamFailuresGoIntoTheProtocol) {
   TFMain &w = Connected(TestModeIndicator(1234));
-  sim->updateState([](SimDeviceState &s) { s.rtcRamFaults = {false, true, false, true}; });
+  sim->state().rtcRamFaults = {false, true, false, true};
   w.BitBtnStartTestMode->click();
   const bool timerWasOn = w.Timer2->isActive();
   w.ButtonRAMStart->click();
@@ -330,7 +330,7 @@ TEST_F(TestsMode, ResetKeepsWhatItMustAndForgetsTheRest) {
   QTest::mouseClick(w.IndicatorShapes.at(11), Qt::LeftButton);
   w.ButtonTimeStartClick();
   w.Timer2Timer();
-  sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, SimDeviceClock(s) + 1 / 86400.0); });
+  SetSimDeviceClock(sim->state(), SimDeviceClock(sim->state()) + 1 / 86400.0);
   w.Timer2Timer();
   const QString clockShown = w.StaticTextTestTime->text();
   w.ButtonRAMStart->click();
@@ -428,7 +428,6 @@ TEST_F(TestsMode, EveryTabAndItsTickAreInView) {
     // Below the tabs, the pages keep room for what they show.
     EXPECT_GE(pages->pageSize().height(), 250);
     Stop();
-    sims.clear();
   }
 }
 
@@ -533,22 +532,26 @@ TEST_F(TestsMode, ErrorFrameCountsABadPacket) {
   w.Session.Clock = [&now] { return now; };
   Link().CurrentDevice.BadPackets = 0;
   main->Session.Memory.Failures = 0;
-  sim->sendFrame({0x76, 0xD2, 0x04, 0x00, 0x04, 0x00, 0x01, 0x00, 0xFF, 0x00});
-  sim->sendFrame({0x0C, 0xD2, 0x04, 0x00, 0x00, 0x00}); // a converter frame, no converter test
-  ASSERT_TRUE(WaitServing([] { return Link().CurrentDevice.BadPackets == 1; }, 3000));
+  sim->sendRaw(WireFrame({0x76, 0xD2, 0x04, 0x00, 0x04, 0x00, 0x01, 0x00, 0xFF, 0x00}), ports.clock.Now());
+  sim->sendRaw(WireFrame({0x0C, 0xD2, 0x04, 0x00, 0x00, 0x00}), ports.clock.Now()); // a converter frame, no converter test
+  ASSERT_TRUE(PassUntil([] { return Link().CurrentDevice.BadPackets == 1; }, 3s));
   EXPECT_EQ(main->Session.Memory.Failures, 2);
   EXPECT_EQ(main->Session.LastFrameTime, now);
-  EXPECT_TRUE(WaitServing([&] { return Link().CurrentDevice.BytesReceived >= 2 * 12; }, 3000));
+  EXPECT_TRUE(PassUntil([&] { return Link().CurrentDevice.BytesReceived >= 2 * 12; }, 3s));
   EXPECT_EQ(Link().CurrentDevice.BadPackets, 1);
 }
 
-// The one run on wall time: the test timer itself polls a running clock each second.
+// The test timer itself polls a running clock at each tick, a device second apart.
 TEST_F(TestsMode, TimerJudgesARunningClockOnItsOwn) {
   TFMain &w = Connected(TestModeIndicator(1234));
   w.BitBtnStartTestMode->click();
   w.PageControl2->setCurrentWidget(w.TabSheet3);
   w.ButtonTimeStart->click();
-  ASSERT_TRUE(WaitServing([&] { return !w.StaticTextTestTimeRes->text().isEmpty(); }, 5000));
+  for (int tick = 0; tick < 5 && w.StaticTextTestTimeRes->text().isEmpty(); ++tick) {
+    SetSimDeviceClock(sim->state(), SimDeviceClock(sim->state()) + 1 / 86400.0);
+    Tick(w.Timer2);
+  }
+  ASSERT_FALSE(w.StaticTextTestTimeRes->text().isEmpty());
   EXPECT_EQ(w.StaticTextTestTimeRes->text(), "Часы исправны");
   EXPECT_TRUE(w.StaticTextTestTime->isVisibleTo(w.TabSheet3));
 }

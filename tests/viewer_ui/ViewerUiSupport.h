@@ -1,23 +1,17 @@
 #pragma once
-// What the main-window tests share: a scratch program folder with a fixture "Data"
-// folder, a clean link state and settings per test, the main window started and
-// ended as the program does it, and helpers that answer dialogs and boxes.
+// What the main-window tests share: beside what the window tests of every program
+// share, a fixture "Data" folder, the settings reset per test, the main window started
+// and ended as the program does it, and helpers that answer file dialogs.
 
-#include "devicelink/core/LinkSession.h"
-#include "platform/core/CommandLine.h"
-#include "platform/core/MessageBox.h"
-#include "platform/core/ProgramFolder.h"
+#include "tests/support/ProgramWindowTest.h"
+
 #include "serial/CommPort.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WaitUntil.h"
 #include "viewer/core/DataFile.h"
 #include "viewer/core/ProgramSettings.h"
 #include "viewer/forms/UMain.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QLocale>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,32 +47,18 @@ constexpr const char *DeviceFolder = "Прибор №25";
 constexpr const char *TenMinutesFile = "15-05-07 12-00-00.dat";
 constexpr const char *MarkerFile = "15-05-07 14-00-00.dat";
 
-struct ShownBox {
-  QString text, caption;
-  int flags;
-};
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ProgramWindowTest {
 protected:
-  TLinkSessionScope session; // the test's own link state, gone after the window
+  MainWindowTest() : ProgramWindowTest("kalvero") {}
 
   void SetUp() override {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    SetProgramFolderForTesting(folder.path());
-    SetCommandLineForTesting({"kalvero"});
+    ProgramWindowTest::SetUp();
     ProgramSettings = DefaultProgramSettings();
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return answers.empty() ? IDOK : TakeAnswer();
-    });
   }
 
   void TearDown() override {
     Stop();
-    SetModalHandler({});
-    SetMessageBoxHandler({});
-    SetCommandLineForTesting({});
-    SetProgramFolderForTesting({});
+    ProgramWindowTest::TearDown();
   }
 
   // The fixture's data folder: a device folder with two recordings and a stray file,
@@ -112,14 +92,6 @@ protected:
   TFMain &Restart() {
     Stop();
     return Start();
-  }
-
-  // Shows the window and makes it the active one.
-  void Activate(QWidget &window) {
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(WaitServing([&] { return QApplication::activeWindow() == &window; }));
   }
 
   QTreeWidgetItem *Node(const QString &root, const QString &child = {}) {
@@ -160,18 +132,9 @@ protected:
     });
   }
 
-  int TakeAnswer() {
-    const int answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-  }
-
-  TempDir folder;
   TCommPort port{nullptr};       // the window's port as the program makes it ...
   TLinkPort *windowPort = &port; // ... or one in memory that a test gives the window instead
   std::unique_ptr<TFMain> main;
-  std::vector<ShownBox> boxes;
-  std::vector<int> answers; // the boxes' answers in turn; IDOK when none is left
   std::vector<QString> choices;
   QStringList dialogTitles;
 };

@@ -63,6 +63,18 @@ void InMemoryDevice::noticeStream(Clock::time_point now) {
   else if (!nextStreamAt_) nextStreamAt_ = now + state_.streamEvery; // a period after switching on
 }
 
+void InMemoryDevice::noticeOwnStreams(Clock::time_point now) {
+  for (auto due = ownStreamsDue_.begin(); due != ownStreamsDue_.end();) {
+    const auto stream = state_.ownStreams.find(due->first);
+    const bool runs = stream != state_.ownStreams.end() && stream->second.every.count() > 0 && stream->second.frame;
+    if (runs && stream->second.every == due->second.every) ++due;
+    else due = ownStreamsDue_.erase(due); // stopped, or a new period: it starts anew
+  }
+  for (const auto &[key, stream] : state_.ownStreams)
+    if (stream.every.count() > 0 && stream.frame && ownStreamsDue_.count(key) == 0)
+      ownStreamsDue_[key] = {stream.every, now + stream.every};
+}
+
 void InMemoryDevice::enqueue(std::vector<SimReplyPiece> pieces, Clock::time_point notBefore) {
   // Replies go out in the order they fall due: a reply due earlier than one already
   // waiting goes ahead of it (but never between the pieces of one reply).
@@ -95,8 +107,20 @@ void InMemoryDevice::place(const std::vector<std::uint8_t> &bytes, Clock::time_p
 }
 
 void InMemoryDevice::settle(Clock::time_point now) {
+  noticeOwnStreams(now);
   for (;;) {
     const Chunk *front = pending_.empty() ? nullptr : &pending_.front();
+    // An own stream's frame due by now, and no later than the stream's next one, goes
+    // out the same way.
+    const auto own = std::min_element(ownStreamsDue_.begin(), ownStreamsDue_.end(),
+                                      [](const auto &a, const auto &b) { return a.second.at < b.second.at; });
+    if (own != ownStreamsDue_.end() && own->second.at <= now && (!nextStreamAt_ || own->second.at <= *nextStreamAt_) &&
+        (!front || (!front->afterPrevious && front->notBefore > own->second.at))) {
+      const Clock::time_point due = own->second.at;
+      place(WireFrame(state_.ownStreams.at(own->first).frame(state_)), due);
+      own->second.at = due + own->second.every;
+      continue;
+    }
     const std::optional<Clock::time_point> frontStart = front ? std::optional(StartOf(*front)) : std::nullopt;
     // A stream frame due by now goes ahead of a reply that was not ready by then (and
     // never between the pieces of one).
@@ -137,6 +161,7 @@ void InMemoryDevice::onRequest(const SimRequest &request) {
   at += plan.delay;
   enqueue(ReplyPieces(plan, request, state_, handlers_), at);
   noticeStream(request.completedAt);
+  noticeOwnStreams(request.completedAt);
   if (observer_) observer_(request);
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,10 @@ private:
   Clock::time_point StartOf(const Chunk &chunk) const;
   // Notices a stream switched on by a handler or a test.
   void noticeStream(Clock::time_point now);
+  // The same for the state's own streams (the converter's and the thermometer's, say),
+  // whose frames go out like the stream's, each at its own period: one started or
+  // given a new period by a handler or a test sends its next frame a period on.
+  void noticeOwnStreams(Clock::time_point now);
 
   SimDeviceState state_;
   SimHandlerTable handlers_;
@@ -111,4 +116,9 @@ private:
   Clock::time_point lineFreeAt_{};
   std::optional<Clock::time_point> nextStreamAt_;
   Clock::time_point streamUntil_ = Clock::time_point::max();
+  struct OwnStreamDue {
+    std::chrono::milliseconds every{0}; // the period the due time was reckoned with
+    Clock::time_point at;
+  };
+  std::map<std::uint8_t, OwnStreamDue> ownStreamsDue_;
 };
