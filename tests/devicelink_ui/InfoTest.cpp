@@ -1,14 +1,17 @@
 #include "devicelink/core/LinkSession.h"
 #include "devicelink/forms/UInfo.h"
 #include "tests/devicelink_ui/DialogTestSupport.h"
-#include "tests/support/WaitUntil.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
+// The window's one-second tick, as its timer gives it.
+void Tick(TFInfo &info) { QMetaObject::invokeMethod(info.Timer1, "timeout", Qt::DirectConnection); }
+
 QStringList Values(const TFInfo &info) {
   QStringList values;
   for (const QLabel *value : {info.StaticText1, info.StaticText2, info.StaticText3, info.StaticText4, info.StaticText5,
@@ -102,17 +105,20 @@ TEST_F(Info, RefreshesWithinASecondOfAnyChangeShownOrHidden) {
   EXPECT_EQ(info.Timer1->interval(), 1000);
 
   Link().CurrentDevice.BytesReceived = 7; // hidden: the timer still refills it
-  EXPECT_TRUE(WaitServing([&] { return info.StaticText8->text() == "7"; }));
+  Tick(info);
+  EXPECT_EQ(info.StaticText8->text(), "7");
 
   info.show();
   Link().CurrentDevice.BytesSent = 12.5;
   Link().CurrentDevice.BadPackets = 2;
-  EXPECT_TRUE(WaitServing([&] { return info.StaticText7->text() == "12,5" && info.StaticText9->text() == "2"; }));
+  Tick(info);
+  EXPECT_TRUE(info.StaticText7->text() == "12,5" && info.StaticText9->text() == "2");
 
   // A field the window does not show still counts as a change of the record.
   info.StaticText3->setText("stale");
   Link().CurrentDevice.Reserved[3] = 1;
-  EXPECT_TRUE(WaitServing([&] { return info.StaticText3->text().isEmpty(); }));
+  Tick(info);
+  EXPECT_TRUE(info.StaticText3->text().isEmpty());
 }
 
 TEST_F(Info, ClosingOnlyHidesTheWindow) {

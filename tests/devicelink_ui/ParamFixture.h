@@ -1,17 +1,18 @@
 #pragma once
-// The device parameters window against a simulated ВСК-4М on COM3: the connected
-// device, whose stored block gives the intervals 30 and 5 s and a relay level at
-// 1234 tenths of a kilonewton. On a pseudo-terminal with the port component
-// (ParamDialogTest) or in memory with the test clock (MemoryParamDialogTest).
+// The device parameters window against a simulated ВСК-4М in memory on COM3, the
+// link's clock and the window's ticks in the test's hands: the connected device, whose
+// stored block gives the intervals 30 and 5 s and a relay level at 1234 tenths of a
+// kilonewton.
 
 #include "devicelink/core/LinkSession.h"
-#include "tests/devicelink/LinkFixture.h"
+#include "devicelink/forms/UParam.h"
 #include "tests/devicelink/MemoryLinkFixture.h"
+#include "tests/devicelink_ui/ParamTiming.h"
 
 #include <QLocale>
-#include <QTest>
+#include <chrono>
 
-template <class LinkBase> class ParamDialogTestOn : public LinkBase {
+class MemoryParamDialogTest : public MemoryLinkFixture {
 protected:
   static constexpr std::uint32_t Number = 0x012345;
 
@@ -30,31 +31,35 @@ protected:
 
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    LinkBase::SetUp();
-    this->device.DeviceKind = 1;
-    this->device.DeviceNumber = Number;
-    Link().CurrentDevice = this->device;
+    MemoryLinkFixture::SetUp();
+    device.DeviceKind = 1;
+    device.DeviceNumber = Number;
+    Link().CurrentDevice = device;
     Link().DeviceConnected = true;
   }
 
   void TearDown() override {
     SetModalHandler({});
-    LinkBase::TearDown();
+    MemoryLinkFixture::TearDown();
   }
 
-  // Serves the windows until the condition holds; the limit is generous for a loaded machine.
+  // The window's next tick: a second passes on the link's clock, then its timer ticks.
+  void Tick(TFParam &form) {
+    ports.clock.Advance(std::chrono::seconds(1));
+    TimerTick(form);
+  }
+
+  // Ticks the window until the condition holds, a few ticks at most; returns it.
   template <typename Condition>
-  static bool WaitFor(Condition condition, int limitMs = 10'000) {
-    return QTest::qWaitFor(condition, limitMs);
+  bool TickUntil(TFParam &form, Condition condition, int ticks = 5) {
+    for (int i = 0; i < ticks && !condition(); ++i) Tick(form);
+    return condition();
   }
 
   std::vector<SimRequest> RequestsOf(std::uint8_t command) const {
     std::vector<SimRequest> found;
-    for (const SimRequest &r : this->sim->requests())
+    for (const SimRequest &r : sim->requests())
       if (r.command() == command) found.push_back(r);
     return found;
   }
 };
-
-using ParamDialogTest = ParamDialogTestOn<LinkFixture>;
-using MemoryParamDialogTest = ParamDialogTestOn<MemoryLinkFixture>;

@@ -5,7 +5,7 @@
 #include "devicelink/forms/UParam.h"
 #include "tests/devicelink_ui/ParamInMemory.h"
 #include "tests/devicelink_ui/ParamTestPart.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/devicelink_ui/ParamTiming.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -50,7 +50,8 @@ TEST_F(ParamPart, ThePartsWriteAndTheClockWriteEachTellTheirOwnFailure) {
   EXPECT_EQ(part->ShownWrites, (std::vector<int>{lrOk, DeviceErrorResult(7)}));
   EXPECT_EQ(boxes, (std::vector<QString>{"Запись: Ошибка при передаче данных"}));
   // The shared clock group runs beside the part, and reads as it is painted.
-  ASSERT_TRUE(WaitServing([&] { return !param.StaticTextDateTime->text().isEmpty(); }, 3000));
+  TimerTick(param);
+  ASSERT_FALSE(param.StaticTextDateTime->text().isEmpty());
   EXPECT_EQ(QAccessible::queryAccessibleInterface(param.StaticTextDateTime)->text(QAccessible::Name),
             param.StaticTextDateTime->text());
 }

@@ -1,6 +1,7 @@
-// The device parameters window against the simulated device: the program's part read
-// at opening and written through the window, the live device clock, writing the clock,
-// and the link failures.
+// The device parameters window against the simulated device in memory, the link's
+// clock and the window's ticks in the test's hands: the program's part read at opening
+// and written through the window, the live device clock, writing the clock, and the
+// link failures.
 #include "devicelink/core/Commands.h"
 #include "devicelink/core/Link.h"
 #include "devicelink/core/LinkSession.h"
@@ -8,6 +9,7 @@
 #include "tests/devicelink_ui/DialogTestSupport.h"
 #include "tests/devicelink_ui/ParamFixture.h"
 #include "tests/devicelink_ui/ParamTestPart.h"
+#include "tests/devicelink_ui/ParamTiming.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,28 +39,7 @@ std::int64_t SecondsApart(TDateTime a, TDateTime b) {
 
 TDateTime PickerValue(const QDateTimeEdit *picker) { return FromQDateTime(picker->dateTime()); }
 
-// Clicks the button once, from inside the first device request that is under way
-// from now on (the request serves the windows while it waits).
-class ClickDuringRequest {
-public:
-  explicit ClickDuringRequest(QPushButton *button) {
-    poll_.setInterval(1);
-    QObject::connect(&poll_, &QTimer::timeout, [this, button] {
-      if (!Link().RequestBusy) return;
-      poll_.stop();
-      clicked_ = true;
-      button->click();
-    });
-    poll_.start();
-  }
-  bool clicked() const { return clicked_; }
-
-private:
-  QTimer poll_;
-  bool clicked_ = false;
-};
-
-using Param = ParamDialogTest;
+using Param = MemoryParamDialogTest;
 
 TEST_F(Param, OpensWithThePartReadTheBoxTickedAndThePickersAtNow) {
   struct Case {
@@ -72,7 +53,7 @@ TEST_F(Param, OpensWithThePartReadTheBoxTickedAndThePickersAtNow) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.answers) sim->setReplyFor(SimReply::NoAnswer(), 1min);
+    if (!c.answers) sim->setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + 1min);
     sim->clearRequests();
     const auto part = std::make_shared<TTestPart>();
     const TDateTime before = Now();
@@ -102,9 +83,10 @@ TEST_F(Param, OpensWithThePartReadTheBoxTickedAndThePickersAtNow) {
 }
 
 TEST_F(Param, ShowsTheDeviceClockOnceASecondWithOneTryEach) {
-  sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
+  SetSimDeviceClock(sim->state(), At(2024, 3, 5, 13, 45, 10));
   TFParam form(nullptr, std::make_shared<TTestPart>());
-  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  Tick(form);
+  ASSERT_FALSE(form.StaticTextDateTime->text().isEmpty());
   const QString first = form.StaticTextDateTime->text();
   EXPECT_TRUE(QRegularExpression("^05\\.03\\.24 13:45:[1-5]\\d$").match(first).hasMatch()) << first.toStdString();
   const QAccessibleInterface *clock = QAccessible::queryAccessibleInterface(form.StaticTextDateTime);
@@ -113,12 +95,13 @@ TEST_F(Param, ShowsTheDeviceClockOnceASecondWithOneTryEach) {
   EXPECT_EQ(RequestsOf(0x01).back().payload, (Bytes{0x01, 0x45, 0x23, 0x01, 0x00, 0x00}));
 
   // The clock runs on, and the display with it.
-  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text() > first; }));
+  SetSimDeviceClock(sim->state(), At(2024, 3, 5, 13, 45, 11));
+  ASSERT_TRUE(TickUntil(form, [&] { return form.StaticTextDateTime->text() > first; }));
 
   // A read that goes unanswered is not tried again: the next read is a tick later.
-  sim->setReplyFor(SimReply::NoAnswer(), 1min);
+  sim->setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + 1min);
   sim->clearRequests();
-  ASSERT_TRUE(WaitFor([&] { return sim->requestCount() >= 2; }));
+  ASSERT_TRUE(TickUntil(form, [&] { return sim->requestCount() >= 2; }));
   const std::vector<SimRequest> reads = sim->requests();
   EXPECT_EQ(reads[0].command(), 0x01);
   EXPECT_EQ(reads[1].command(), 0x01);
@@ -131,12 +114,12 @@ TEST_F(Param, TheDisplayEmptiesWithoutAMessageWhileTheDeviceIsSilent) {
     return IDOK;
   });
   TFParam form(nullptr, std::make_shared<TTestPart>());
-  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
-  sim->setReplyFor(SimReply::NoAnswer(), 1min);
-  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  sim->setReplyUntil(SimReply::NoAnswer(), ports.clock.Now() + 1min);
+  ASSERT_TRUE(TickUntil(form, [&] { return form.StaticTextDateTime->text().isEmpty(); }));
   EXPECT_TRUE(form.Timer1->isActive());
   sim->clearReplies(); // answering again: shown again
-  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return !form.StaticTextDateTime->text().isEmpty(); }));
 }
 
 TEST_F(Param, WritesTheDateOfOnePickerWithTheTimeOfTheOtherOrThePresentTime) {
@@ -157,7 +140,7 @@ TEST_F(Param, WritesTheDateOfOnePickerWithTheTimeOfTheOtherOrThePresentTime) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   // Unticked, the ticks leave the pickers as the user set them and show the new clock.
-  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().startsWith("05.03.24 13:4"); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return form.StaticTextDateTime->text().startsWith("05.03.24 13:4"); }));
   EXPECT_EQ(PickerValue(form.DateTimePicker1), At(2024, 3, 5, 8, 0, 0));
   EXPECT_EQ(PickerValue(form.DateTimePicker2), At(2011, 7, 20, 13, 45, 10));
 
@@ -204,18 +187,20 @@ TEST_F(Param, AFailedWriteShowsTheLinkErrorUnderRecord) {
 
 TEST_F(Param, AfterADisconnectNothingIsSent) {
   TFParam form(nullptr, std::make_shared<TTestPart>());
-  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return !form.StaticTextDateTime->text().isEmpty(); }));
   Link().DeviceConnected = false;
   sim->clearRequests();
-  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().isEmpty(); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return form.StaticTextDateTime->text().isEmpty(); }));
 
   form.ButtonWrite->click(); // ticked
   form.CheckBoxCur->click();
   form.ButtonWrite->click(); // from the pickers
-  // Ticked again, the next tick moves the pickers: it sends nothing either.
+  // Ticked again, the next tick moves the pickers (set far from now, so that the move
+  // shows at once): it sends nothing either.
+  form.DateTimePicker1->setDateTime(ToQDateTime(At(2011, 7, 20, 0, 0, 0)));
   form.CheckBoxCur->click();
   const TDateTime picked = PickerValue(form.DateTimePicker1);
-  ASSERT_TRUE(WaitFor([&] { return PickerValue(form.DateTimePicker1) != picked; }));
+  ASSERT_TRUE(TickUntil(form, [&] { return PickerValue(form.DateTimePicker1) != picked; }));
   EXPECT_EQ(sim->requestCount(), 0u);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(form.StaticTextDateTime->text(), "");
@@ -226,11 +211,11 @@ TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
   form.CheckBoxCur->click();
   form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 5, 0, 0, 0)));
   form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 5, 13, 45, 10)));
-  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  sim->setReplyUntil(SimReply::Delayed(200ms), ports.clock.Now() + 1min);
   sim->clearRequests();
-  ClickDuringRequest click(form.ButtonWrite); // the next request is a tick's clock read
-  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !Link().RequestBusy; }));
-  EXPECT_TRUE(click.clicked());
+  DuringRequests click(*sim, [&] { form.ButtonWrite->click(); }); // the next request is a tick's clock read
+  ASSERT_TRUE(TickUntil(form, [&] { return !RequestsOf(0x02).empty() && !Link().RequestBusy; }));
+  EXPECT_TRUE(click.ran());
 
   const std::vector<SimRequest> requests = sim->requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -245,41 +230,44 @@ TEST_F(Param, AWriteAskedForDuringAClockReadFollowsIt) {
 // meanwhile is refused too; once that request is over, the next tick reads the clock
 // and the write follows it. No box says the link was lost.
 TEST_F(Param, RefusedWhileAnotherRequestWaitsItKeepsTheDisplayAndTriesAgainAtTheNextTick) {
-  sim->updateState([](SimDeviceState &s) { SetSimDeviceClock(s, At(2024, 3, 5, 13, 45, 10)); });
+  SetSimDeviceClock(sim->state(), At(2024, 3, 5, 13, 45, 10));
   TFParam form(nullptr, std::make_shared<TTestPart>());
   form.CheckBoxCur->click();
   form.DateTimePicker1->setDateTime(ToQDateTime(At(2024, 3, 6, 0, 0, 0)));
   form.DateTimePicker2->setDateTime(ToQDateTime(At(2024, 3, 6, 8, 30, 0)));
-  ASSERT_TRUE(WaitFor([&] { return !form.StaticTextDateTime->text().isEmpty(); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return !form.StaticTextDateTime->text().isEmpty(); }));
 
   // The other request's answer comes after one and a half ticks.
   sim->queueReplyTo(0x01, SimReply::Delayed(1500ms));
   sim->clearRequests();
   QString shownBefore;
   std::vector<QString> shownDuring;
-  QTimer watch;
-  watch.setInterval(5);
+  QTimer watch; // looks at every pass of the wait
+  watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] { shownDuring.push_back(form.StaticTextDateTime->text()); });
-  QTimer::singleShot(100, [&] {
-    shownBefore = form.StaticTextDateTime->text();
-    watch.start();
-    form.ButtonWrite->click();
-  });
-  const auto start = std::chrono::steady_clock::now();
+  OnTheClock steps(ports.clock, {{100ms,
+                                  [&] {
+                                    shownBefore = form.StaticTextDateTime->text();
+                                    watch.start();
+                                    form.ButtonWrite->click();
+                                  }},
+                                 {1000ms, [&] { TimerTick(form); }}});
+  const auto start = ports.clock.Now();
   TFrameBuffer otherAnswer{};
   ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
   watch.stop();
-  ASSERT_GE(std::chrono::steady_clock::now() - start, 1400ms) << "a tick fell into the wait";
+  ASSERT_TRUE(steps.done());
+  ASSERT_GE(ports.clock.Now() - start, 1400ms) << "a tick fell into the wait";
   ASSERT_FALSE(shownDuring.empty());
   for (const QString &shown : shownDuring) EXPECT_EQ(shown, shownBefore) << "kept, neither blanked nor zero";
   EXPECT_EQ(sim->requestCount(), 1u) << "nothing of the window's reached the device meanwhile";
 
-  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(0x02).empty() && !Link().RequestBusy; }));
+  ASSERT_TRUE(TickUntil(form, [&] { return !RequestsOf(0x02).empty() && !Link().RequestBusy; }));
   const std::vector<SimRequest> requests = sim->requests();
   ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(requests[1].command(), 0x01) << "the next tick's clock read";
   EXPECT_EQ(requests[2].data(), (Bytes{0x24, 0x03, 0x06, 0x08, 0x30, 0x00})) << "then the write";
-  ASSERT_TRUE(WaitFor([&] { return form.StaticTextDateTime->text().startsWith("06.03.24 08:3"); }));
+  ASSERT_TRUE(TickUntil(form, [&] { return form.StaticTextDateTime->text().startsWith("06.03.24 08:3"); }));
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(form.Timer1->isActive());
 }
@@ -291,7 +279,7 @@ TEST_F(Param, OpenedDuringAnotherRequestItReadsThePartAtItsNextTick) {
   sim->queueReplyTo(0x01, SimReply::Delayed(300ms));
   const auto part = std::make_shared<TTestPart>();
   std::unique_ptr<TFParam> form;
-  QTimer::singleShot(50, [&] { form = std::make_unique<TFParam>(nullptr, part); });
+  OnTheClock open(ports.clock, {{50ms, [&] { form = std::make_unique<TFParam>(nullptr, part); }}});
   TFrameBuffer otherAnswer{};
   ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
   ASSERT_TRUE(form);
@@ -299,10 +287,10 @@ TEST_F(Param, OpenedDuringAnotherRequestItReadsThePartAtItsNextTick) {
   EXPECT_EQ(part->Edit->text(), "0");
   EXPECT_TRUE(RequestsOf(0x3F).empty());
 
-  ASSERT_TRUE(WaitFor([&] { return part->Edit->text() == "30"; }));
+  ASSERT_TRUE(TickUntil(*form, [&] { return part->Edit->text() == "30"; }));
   EXPECT_EQ(part->ShownReads, (std::vector<int>{lrRequestRefused, lrOk}));
   const std::size_t clockReads = RequestsOf(0x01).size();
-  ASSERT_TRUE(WaitFor([&] { return RequestsOf(0x01).size() >= clockReads + 2; }));
+  ASSERT_TRUE(TickUntil(*form, [&] { return RequestsOf(0x01).size() >= clockReads + 2; }));
   EXPECT_EQ(RequestsOf(0x3F).size(), 1u);
   EXPECT_EQ(part->ShownReads.size(), 2u);
   EXPECT_TRUE(boxes.empty());
@@ -324,13 +312,14 @@ TEST_F(Param, ThePartsWriteFollowsTheRulesOfTheClockWrite) {
   EXPECT_TRUE(form.Timer1->isActive());
 
   // Asked for during a tick's clock read.
-  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  sim->setReplyUntil(SimReply::Delayed(200ms), ports.clock.Now() + 1min);
   sim->clearRequests();
   part->Value = 0x0102;
   {
-    ClickDuringRequest click(part->Button);
-    ASSERT_TRUE(WaitFor([&] { return !RequestsOf(TTestPart::WriteCommand).empty() && !Link().RequestBusy; }));
-    EXPECT_TRUE(click.clicked());
+    DuringRequests click(*sim, [&] { part->Button->click(); });
+    ASSERT_TRUE(
+        TickUntil(form, [&] { return !RequestsOf(TTestPart::WriteCommand).empty() && !Link().RequestBusy; }));
+    EXPECT_TRUE(click.ran());
   }
   std::vector<SimRequest> requests = sim->requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -343,12 +332,14 @@ TEST_F(Param, ThePartsWriteFollowsTheRulesOfTheClockWrite) {
   sim->queueReplyTo(0x01, SimReply::Delayed(1500ms));
   sim->clearRequests();
   part->Value = 0x0304;
-  QTimer::singleShot(100, [&] { part->Button->click(); });
+  OnTheClock steps(ports.clock, {{100ms, [&] { part->Button->click(); }}, {1000ms, [&] { TimerTick(form); }}});
   TFrameBuffer otherAnswer{};
   ASSERT_EQ(SendRequest(&port, RequestBuffer(0x01, Number), otherAnswer, device, 3000, false), lrOk);
   EXPECT_EQ(sim->requestCount(), 1u) << "nothing of the window's reached the device meanwhile";
   EXPECT_EQ(part->ShownWrites.size(), 2u) << "a refused write is not the part's to tell";
-  ASSERT_TRUE(WaitFor([&] { return !RequestsOf(TTestPart::WriteCommand).empty() && !Link().RequestBusy; }));
+  ASSERT_TRUE(steps.done());
+  ASSERT_TRUE(
+      TickUntil(form, [&] { return !RequestsOf(TTestPart::WriteCommand).empty() && !Link().RequestBusy; }));
   requests = sim->requests();
   ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(requests[1].command(), 0x01) << "the next tick's clock read";
@@ -370,29 +361,25 @@ TEST_F(Param, ThePartsWriteFollowsTheRulesOfTheClockWrite) {
 }
 
 TEST_F(Param, ClosedDuringAClockReadItStartsNothingMore) {
-  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  sim->setReplyUntil(SimReply::Delayed(200ms), ports.clock.Now() + 1min);
   TFParam form(nullptr, std::make_shared<TTestPart>());
-  std::unique_ptr<ClickDuringRequest> click;
+  std::unique_ptr<DuringRequests> click;
   const int result = RunModal(form, [&](QDialog *shown) {
-    click = std::make_unique<ClickDuringRequest>(form.ButtonExit);
-    EXPECT_TRUE(WaitFor([&] { return !shown->isVisible() && !Link().RequestBusy; }));
+    click = std::make_unique<DuringRequests>(*sim, [&] { form.ButtonExit->click(); });
+    EXPECT_TRUE(TickUntil(form, [&] { return !shown->isVisible() && !Link().RequestBusy; }));
   });
-  EXPECT_TRUE(click->clicked());
+  EXPECT_TRUE(click->ran());
   EXPECT_EQ(result, mrCancel);
   EXPECT_FALSE(form.Timer1->isActive());
   EXPECT_EQ(RequestsOf(0x01).size(), 1u);
 }
 
 TEST_F(Param, DestroyedDuringAClockReadTheHandlerLeavesItAlone) {
-  sim->setReplyFor(SimReply::Delayed(200ms), 1min);
+  sim->setReplyUntil(SimReply::Delayed(200ms), ports.clock.Now() + 1min);
   QPointer<TFParam> form = new TFParam(nullptr, std::make_shared<TTestPart>());
-  QTimer poll;
-  poll.setInterval(1);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Link().RequestBusy && form) delete form.data();
-  });
-  poll.start();
-  ASSERT_TRUE(WaitFor([&] { return !form && !Link().RequestBusy; }));
+  const DuringRequests destroy(*sim, [&] { delete form.data(); }, DuringRequests::Every);
+  Tick(*form);
+  ASSERT_TRUE(!form && !Link().RequestBusy);
   EXPECT_EQ(RequestsOf(0x01).size(), 1u);
 
   // Destroyed during a write: the hourglass is taken back all the same.

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -26,9 +25,6 @@ using viewer::TParamBlockValues;
 namespace {
 
 using ParamBlockValues = MemoryParamDialogTest;
-
-// The window's one-second tick, as its timer gives it.
-void Tick(TFParam &form) { QMetaObject::invokeMethod(form.Timer1, "timeout", Qt::DirectConnection); }
 
 TEST_F(ParamBlockValues, OpensWithTheStoredBlocksValues) {
   struct Case {
