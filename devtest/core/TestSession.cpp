@@ -4,9 +4,9 @@
 #include "devicelink/core/Link.h"
 #include "devicelink/core/LinkCounters.h"
 #include "devicelink/core/LinkSession.h"
-#include "devtest/core/AdcTests.h"
+#include "devtest/core/AdcTestCommands.h"
 #include "devtest/core/DevtestCommands.h"
-#include "devtest/core/MemoryTest.h"
+#include "devtest/core/MemoryTestRun.h"
 #include "platform/core/MessageBox.h"
 
 namespace devtest {

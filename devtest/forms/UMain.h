@@ -13,7 +13,7 @@
 //   UMainCommandTabs.cpp the tabs whose tests need no stream: indicator, clock, RTC RAM,
 //                      relay, LEDs
 //   UMainAdcTabs.cpp   the converter and thermometer tabs
-//   UMainMemoryTest.cpp  the memory test of both device kinds
+//   UMainMemoryTestTab.cpp  the memory test of both device kinds
 
 #include "devtest/core/ConnectionView.h"
 #include "devtest/core/TestProtocol.h"
@@ -244,7 +244,7 @@ private:
   void DrawTestTexts();
   // The converter's measuring interval, the thermometer's too.
   int ConverterInterval() const;
-  // UMainMemoryTest.cpp: the memory test of either kind, by its TestState.
+  // UMainMemoryTestTab.cpp: the memory test of either kind, by its TestState.
   struct TMemoryTab {
     QWidget *Sheet;
     QPushButton *Start;

@@ -2,7 +2,7 @@
 // reset and protocol buttons below them.
 #include "devtest/forms/UMain.h"
 
-#include "devtest/core/MemoryTest.h"
+#include "devtest/core/MemoryTestRun.h"
 #include "devtest/core/TestRules.h"
 #include "devtest/forms/TestShape.h"
 #include "platform/widgets/FormControls.h"

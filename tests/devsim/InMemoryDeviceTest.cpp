@@ -4,7 +4,7 @@
 #include "tests/devsim/SimTestSupport.h"
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/InMemoryDevice.h"
-#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimAdcStreams.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // between them, failing pages, error-bit frames and a stream that stops midway.
 #include "tests/devsim/SimTestSupport.h"
 #include "tools/devsim/InMemoryDevice.h"
-#include "tools/devsim/SimDeviceTests.h"
 #include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 
 #include "devicelink/frame/Frame.h"
 

@@ -1,11 +1,11 @@
 // The test program's device commands, its identify variant and its link-error box,
 // against a device in memory that knows the test commands.
 #include "devtest/core/DevtestCommands.h"
-#include "devtest/core/MemoryTest.h"
+#include "devtest/core/MemoryTestRun.h"
 #include "devtest/core/TestCommands.h"
 #include "tests/support/SimulatedPorts.h"
-#include "tools/devsim/SimDeviceTests.h"
 #include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 #include "tools/devsim/SimTestCommands.h"
 
 #include "devicelink/core/Link.h"

@@ -7,7 +7,7 @@
 #include "devtest/core/TestSession.h"
 
 #include "tests/support/SimulatedPorts.h"
-#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 #include "tools/devsim/SimTestCommands.h"
 
 #include "devicelink/core/Link.h"

@@ -6,7 +6,7 @@
 #include "devtest/core/TestSession.h"
 
 #include "tests/support/SimulatedPorts.h"
-#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimAdcStreams.h"
 #include "tools/devsim/SimMemoryTestStream.h"
 
 #include "devicelink/core/Link.h"

@@ -9,9 +9,9 @@
 #include "devicelink/core/LinkSession.h"
 #include "devtest/forms/UMain.h"
 #include "tests/support/SimulatedPorts.h"
-#include "tools/devsim/SimAdcTests.h"
-#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimAdcStreams.h"
 #include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 #include "tools/devsim/SimTestCommands.h"
 
 #include <QTimer>

@@ -138,11 +138,11 @@ struct SimDeviceState {
   bool testMode = false;              // a ВСК-4М switched into test mode on its keys
   std::uint8_t ledBits = 0;           // the LEDs of a ТРМД: bit 0 red, bit 1 green
 
-  // A ВСК-4М's self-tests (SimDeviceTests.h).
+  // A ВСК-4М's self-tests (SimSelfTestCommands.h).
   std::array<std::uint8_t, 5> indication{}; // the four digits' segments and the lamps
   bool relayOn = false;
   std::array<bool, 4> rtcRamFaults{};        // RTC RAM pairs reported as failed
-  // The converter and thermometer tests (SimAdcTests.h): what the next frames carry,
+  // The converter and thermometer tests (SimAdcStreams.h): what the next frames carry,
   // and how long one second of their intervals lasts (tests shorten it).
   std::array<std::uint16_t, 16> converterSamples = SimDefaultSamples();
   std::uint16_t thermometerRaw = 650;        // 25.0 °C: raw × 0.1 − 40

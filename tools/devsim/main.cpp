@@ -3,11 +3,11 @@
 // then removes its COMn entries. See the README for options and commands.
 
 #include "tools/devsim/DeviceSimulator.h"
-#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimAdcStreams.h"
 #include "tools/devsim/SimCalibration.h"
-#include "tools/devsim/SimDeviceTests.h"
 #include "tools/devsim/SimMemory.h"
 #include "tools/devsim/SimMemoryTestStream.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 #include "tools/devsim/SimTestCommands.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 // The memory test's steps without a window: each frame's line, the end on the last
 // page written with FFh, the verdict.
-#include "devtest/core/MemoryTest.h"
+#include "devtest/core/MemoryTestRun.h"
 
 #include "devicelink/core/ReceivedFrames.h"
 #include "devicelink/frame/Frame.h"

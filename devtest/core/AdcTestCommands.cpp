@@ -1,4 +1,4 @@
-#include "devtest/core/AdcTests.h"
+#include "devtest/core/AdcTestCommands.h"
 
 #include "devicelink/core/Link.h"
 #include "devicelink/core/LinkSession.h"

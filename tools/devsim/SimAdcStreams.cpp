@@ -1,4 +1,4 @@
-#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimAdcStreams.h"
 
 #include "tools/devsim/DeviceSimulator.h"
 

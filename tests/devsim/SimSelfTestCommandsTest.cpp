@@ -1,6 +1,6 @@
 // A ВСК-4М's self-test commands as the simulated device answers them.
 #include "tests/devsim/SimTestSupport.h"
-#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 
 #include <gtest/gtest.h>
 

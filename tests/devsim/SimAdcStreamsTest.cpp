@@ -1,6 +1,6 @@
 // The converter and thermometer tests of a simulated ВСК-4М: the commands that start,
 // re-time and stop their frames, the frames, and both streams on one line with answers.
-#include "tools/devsim/SimAdcTests.h"
+#include "tools/devsim/SimAdcStreams.h"
 
 #include "devicelink/frame/Frame.h"
 #include "tests/devsim/SimTestSupport.h"

@@ -6,7 +6,7 @@
 #include "devtest/forms/UMain.h"
 
 #include "devicelink/core/LinkSession.h"
-#include "devtest/core/MemoryTest.h"
+#include "devtest/core/MemoryTestRun.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/ValueLabel.h"
 

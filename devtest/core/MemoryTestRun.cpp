@@ -1,4 +1,4 @@
-#include "devtest/core/MemoryTest.h"
+#include "devtest/core/MemoryTestRun.h"
 
 #include "devicelink/core/Link.h"
 #include "devicelink/core/LinkSession.h"

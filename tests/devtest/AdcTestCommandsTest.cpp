@@ -1,6 +1,6 @@
 // What the converter's and thermometer's frames show, from frames as the receive
 // handler has them.
-#include "devtest/core/AdcTests.h"
+#include "devtest/core/AdcTestCommands.h"
 
 #include "devicelink/core/ReceivedFrames.h"
 #include "devicelink/frame/Frame.h"

@@ -1,4 +1,4 @@
-#include "tools/devsim/SimDeviceTests.h"
+#include "tools/devsim/SimSelfTestCommands.h"
 
 #include "tools/devsim/DeviceSimulator.h"
 
