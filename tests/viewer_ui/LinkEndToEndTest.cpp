@@ -28,7 +28,6 @@ protected:
     MainWindowTest::TearDown(); // the window closes its port before the device goes
     sim.reset();
     ParamRead = true;
-    MemoryReading = false;
   }
 
   TempDir comDir;
@@ -87,7 +86,7 @@ TEST_F(LinkEndToEnd, ConnectsStoresLiveReadingsAndReadsTheMemoryUntilCancelled) 
   EXPECT_EQ(log.pages.back(), ClosingPageNumber);
   for (std::size_t i = 0; i + 1 < log.pages.size(); ++i) EXPECT_EQ(log.pages[i], int(i));
   EXPECT_TRUE(boxes.empty());
-  EXPECT_FALSE(MemoryReading);
+  EXPECT_FALSE(w.MemoryRead->MemoryReading);
   EXPECT_TRUE(QDir(DataPath("")).isEmpty());
 
   // The readings go on after it, and the disconnect closes the port.

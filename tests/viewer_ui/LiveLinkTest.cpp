@@ -74,7 +74,6 @@ protected:
   void TearDown() override {
     MainWindowTest::TearDown(); // the window closes its port before the devices go
     ParamRead = true;
-    MemoryReading = false;
   }
 
   // A device on COMn whose answers take their time on the line, as at 115200 baud, so
@@ -476,7 +475,7 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   EXPECT_FALSE(w.StaticTextCurData->text().isEmpty());
 
   // During a memory read the silence blanks the indicator but the icon runs on.
-  MemoryReading = true;
+  w.MemoryRead->MemoryReading = true;
   silence(16'000);
   w.Timer1Timer();
   ASSERT_TRUE(w.StaticTextCurData->text().isEmpty());
@@ -487,7 +486,7 @@ TEST_F(LiveLink, SilenceOfSixteenSecondsBlanksTheIndicatorAndIdlesTheIcon) {
   EXPECT_EQ(Link().CurrentDevice.LinkState, 1);
 
   // Once the read is over, the next tick idles the link.
-  MemoryReading = false;
+  w.MemoryRead->MemoryReading = false;
   w.Timer1Timer();
   EXPECT_EQ(w.LinkIconIndex, 0);
   EXPECT_EQ(Link().CurrentDevice.LinkState, 0);
@@ -664,9 +663,9 @@ TEST_F(LiveLink, DeviceMenuOpensItsWindows) {
     }
     return int(mrCancel);
   });
-  SelectedSubDevice = 3;
+  w.MemoryRead->SelectedSubDevice = 3;
   w.MenuManagerReadMemoryClick();
-  EXPECT_EQ(SelectedSubDevice, 0);
+  EXPECT_EQ(w.MemoryRead->SelectedSubDevice, 0);
   w.MenuSetupCOMClick();
   EXPECT_EQ(opened, QStringList({"memory", "port"}));
   EXPECT_EQ(Link().SerialComNumber, 0);

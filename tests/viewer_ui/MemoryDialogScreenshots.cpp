@@ -33,7 +33,7 @@ TEST_F(MemoryDialogScreenshots, SavesBothDialogs) {
   state.memory.images = {memory.Build(), memory.Build(), memory.Build()};
   Connect(state);
 
-  TFReadMemory reading({Port(), DataFolder(), {}});
+  TFReadMemory reading({Port(), DataFolder(), {}, memoryRead});
   reading.show();
   QObject::connect(reading.CGauge1, &QProgressBar::valueChanged, reading.CGauge1, [&](int value) {
     if (value != 420) return;

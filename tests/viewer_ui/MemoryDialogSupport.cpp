@@ -100,7 +100,6 @@ void MemoryDialogTest::TearDown() {
   QDir::setCurrent(savedCurrentDir);
   Link().DebugMode = false;
   Link().ReopenPending = false;
-  MemoryReading = false;
   SelectedCount = 0;
   Link().CurrentDevice = TDeviceInfo{};
 }

@@ -9,6 +9,7 @@
 #include "tests/support/SimulatedPorts.h"
 #include "tests/support/TempDir.h"
 #include "tools/devsim/SimMemoryImage.h"
+#include "viewer/forms/UReadMemory.h"
 
 #include <QDateTime>
 #include <QString>
@@ -74,6 +75,9 @@ protected:
   void Connect(const SimDeviceState &state);
   // The port the dialog is given: the one Connect opened.
   TLinkPort *Port() { return memoryPort.get(); }
+  // What the main window gives the dialog: this port, the data folder, a count of the
+  // tree's refills and the test's own read state.
+  viewer::TReadMemoryHost Host() { return {Port(), DataFolder(), [this] { ++treeRefills; }, memoryRead}; }
 
   QString ProgramDir() const { return dir.file("program"); }
   QString DataFolder() const { return ProgramDir() + "/Data"; }
@@ -87,5 +91,6 @@ protected:
   InMemoryDevice *sim = nullptr;
   std::vector<ShownBox> boxes;
   int treeRefills = 0;
+  std::shared_ptr<viewer::TReadMemoryState> memoryRead = std::make_shared<viewer::TReadMemoryState>();
   QString savedCurrentDir;
 };

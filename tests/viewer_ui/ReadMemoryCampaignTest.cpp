@@ -248,10 +248,10 @@ TEST_F(MemoryDialogTest, EveryReadUnderRandomFaultsEndsWithTheRecordingsOrWithNo
     });
     boxes.clear();
     {
-      TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+      TFReadMemory dialog(Host());
       dialog.show();
       dialog.ButtonReadMemory->click();
-      EXPECT_FALSE(MemoryReading);
+      EXPECT_FALSE(memoryRead->MemoryReading);
     }
     sim->setRequestObserver({});
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ports->clock.Now() - start);

@@ -100,7 +100,7 @@ TEST_F(MemoryDialogTest, AFullReadWritesExactlyTheTickedRecordings) {
     if (PageOf(request) == 299 && !faulted.exchange(true)) sim->queueReply(SimReply::WrongChecksum());
   });
 
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   ASSERT_EQ(dialog.ListBox1->count(), 1);
   EXPECT_EQ(dialog.ListBox1->item(0)->text(), "Прибор №102345");
@@ -110,7 +110,7 @@ TEST_F(MemoryDialogTest, AFullReadWritesExactlyTheTickedRecordings) {
   QObject::connect(dialog.CGauge1, &QProgressBar::valueChanged, dialog.CGauge1, [&](int value) {
     if (value != 512) return;
     sawMidRead = true;
-    EXPECT_TRUE(MemoryReading);
+    EXPECT_TRUE(memoryRead->MemoryReading);
     EXPECT_FALSE(dialog.ButtonReadMemory->isEnabled());
     EXPECT_EQ(dialog.ButtonCancel->text(), "Отмена");
   });
@@ -165,7 +165,7 @@ TEST_F(MemoryDialogTest, AFullReadWritesExactlyTheTickedRecordings) {
   EXPECT_TRUE(dialog.ButtonReadMemory->isEnabled());
   EXPECT_EQ(dialog.ButtonCancel->text(), "Выход");
   EXPECT_EQ(dialog.CGauge1->value(), 0);
-  EXPECT_FALSE(MemoryReading);
+  EXPECT_FALSE(memoryRead->MemoryReading);
 }
 
 // A ТРМД reads the attached device chosen in the list: the used-size request names it
@@ -215,11 +215,11 @@ TEST_F(MemoryDialogTest, ATrmdReadsTheChosenAttachedDevice) {
     EXPECT_FALSE(reading->isVisible());
     return LeftOpen;
   });
-  EXPECT_EQ(ShowReadMemory({Port(), DataFolder(), [this] { ++treeRefills; }}, nullptr), 2);
+  EXPECT_EQ(ShowReadMemory(Host(), nullptr), 2);
 
   EXPECT_EQ(selections, 1);
-  EXPECT_EQ(SelectedSubDevice, 1);
-  EXPECT_EQ(MemoryUsed, 0); // "Выход" drops what was read
+  EXPECT_EQ(memoryRead->SelectedSubDevice, 1);
+  EXPECT_EQ(memoryRead->MemoryUsed, 0); // "Выход" drops what was read
   const SimMemoryReadLog log = MemoryReadLog(sim->requests());
   EXPECT_EQ(log.usedSizeSelectors, std::vector<int>{1});
   EXPECT_EQ(log.usedSizeNumbers, std::vector<std::uint32_t>{7});
@@ -248,15 +248,15 @@ TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
   });
   const auto keptNothing = [&] {
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(MemoryUsed, 0);
-    EXPECT_FALSE(MemoryReading);
+    EXPECT_EQ(memoryRead->MemoryUsed, 0);
+    EXPECT_FALSE(memoryRead->MemoryReading);
     EXPECT_EQ(treeRefills, 0);
     EXPECT_FALSE(QFile::exists(RecordsPath()));
     EXPECT_FALSE(QFile::exists(dir.file(MemoryDumpName)));
     EXPECT_TRUE(QDir(DataFolder()).isEmpty());
   };
 
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   AtGauge(dialog, 100, [&] { dialog.close(); });
   dialog.ButtonReadMemory->click();
@@ -279,7 +279,7 @@ TEST_F(MemoryDialogTest, ACancelledReadSendsTheClosingRequestAndKeepsNothing) {
   EXPECT_FALSE(dialog.isVisible());
 
   sim->clearRequests();
-  QPointer<TFReadMemory> doomed = new TFReadMemory({Port(), DataFolder(), [this] { ++treeRefills; }});
+  QPointer<TFReadMemory> doomed = new TFReadMemory(Host());
   doomed->show();
   AtGauge(*doomed, 5, [&] { delete doomed.data(); });
   doomed->ButtonReadMemory->click();
@@ -306,7 +306,7 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
     return LeftOpen;
   });
 
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   dialog.ButtonReadMemory->click();
 
@@ -315,7 +315,7 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
   asked.push_back(500);
   asked.push_back(500);
   EXPECT_EQ(MemoryReadLog(sim->requests()).pages, asked);
-  EXPECT_EQ(MemoryUsed, 0);
+  EXPECT_EQ(memoryRead->MemoryUsed, 0);
   EXPECT_EQ(treeRefills, 0);
   EXPECT_FALSE(QFile::exists(RecordsPath()));
   EXPECT_TRUE(QDir(DataFolder()).isEmpty());
@@ -332,7 +332,7 @@ TEST_F(MemoryDialogTest, ALinkFailureShowsOneBoxAndWritesNothing) {
 TEST_F(MemoryDialogTest, NoAnswerToTheUsedSizeEndsTheRead) {
   Connect(Vsk(MemoryOf(VskRecordings())));
   sim->setHandler(SimUsedSizeCommand, {});
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   dialog.ButtonReadMemory->click();
   EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Нет связи с прибором", "Ошибка связи", MB_ICONWARNING}}));
@@ -342,7 +342,7 @@ TEST_F(MemoryDialogTest, NoAnswerToTheUsedSizeEndsTheRead) {
   EXPECT_EQ(treeRefills, 0);
   EXPECT_TRUE(dialog.ButtonReadMemory->isEnabled());
   EXPECT_EQ(dialog.ButtonCancel->text(), "Выход");
-  EXPECT_FALSE(MemoryReading);
+  EXPECT_FALSE(memoryRead->MemoryReading);
 }
 
 TEST_F(MemoryDialogTest, NoDeviceChosenAsksForOneAndSendsNothing) {
@@ -350,7 +350,7 @@ TEST_F(MemoryDialogTest, NoDeviceChosenAsksForOneAndSendsNothing) {
   state.kind = 2;
   state.number = 7; // a ТРМД with nothing attached lists nothing
   Connect(state);
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   EXPECT_EQ(dialog.ListBox1->count(), 0);
   dialog.ButtonReadMemory->click();
@@ -367,7 +367,7 @@ TEST_F(MemoryDialogTest, UsedMemoryWithoutRecordingsIsReportedEmpty) {
     ADD_FAILURE() << "nothing to select from";
     return LeftOpen;
   });
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   dialog.ButtonReadMemory->click();
   EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Память прибора пуста", "Считывание памяти", MB_ICONINFORMATION}}));
@@ -387,7 +387,7 @@ TEST_F(MemoryDialogTest, NoMemoryInUseEndsSilently) {
     ADD_FAILURE() << "nothing to select from";
     return LeftOpen;
   });
-  TFReadMemory dialog({Port(), DataFolder(), [this] { ++treeRefills; }});
+  TFReadMemory dialog(Host());
   dialog.show();
   dialog.ButtonReadMemory->click();
   EXPECT_TRUE(boxes.empty());

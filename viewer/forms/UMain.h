@@ -24,6 +24,7 @@
 #include "viewer/core/ProgramSettings.h"
 #include "viewer/core/Shortcuts.h"
 #include "viewer/forms/ImageLists.h"
+#include "viewer/forms/UReadMemory.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -112,6 +113,8 @@ public:
 
   // The live readings.
   TLiveFrameCollector LiveFrames; // the frames of the receive handler, and when the last one came
+  // The memory read's state, lent to each memory-reading dialog.
+  std::shared_ptr<TReadMemoryState> MemoryRead = std::make_shared<TReadMemoryState>();
   int LinkIconIndex = 1;           // picture of ImageList2 in status panel 1: 0 idle, 1..5 animation
   QRect LinkIconRect;              // status panel 1 as last painted
 

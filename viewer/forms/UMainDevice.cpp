@@ -170,7 +170,7 @@ void TFMain::MenuManagerInfoClick() {
 void TFMain::MenuManagerReadMemoryClick() {
   const TLinkCommand command(*this);
   if (!command) return;
-  ShowReadMemory({ComPort1, DataFolder, [this] { FillFileTree(); }}, this);
+  ShowReadMemory({ComPort1, DataFolder, [this] { FillFileTree(); }, MemoryRead}, this);
 }
 
 void TFMain::MenuManagerInitClick() {
@@ -249,7 +249,7 @@ void TFMain::Timer1Timer() {
   else LinkIconIndex = LinkIconIndex >= LinkIconPictures ? 1 : LinkIconIndex + 1;
 
   const TWatchdogVerdict watchdog = LiveWatchdog(Now(), LiveFrames.LastLiveFrameTime, Link().CurrentDevice.DeviceKind,
-                                                  ParamRead, Link().RequestBusy, MemoryReading);
+                                                  ParamRead, Link().RequestBusy, MemoryRead->MemoryReading);
   if (watchdog.BlankLiveValues) StaticTextCurData->clear();
   if (watchdog.LinkIdle) {
     Link().CurrentDevice.LinkState = 0;

@@ -20,13 +20,6 @@
 
 namespace viewer {
 
-bool MemoryReading = false;
-std::int32_t SelectedSubDevice = 0;
-std::vector<std::uint8_t> MemoryImage;
-std::int32_t MemoryUsed = 0;
-bool ReadCancelled = false;
-TFrameBuffer MemoryRequest{};
-TFrameBuffer MemoryAnswer{};
 
 namespace {
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption) {
@@ -37,6 +30,7 @@ QString DeviceEntry(std::int32_t number) { return QStringLiteral("Прибор �
 } // namespace
 
 TFReadMemory::TFReadMemory(TReadMemoryHost host, QWidget *parent) : TModalForm(parent), host_(std::move(host)) {
+  if (!host_.State) host_.State = std::make_shared<TReadMemoryState>();
   setObjectName("FReadMemory");
   UseFormFont(this);
   setWindowTitle("Считывание накопленных значений");
@@ -97,7 +91,7 @@ void TFReadMemory::FormCreate() {
     if (ListBox1->count() > 1) ListBox1->item(last)->setText(ListBox1->item(last)->text() + " последний");
     ListBox1->setCurrentRow(last);
   }
-  MemoryReading = false;
+  host_.State->MemoryReading = false;
 }
 
 void TFReadMemory::SetGauge(int pagesRead) { CGauge1->setValue(std::min(pagesRead, CGauge1->maximum())); }
@@ -108,13 +102,15 @@ void TFReadMemory::ButtonReadMemoryClick() {
     ApplicationMessageBox("Прибор не выбран!", "Внимание", MB_ICONWARNING);
     return;
   }
-  ReadCancelled = false;
+  // Held by the read itself: the dialog may be gone before the read ends.
+  const std::shared_ptr<TReadMemoryState> state = host_.State;
+  state->ReadCancelled = false;
   ButtonReadMemory->setEnabled(false);
   ButtonCancel->setText("Отмена");
-  SelectedSubDevice = ListBox1->currentRow();
-  MemoryReading = true;
+  state->SelectedSubDevice = ListBox1->currentRow();
+  state->MemoryReading = true;
   reading_ = true;
-  MemoryImage = ErasedMemoryImage();
+  state->MemoryImage = ErasedMemoryImage();
 
   // The windows are served while the pages come; nothing below may touch the form
   // unless it is still there.
@@ -124,10 +120,11 @@ void TFReadMemory::ButtonReadMemoryClick() {
   hooks.Progress = [self](int pagesRead) {
     if (self) self->SetGauge(pagesRead);
   };
-  hooks.CancelRequested = [self] { return !self || ReadCancelled; };
-  const TMemoryReadEnd end = ReadMemoryImage(host_.Port, Link().CurrentDevice, SelectedSubDevice, MemoryImage, MemoryUsed,
-                                             MemoryRequest, MemoryAnswer, hooks);
-  MemoryReading = false;
+  hooks.CancelRequested = [self, state] { return !self || state->ReadCancelled; };
+  const TMemoryReadEnd end =
+      ReadMemoryImage(host_.Port, Link().CurrentDevice, state->SelectedSubDevice, state->MemoryImage, state->MemoryUsed,
+                      state->MemoryRequest, state->MemoryAnswer, hooks);
+  state->MemoryReading = false;
   if (!self) return;
   reading_ = false;
   ButtonReadMemory->setEnabled(true);
@@ -141,29 +138,30 @@ void TFReadMemory::ButtonReadMemoryClick() {
     return SelectedCount;
   };
   after.FillFileTree = host_.FillFileTree;
-  FinishMemoryRead(end, MemoryImage, MemoryUsed, ReadDeviceNumber(Link().CurrentDevice, SelectedSubDevice), ProgramFolder(),
-                   host_.DataFolder, after);
+  FinishMemoryRead(end, state->MemoryImage, state->MemoryUsed,
+                   ReadDeviceNumber(Link().CurrentDevice, state->SelectedSubDevice), ProgramFolder(), host_.DataFolder,
+                   after);
 }
 
 void TFReadMemory::ButtonCancelClick() {
   if (reading_) {
-    ReadCancelled = true;
+    host_.State->ReadCancelled = true;
     return;
   }
-  MemoryUsed = 0;
+  host_.State->MemoryUsed = 0;
   close();
 }
 
 void TFReadMemory::done(int result) {
   if (reading_) {
-    ReadCancelled = true;
+    host_.State->ReadCancelled = true;
     return;
   }
   TModalForm::done(result);
 }
 
 int ShowReadMemory(const TReadMemoryHost &host, QWidget *parent) {
-  SelectedSubDevice = 0;
+  if (host.State) host.State->SelectedSubDevice = 0;
   TFReadMemory dialog(host, parent);
   return ShowModal(&dialog);
 }

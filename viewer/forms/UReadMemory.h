@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -21,23 +22,25 @@ class TLinkPort;
 
 namespace viewer {
 
-// Program-wide: true while pages are being read (the main window's watchdog leaves the
-// link state alone meanwhile), and the list position chosen for the read.
-extern bool MemoryReading;
-extern std::int32_t SelectedSubDevice;
-
-// The unit's state for the dialog, one copy in the program.
-extern std::vector<std::uint8_t> MemoryImage; // MemoryImageSize bytes, erased before each read
-extern std::int32_t MemoryUsed;               // 0 after a cancel or a link failure
-extern bool ReadCancelled;
-extern TFrameBuffer MemoryRequest;
-extern TFrameBuffer MemoryAnswer;
+// The memory read's state. The main window keeps one and lends it to each dialog, so
+// that its watchdog sees MemoryReading; a read holds it until it ends, even when its
+// dialog is gone meanwhile.
+struct TReadMemoryState {
+  bool MemoryReading = false;            // pages are being read: the watchdog leaves the link state alone
+  std::int32_t SelectedSubDevice = 0;    // the list position chosen for the read
+  std::vector<std::uint8_t> MemoryImage; // MemoryImageSize bytes, erased before each read
+  std::int32_t MemoryUsed = 0;           // 0 after a cancel or a link failure
+  bool ReadCancelled = false;
+  TFrameBuffer MemoryRequest{};
+  TFrameBuffer MemoryAnswer{};
+};
 
 // What the dialog takes from the main window.
 struct TReadMemoryHost {
   TLinkPort *Port = nullptr;          // the main window's ComPort1
   QString DataFolder;                 // program folder + "Data"
   std::function<void()> FillFileTree; // refills the main window's tree
+  std::shared_ptr<TReadMemoryState> State; // the main window's; the dialog makes its own when none is given
 };
 
 class TFReadMemory : public TModalForm {
