@@ -93,15 +93,11 @@ void MemoryDialogTest::SetUp() {
 void MemoryDialogTest::TearDown() {
   SetModalHandler({});
   SetMessageBoxHandler({});
-  Link().Port = nullptr;
   memoryPort.reset();
   ports.reset();
   SetProgramFolderForTesting({});
   QDir::setCurrent(savedCurrentDir);
-  Link().DebugMode = false;
-  Link().ReopenPending = false;
   SelectedCount = 0;
-  Link().CurrentDevice = TDeviceInfo{};
 }
 
 namespace {

@@ -85,6 +85,7 @@ protected:
   // Names of the files in a device folder, sorted.
   QStringList FilesOf(std::int32_t deviceNumber) const;
 
+  TLinkSessionScope session; // the test's own link state, gone last
   TempDir dir;
   std::unique_ptr<SimulatedPorts> ports;
   std::unique_ptr<SimulatedPort> memoryPort;
