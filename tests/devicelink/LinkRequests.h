@@ -3,6 +3,7 @@
 // and the message boxes shown.
 
 #include "devicelink/frame/Frame.h"
+#include "tests/support/ShownBox.h"
 #include "tools/devsim/SimDevice.h"
 
 #include <QString>
@@ -10,12 +11,6 @@
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct ShownBox {
-  QString text;
-  QString caption;
-  int flags = 0;
-};
 
 inline TFrameBuffer RequestBuffer(std::uint8_t command, std::uint32_t number = 0, const Bytes &data = {}) {
   const Bytes payload = AnswerPayload(SimAnswer{command, data}, number); // requests share the layout

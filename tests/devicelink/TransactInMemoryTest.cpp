@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
-const Bytes EchoData{0x11, 0x22, 0x33};
+const Bytes IdentifyAnswerData{0x11, 0x22, 0x33};
 
 TFrameBuffer Request(std::uint8_t command, std::uint32_t number = 1) {
   TFrameBuffer request{};
@@ -28,7 +28,7 @@ TFrameBuffer Request(std::uint8_t command, std::uint32_t number = 1) {
 class TransactInMemory : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim.setEcho(0x01, EchoData);
+    sim.setEcho(0x01, IdentifyAnswerData);
     SetMessageBoxHandler([this](const QString &text, const QString &, int) {
       boxes.push_back(text);
       return IDOK;
@@ -107,7 +107,7 @@ TEST_F(TransactInMemory, ASkippedFrameStartsTheFullSpanAgain) {
   reading.delay = 250ms;
   reading.mode = SimAnswerMode::None;
   sim.queueReply(reading);
-  sim.sendRaw(WireFrame(AnswerPayload(SimAnswer{0x01, EchoData}, 1)), ports.clock.Now() + 530ms);
+  sim.sendRaw(WireFrame(AnswerPayload(SimAnswer{0x01, IdentifyAnswerData}, 1)), ports.clock.Now() + 530ms);
   const Outcome outcome = Send(0x01, 300);
   EXPECT_EQ(outcome.result, lrOk);
   EXPECT_GE(outcome.took, 530ms);

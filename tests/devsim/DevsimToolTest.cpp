@@ -68,23 +68,6 @@ TEST(DevsimTool, ServesSeveralPortsUntilTerminated) {
   EXPECT_FALSE(Listed(dir.file("COM4")));
 }
 
-// One frame from the line, decoded, without its checksum byte.
-Bytes ReadPayload(SlaveLine &line) {
-  Bytes raw = line.read(2);
-  if (raw != Bytes{0xC0, 0x00}) return {};
-  for (;;) {
-    const Bytes next = line.read(1);
-    if (next.empty()) return {};
-    if (next[0] == 0xC0) break;
-    raw.push_back(next[0]);
-  }
-  TFrameBuffer in{}, out{};
-  in.Length = int(raw.size());
-  std::copy(raw.begin(), raw.end(), in.Data);
-  DecodeFrame(in, out);
-  return Bytes(out.Data, out.Data + out.Length - 1);
-}
-
 TEST(DevsimTool, TakesTheDeviceStateFromItsOptions) {
   TempDir dir;
   QProcess devsim;
@@ -97,7 +80,7 @@ TEST(DevsimTool, TakesTheDeviceStateFromItsOptions) {
   SlaveLine line(dir.file("COM6"));
 
   ASSERT_TRUE(line.write(RequestFrame(0x3F, 258, {0x00, 0x10, 0x08, 0x01})));
-  const Bytes block = ReadPayload(line);
+  const Bytes block = line.readFramePayload();
   ASSERT_EQ(block.size(), 6u + 264u);
   EXPECT_EQ(Bytes(block.begin() + 6, block.begin() + 22),
             (Bytes{0x64, 0x00, 0, 0, 0, 0, 0, 0, 0x58, 0x02, 0x00, 0x40, 0x01, 0x00, 0xEC, 0xFF}));
@@ -105,14 +88,14 @@ TEST(DevsimTool, TakesTheDeviceStateFromItsOptions) {
             (Bytes{0x01, 0x00, 0, 0, 0x5E, 0x01, 0x1E, 0x00, 0x05, 0x00}));
 
   ASSERT_TRUE(line.write(RequestFrame(0x01, 258)));
-  const Bytes clock = ReadPayload(line);
+  const Bytes clock = line.readFramePayload();
   ASSERT_EQ(clock.size(), 12u);
   EXPECT_EQ(Bytes(clock.begin() + 6, clock.begin() + 10), (Bytes{0x09, 0x03, 0x05, 0x07}));
 
   ASSERT_TRUE(line.write(RequestFrame(0x04, 258)));
-  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x04, {}}, 258));
+  EXPECT_EQ(line.readFramePayload(), AnswerPayload({0x04, {}}, 258));
   for (int load : {-7, -4}) {
-    const Bytes reading = ReadPayload(line);
+    const Bytes reading = line.readFramePayload();
     ASSERT_EQ(reading.size(), 14u);
     EXPECT_EQ(reading[0], 0x0A);
     EXPECT_EQ(std::int16_t(reading[12] | reading[13] << 8), load);
@@ -162,11 +145,11 @@ TEST(DevsimTool, StreamsAndAimsFaultsAtACommandFromOptionsAndCommands) {
   // The next frame that is not the stream's.
   const auto answer = [&] {
     Bytes payload;
-    while ((payload = ReadPayload(line)) == streamed) {
+    while ((payload = line.readFramePayload()) == streamed) {
     }
     return payload;
   };
-  EXPECT_EQ(ReadPayload(line), streamed);
+  EXPECT_EQ(line.readFramePayload(), streamed);
   ASSERT_TRUE(line.write(RequestFrame(0x01, 1)));
   EXPECT_EQ(answer(), AnswerPayload({0x41, {0x03}}, 1));
   ASSERT_TRUE(line.write(RequestFrame(0x00, 1)));
@@ -177,13 +160,13 @@ TEST(DevsimTool, StreamsAndAimsFaultsAtACommandFromOptionsAndCommands) {
   line.read(1000, 100ms); // what the stream had on its way
   ASSERT_TRUE(line.write(RequestFrame(0x02, 1, {0x24, 0x03, 0x05, 0x13, 0x45, 0x00})));
   ASSERT_TRUE(line.write(RequestFrame(0x01, 1)));
-  const Bytes clock = ReadPayload(line); // the set clock's answer was lost, the clock set
+  const Bytes clock = line.readFramePayload(); // the set clock's answer was lost, the clock set
   ASSERT_EQ(clock.size(), 12u);
   EXPECT_EQ(Bytes(clock.begin() + 6, clock.begin() + 10), (Bytes{0x24, 0x03, 0x05, 0x13}));
 
   Command(devsim, "stream 20\n");
   ASSERT_TRUE(WaitForOutput(devsim, "COM6 stream: done", output));
-  const Bytes reading = ReadPayload(line); // a live reading when no payload is given
+  const Bytes reading = line.readFramePayload(); // a live reading when no payload is given
   ASSERT_EQ(reading.size(), 14u);
   EXPECT_EQ(reading[0], 0x0A);
   devsim.terminate();
@@ -199,18 +182,18 @@ TEST(DevsimTool, AnIndicatorTakesCalibrationPointsAtTheReadingItIsGiven) {
   ASSERT_TRUE(WaitForOutput(devsim, "ready\n", output)) << output.toStdString();
   SlaveLine line(dir.file("COM6"));
   ASSERT_TRUE(line.write(RequestFrame(0x14, 258)));
-  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x14, {}}, 258));
+  EXPECT_EQ(line.readFramePayload(), AnswerPayload({0x14, {}}, 258));
   ASSERT_TRUE(line.write(RequestFrame(0x17, 258, {0x7B, 0x00})));
-  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x17, {}}, 258));
+  EXPECT_EQ(line.readFramePayload(), AnswerPayload({0x17, {}}, 258));
 
   // Not above the point's 1200: refused with error 7.
   Command(devsim, "reading 1100\n");
   ASSERT_TRUE(WaitForOutput(devsim, "COM6 reading: done", output));
   ASSERT_TRUE(line.write(RequestFrame(0x17, 258, {0xFA, 0x00})));
-  EXPECT_EQ(ReadPayload(line), AnswerPayload({0x57, {0x07}}, 258));
+  EXPECT_EQ(line.readFramePayload(), AnswerPayload({0x57, {0x07}}, 258));
 
   ASSERT_TRUE(line.write(RequestFrame(0x3F, 258, {0x00, 0x02, 0x08, 0x01})));
-  const Bytes work = ReadPayload(line);
+  const Bytes work = line.readFramePayload();
   ASSERT_EQ(work.size(), 6u + 264u);
   EXPECT_EQ(Bytes(work.begin() + 14, work.begin() + 22), (Bytes{0xB0, 0x04, 0x3E, 0xC6, 0x00, 0x00, 0xF8, 0xFE}));
   devsim.terminate();

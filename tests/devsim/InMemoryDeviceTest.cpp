@@ -1,7 +1,7 @@
 // The in-memory device's line: answers and a stream of frames laid down in time as a
 // paced line would carry them, whole frames one after another.
 #include "devicelink/frame/Frame.h"
-#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/InMemoryLine.h"
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/InMemoryDevice.h"
 #include "tools/devsim/SimAdcStreams.h"
@@ -12,41 +12,6 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
-using Clock = InMemoryDevice::Clock;
-const Clock::time_point T0 = Clock::time_point(hours(1));
-
-struct ArrivedFrame {
-  Bytes payload;       // decoded, checksum removed
-  microseconds first;  // arrival of its opening byte, from T0
-  microseconds last;   // of its closing byte
-};
-
-// Watches the line every 10 µs from `from` to `to` and cuts what arrives into frames.
-std::vector<ArrivedFrame> Watch(InMemoryDevice &device, microseconds from, microseconds to) {
-  std::vector<ArrivedFrame> frames;
-  Bytes raw;
-  microseconds first{};
-  for (microseconds t = from; t <= to; t += 10us) {
-    while (device.available(T0 + t) > 0) {
-      const std::uint8_t byte = device.read(T0 + t);
-      if (raw.empty()) first = t;
-      raw.push_back(byte);
-      if (byte != FrameEnd || raw.size() < 2) continue;
-      TFrameBuffer in{}, out{};
-      in.Length = int(raw.size()) - 1;
-      std::copy(raw.begin(), raw.end() - 1, in.Data);
-      DecodeFrame(in, out);
-      frames.push_back({Bytes(out.Data, out.Data + std::max(0, out.Length - 1)), first, t});
-      raw.clear();
-    }
-  }
-  return frames;
-}
-
-void Send(InMemoryDevice &device, const Bytes &frame, microseconds at) {
-  for (std::uint8_t byte : frame) device.write(byte, T0 + at);
-}
-
 const double ByteUs = 11e6 / 115200;
 
 TEST(InMemoryDevice, AStreamAndTheAnswersShareThePacedLineFrameByFrame) {
@@ -54,14 +19,14 @@ TEST(InMemoryDevice, AStreamAndTheAnswersShareThePacedLineFrameByFrame) {
   device.setBaud(115200);
   device.setEcho(0x1F, Bytes(264, 0x5A)); // a 274-byte frame: 26.2 ms on the line
   const Bytes streamed = {0x14, 0x01, 0x00, 0x00, 0x01, 0x00, 0xC0}; // escaped: 12 bytes on the line
-  device.setStream(20ms, streamed, T0);
+  device.setStream(20ms, streamed, LineStart);
   // The request at 15 ms is answered from 16.1 ms on; the stream frames due at 20 and
   // 40 ms wait for the answer's end, one after the other. A request answered 30 ms late
   // becomes due at 75.1 ms, after the frame due at 60 ms and before the one due at 80.
-  Send(device, RequestFrame(0x1F, 1, {0x00, 0x00}), 15ms);
+  SendAt(device, RequestFrame(0x1F, 1, {0x00, 0x00}), 15ms);
   device.queueReply(SimReply::Delayed(30ms));
-  Send(device, RequestFrame(0x1F, 1, {0x00, 0x01}), 44ms);
-  const std::vector<ArrivedFrame> frames = Watch(device, 0us, 130ms);
+  SendAt(device, RequestFrame(0x1F, 1, {0x00, 0x01}), 44ms);
+  const std::vector<ArrivedFrame> frames = WatchLine(device, 0us, 130ms, 10us);
 
   const Bytes page = AnswerPayload({0x1F, Bytes(264, 0x5A)}, 1);
   const double requestUs = 12 * ByteUs;
@@ -88,8 +53,8 @@ TEST(InMemoryDevice, AStreamAndTheAnswersShareThePacedLineFrameByFrame) {
     EXPECT_NEAR(double(frames[i].first.count()), expected[i].firstUs, 11);
   }
 
-  device.setStream(0ms, {}, T0 + 130ms);
-  EXPECT_TRUE(Watch(device, 130ms, 300ms).empty());
+  device.setStream(0ms, {}, LineStart + 130ms);
+  EXPECT_TRUE(WatchLine(device, 130ms, 300ms, 10us).empty());
 }
 
 TEST(InMemoryDevice, AStreamWithoutPayloadSendsLiveReadingsAndAHandlerCanStartIt) {
@@ -106,9 +71,9 @@ TEST(InMemoryDevice, AStreamWithoutPayloadSendsLiveReadingsAndAHandlerCanStartIt
     state.streamFrame = [](SimDeviceState &s) { return AnswerPayload({0x0B, {std::uint8_t(s.streamSent)}}, 1); };
     return SimAnswer{request.command(), {}};
   });
-  Send(device, RequestFrame(0x14, 1), 10ms);
-  Send(device, RequestFrame(0x15, 1), 130ms);
-  const std::vector<ArrivedFrame> frames = Watch(device, 0us, 220ms);
+  SendAt(device, RequestFrame(0x14, 1), 10ms);
+  SendAt(device, RequestFrame(0x15, 1), 130ms);
+  const std::vector<ArrivedFrame> frames = WatchLine(device, 0us, 220ms, 10us);
   ASSERT_EQ(frames.size(), 6u);
   EXPECT_EQ(frames[0].payload, AnswerPayload({0x14, {}}, 1));
   for (std::size_t i = 1; i < 3; ++i) {
@@ -131,11 +96,11 @@ TEST(InMemoryDevice, OwnStreamsRunSideBySideEachAtItsPeriod) {
   InMemoryDevice device;
   device.addHandlers(AdcTestHandlers());
   device.state().testSecond = 10ms;
-  Send(device, RequestFrame(SimConverterCommand, 1, {3}), 0ms);   // every 30 ms
-  Send(device, RequestFrame(SimThermometerCommand, 1, {2}), 5ms); // every 20 ms
-  Send(device, RequestFrame(SimConverterCommand, 1, {5}), 70ms);  // every 50 ms from here
-  Send(device, RequestFrame(SimThermometerCommand, 1, {0}), 90ms);
-  std::vector<ArrivedFrame> frames = Watch(device, 0us, 200ms);
+  SendAt(device, RequestFrame(SimConverterCommand, 1, {3}), 0ms);   // every 30 ms
+  SendAt(device, RequestFrame(SimThermometerCommand, 1, {2}), 5ms); // every 20 ms
+  SendAt(device, RequestFrame(SimConverterCommand, 1, {5}), 70ms);  // every 50 ms from here
+  SendAt(device, RequestFrame(SimThermometerCommand, 1, {0}), 90ms);
+  std::vector<ArrivedFrame> frames = WatchLine(device, 0us, 200ms, 10us);
   std::vector<std::pair<std::uint8_t, milliseconds>> seen;
   for (const ArrivedFrame &frame : frames)
     if (frame.payload[0] == SimConverterFrameCommand || frame.payload[0] == SimThermometerFrameCommand)
@@ -154,12 +119,12 @@ TEST(InMemoryDevice, AFlushDropsWhatHasArrivedAndKeepsWhatIsOnItsWay) {
   device.setBaud(115200);
   device.setEcho(0x1F, Bytes(264, 0x5A)); // 274 bytes on the line
   const Bytes request = RequestFrame(0x1F, 1, {0x00, 0x00});
-  Send(device, request, 0ms);
+  SendAt(device, request, 0ms);
   const auto answerStart = DeviceSimulator::WireTime(request.size(), 115200);
   const std::size_t arrived = DeviceSimulator::BytesOnWireWithin(10ms - answerStart, 115200);
   ASSERT_GT(arrived, 0u);
-  device.flush(T0 + 10ms);
-  EXPECT_EQ(device.available(T0 + 10ms), 0u);
-  EXPECT_EQ(device.available(T0 + 40ms), 274u - arrived);
+  device.flush(LineStart + 10ms);
+  EXPECT_EQ(device.available(LineStart + 10ms), 0u);
+  EXPECT_EQ(device.available(LineStart + 40ms), 274u - arrived);
 }
 } // namespace

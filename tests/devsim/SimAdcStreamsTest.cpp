@@ -13,32 +13,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-SimAnswer Ask(SimDeviceState &state, std::uint8_t command, const Bytes &data) {
-  SimRequest request;
-  request.payload = RequestPayload(command, 1234, data);
-  request.checksumOk = true;
-  const auto answer = AdcTestHandlers().at(command)(request, state);
-  EXPECT_TRUE(answer.has_value());
-  return answer.value_or(SimAnswer{});
-}
-
-// The next whole frame's payload (without its checksum), empty when none came in time.
-Bytes ReadPayload(SlaveLine &line) {
-  Bytes wire;
-  for (;;) {
-    const Bytes next = line.read(1, 3s);
-    if (next.empty()) return {};
-    if (next[0] == FrameEnd && wire.size() == 1) continue; // a lone C0 before the frame
-    wire.push_back(next[0]);
-    if (next[0] == FrameEnd && wire.size() > 2) break;
-  }
-  TFrameBuffer raw{}, payload{};
-  raw.Length = int(wire.size()) - 1;
-  std::copy(wire.begin(), wire.end() - 1, raw.Data);
-  DecodeFrame(raw, payload);
-  if (payload.Length < 1) return {};
-  EXPECT_EQ(payload.Data[payload.Length - 1], FrameChecksum(payload.Data, payload.Length));
-  return Bytes(payload.Data, payload.Data + payload.Length - 1);
+SimAnswer AskAdc(SimDeviceState &state, std::uint8_t command, const Bytes &data) {
+  return AskTable(AdcTestHandlers(), state, command, 1234, data);
 }
 } // namespace
 
@@ -50,14 +26,14 @@ TEST(SimAdcTests, IntervalStartsRetimesAndStopsItsStream) {
     SCOPED_TRACE(int(c.command));
     SimDeviceState state;
     state.testSecond = 10ms;
-    EXPECT_EQ(Ask(state, c.command, {3}).command, c.command);
+    EXPECT_EQ(AskAdc(state, c.command, {3}).command, c.command);
     ASSERT_EQ(state.ownStreams.count(c.frameCommand), 1u);
     EXPECT_EQ(state.ownStreams.at(c.frameCommand).every, 30ms);
-    Ask(state, c.command, {20});
+    AskAdc(state, c.command, {20});
     EXPECT_EQ(state.ownStreams.at(c.frameCommand).every, 200ms);
-    EXPECT_EQ(Ask(state, c.command, {}).command, c.command | 0x40); // no interval: refused, nothing changes
+    EXPECT_EQ(AskAdc(state, c.command, {}).command, c.command | 0x40); // no interval: refused, nothing changes
     EXPECT_EQ(state.ownStreams.at(c.frameCommand).every, 200ms);
-    Ask(state, c.command, {0});
+    AskAdc(state, c.command, {0});
     EXPECT_EQ(state.ownStreams.count(c.frameCommand), 0u);
   }
 }
@@ -91,7 +67,7 @@ TEST(SimAdcTests, BothStreamsAndTheAnswersShareOneLine) {
   // Reads frames until the answer to command comes.
   const auto awaitAnswer = [&](std::uint8_t command) {
     for (;;) {
-      const Bytes payload = ReadPayload(line);
+      const Bytes payload = line.readFramePayload();
       ASSERT_FALSE(payload.empty()) << "no answer to " << int(command);
       if (payload == converterFrame) ++converterFrames;
       else if (payload == thermometerFrame) ++thermometerFrames;

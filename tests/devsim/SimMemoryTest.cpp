@@ -14,13 +14,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-SimAnswer Ask(SimDeviceState &state, std::uint8_t command, std::uint32_t number, const Bytes &data) {
-  SimRequest request;
-  request.payload = RequestPayload(command, number, data);
-  request.checksumOk = true;
-  const auto answer = MemoryHandlers().at(command)(request, state);
-  EXPECT_TRUE(answer.has_value());
-  return answer.value_or(SimAnswer{});
+SimAnswer AskMemory(SimDeviceState &state, std::uint8_t command, std::uint32_t number, const Bytes &data) {
+  return AskTable(MemoryHandlers(), state, command, number, data);
 }
 
 SimMemoryImage Recordings(int hour, std::uint16_t firstValue) {
@@ -120,22 +115,22 @@ TEST(SimMemory, AnswersUsedSizeAndPagesOfItsImage) {
   state.memory.images = {Recordings(12, 1)};
   state.memory.images[0].used = 300'000; // whatever the device claims
 
-  EXPECT_EQ(Ask(state, 0x1E, 1234, {0}).data, (Bytes{0xE0, 0x93, 0x04, 0x00}));
-  const SimAnswer page = Ask(state, 0x1F, 1234, {0x2C, 0x01}); // page 300
+  EXPECT_EQ(AskMemory(state, 0x1E, 1234, {0}).data, (Bytes{0xE0, 0x93, 0x04, 0x00}));
+  const SimAnswer page = AskMemory(state, 0x1F, 1234, {0x2C, 0x01}); // page 300
   EXPECT_EQ(page.command, 0x1F);
   ASSERT_EQ(page.data.size(), 266u);
   EXPECT_EQ(Bytes(page.data.begin(), page.data.begin() + 2), (Bytes{0x2C, 0x01}));
   EXPECT_EQ(Bytes(page.data.begin() + 2, page.data.end()),
             Bytes(state.memory.images[0].bytes.begin() + 300 * 264, state.memory.images[0].bytes.begin() + 301 * 264));
-  EXPECT_EQ(Ask(state, 0x1F, 1234, {0x00, 0x04}).data, Bytes{}); // the closing request
+  EXPECT_EQ(AskMemory(state, 0x1F, 1234, {0x00, 0x04}).data, Bytes{}); // the closing request
 
-  EXPECT_EQ(Ask(state, 0x1F, 1234, {0x01, 0x04}).command, 0x5F); // beyond the closing page
-  EXPECT_EQ(Ask(state, 0x1F, 1234, {0x01}).data, Bytes{0x01});
-  EXPECT_EQ(Ask(state, 0x1E, 1234, {}).command, 0x5E);
+  EXPECT_EQ(AskMemory(state, 0x1F, 1234, {0x01, 0x04}).command, 0x5F); // beyond the closing page
+  EXPECT_EQ(AskMemory(state, 0x1F, 1234, {0x01}).data, Bytes{0x01});
+  EXPECT_EQ(AskMemory(state, 0x1E, 1234, {}).command, 0x5E);
 
   SimDeviceState empty; // no image: nothing in use, erased pages
-  EXPECT_EQ(Ask(empty, 0x1E, 1, {0}).data, (Bytes{0, 0, 0, 0}));
-  EXPECT_EQ(Ask(empty, 0x1F, 1, {5, 0}).data[100], 0xFF);
+  EXPECT_EQ(AskMemory(empty, 0x1E, 1, {0}).data, (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(AskMemory(empty, 0x1F, 1, {5, 0}).data[100], 0xFF);
 }
 
 TEST(SimMemory, AUnitServesTheMemoryOfTheChosenAttachedDevice) {

@@ -1,7 +1,7 @@
 // The simulated device's memory self-test: 0x35 answered, then one frame per write
 // from page 0 to the kind's last page on the stream, answers to other requests
 // between them, failing pages, error-bit frames and a stream that stops midway.
-#include "tests/devsim/SimTestSupport.h"
+#include "tests/devsim/InMemoryLine.h"
 #include "tools/devsim/InMemoryDevice.h"
 #include "tools/devsim/SimMemoryTestStream.h"
 #include "tools/devsim/SimSelfTestCommands.h"
@@ -14,32 +14,11 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
-using Clock = InMemoryDevice::Clock;
-const Clock::time_point T0 = Clock::time_point(hours(1));
-
-// The payloads (checksum removed) of every frame that has arrived by `until`,
-// looking every `step`.
+// The payloads of every frame that has arrived by `until`, looking every `step`.
 std::vector<Bytes> Frames(InMemoryDevice &device, milliseconds until, microseconds step = 100us) {
-  std::vector<Bytes> frames;
-  Bytes raw;
-  for (microseconds t{0}; t <= until; t += step) {
-    while (device.available(T0 + t) > 0) {
-      const std::uint8_t byte = device.read(T0 + t);
-      raw.push_back(byte);
-      if (byte != FrameEnd || raw.size() < 2) continue;
-      TFrameBuffer in{}, out{};
-      in.Length = int(raw.size()) - 1;
-      std::copy(raw.begin(), raw.end() - 1, in.Data);
-      DecodeFrame(in, out);
-      frames.emplace_back(out.Data, out.Data + std::max(0, out.Length - 1));
-      raw.clear();
-    }
-  }
-  return frames;
-}
-
-void Send(InMemoryDevice &device, const Bytes &frame, microseconds at) {
-  for (std::uint8_t byte : frame) device.write(byte, T0 + at);
+  std::vector<Bytes> payloads;
+  for (ArrivedFrame &frame : WatchLine(device, 0us, until, step)) payloads.push_back(std::move(frame.payload));
+  return payloads;
 }
 
 Bytes Step(int page, std::uint8_t written, std::uint8_t flag = 0, std::uint8_t command = 0x36) {
@@ -66,7 +45,7 @@ TEST(SimMemoryTestStream, EveryPageUpToTheKindsLastOneThenTheStreamEnds) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kind);
     InMemoryDevice device = MemoryDevice(c.kind);
-    Send(device, RequestFrame(0x35, 77), 0us);
+    SendAt(device, RequestFrame(0x35, 77), 0us);
     const std::vector<Bytes> frames = Frames(device, milliseconds(c.lastPage + 50), 500us);
     ASSERT_EQ(frames.size(), std::size_t(c.lastPage) + 2);
     EXPECT_EQ(frames[0], AnswerPayload({0x35, {}}, 77));
@@ -84,9 +63,9 @@ TEST(SimMemoryTestStream, PatternFaultsAndSilenceAsATestSetsThem) {
   test.failingPages = {1};
   test.errorBitPages = {2};
   test.stopAfterPage = 3;
-  Send(device, RequestFrame(0x35, 77), 0us);
+  SendAt(device, RequestFrame(0x35, 77), 0us);
   // A request during the stream is answered between its frames.
-  Send(device, RequestFrame(0x34, 77, {1}), 5100us);
+  SendAt(device, RequestFrame(0x34, 77, {1}), 5100us);
   const std::vector<Bytes> frames = Frames(device, 100ms);
   EXPECT_EQ(frames, (std::vector<Bytes>{AnswerPayload({0x35, {}}, 77), Step(0, 0x55), Step(0, 0xFF),
                                         AnswerPayload({0x34, {}}, 77), Step(1, 0x55, 1), Step(1, 0xFF, 1),
@@ -96,7 +75,7 @@ TEST(SimMemoryTestStream, PatternFaultsAndSilenceAsATestSetsThem) {
 
   // A new start begins again at page 0.
   test.stopAfterPage = 0;
-  Send(device, RequestFrame(0x35, 77), 200ms);
+  SendAt(device, RequestFrame(0x35, 77), 200ms);
   const std::vector<Bytes> again = Frames(device, 300ms);
   EXPECT_EQ(std::vector<Bytes>(again.end() - 2, again.end()), (std::vector<Bytes>{Step(0, 0x55), Step(0, 0xFF)}));
 }

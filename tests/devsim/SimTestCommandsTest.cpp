@@ -5,24 +5,18 @@
 #include <gtest/gtest.h>
 
 namespace {
-SimAnswer Ask(SimDeviceState &state, std::uint8_t command, std::uint32_t number, const Bytes &data) {
-  SimRequest request;
-  request.payload = RequestPayload(command, number, data);
-  request.checksumOk = true;
-  const auto answer = TestCommandHandlers().at(command)(request, state);
-  EXPECT_TRUE(answer.has_value());
-  return answer.value_or(SimAnswer{});
+SimAnswer AskTestCommand(SimDeviceState &state, std::uint8_t command, std::uint32_t number, const Bytes &data) {
+  return AskTable(TestCommandHandlers(), state, command, number, data);
 }
 
-constexpr std::uint8_t Error = 0x40;
 } // namespace
 
 TEST(SimTestCommands, TestModeIsAnsweredOnlyInTestMode) {
   SimDeviceState state;
-  EXPECT_EQ(Ask(state, SimTestModeCommand, 0, {}).command, SimTestModeCommand | Error);
-  EXPECT_EQ(Ask(state, SimTestModeCommand, 0, {}).data, (Bytes{SimNotInTestMode}));
+  EXPECT_EQ(AskTestCommand(state, SimTestModeCommand, 0, {}).command, SimTestModeCommand | SimErrorBit);
+  EXPECT_EQ(AskTestCommand(state, SimTestModeCommand, 0, {}).data, (Bytes{SimNotInTestMode}));
   state.testMode = true;
-  const SimAnswer answer = Ask(state, SimTestModeCommand, 0, {});
+  const SimAnswer answer = AskTestCommand(state, SimTestModeCommand, 0, {});
   EXPECT_EQ(answer.command, SimTestModeCommand);
   EXPECT_TRUE(answer.data.empty());
 }
@@ -30,16 +24,16 @@ TEST(SimTestCommands, TestModeIsAnsweredOnlyInTestMode) {
 TEST(SimTestCommands, NumberAndLedsAreTakenWhenTheRequestCarriesThem) {
   SimDeviceState state;
   state.number = 1234;
-  EXPECT_EQ(Ask(state, SimNumberCommand, 0, {0xE8, 0x03, 0x00}).command, SimNumberCommand);
+  EXPECT_EQ(AskTestCommand(state, SimNumberCommand, 0, {0xE8, 0x03, 0x00}).command, SimNumberCommand);
   EXPECT_EQ(state.number, 1000u);
-  const SimAnswer answer = Ask(state, SimNumberCommand, 0, {0x56, 0x34, 0x12});
+  const SimAnswer answer = AskTestCommand(state, SimNumberCommand, 0, {0x56, 0x34, 0x12});
   // The device's number after the command goes into the answer's header.
   EXPECT_EQ(AnswerPayload(answer, state.number), (Bytes{SimNumberCommand, 0x56, 0x34, 0x12, 0, 0}));
-  EXPECT_EQ(Ask(state, SimNumberCommand, 0, {0x01, 0x02}).command, SimNumberCommand | Error);
+  EXPECT_EQ(AskTestCommand(state, SimNumberCommand, 0, {0x01, 0x02}).command, SimNumberCommand | SimErrorBit);
   EXPECT_EQ(state.number, 0x123456u);
 
-  EXPECT_EQ(Ask(state, SimLedCommand, 300, {0x03}).command, SimLedCommand);
+  EXPECT_EQ(AskTestCommand(state, SimLedCommand, 300, {0x03}).command, SimLedCommand);
   EXPECT_EQ(state.ledBits, 3);
-  EXPECT_EQ(Ask(state, SimLedCommand, 300, {}).command, SimLedCommand | Error);
+  EXPECT_EQ(AskTestCommand(state, SimLedCommand, 300, {}).command, SimLedCommand | SimErrorBit);
   EXPECT_EQ(state.ledBits, 3);
 }

@@ -1,6 +1,9 @@
 #include "tests/devsim/SlaveLine.h"
 
+#include "devicelink/frame/Frame.h"
+
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -64,4 +67,21 @@ SlaveLine::Bytes SlaveLine::read(std::size_t count, std::chrono::milliseconds li
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   return bytes;
+}
+
+SlaveLine::Bytes SlaveLine::readFramePayload(std::chrono::milliseconds limit) {
+  Bytes wire;
+  for (;;) {
+    const Bytes next = read(1, limit);
+    if (next.empty()) return {};
+    if (next[0] == FrameEnd && wire.size() == 1) continue; // a lone frame end before the frame
+    wire.push_back(next[0]);
+    if (next[0] == FrameEnd && wire.size() > 2) break;
+  }
+  TFrameBuffer raw{}, payload{};
+  raw.Length = int(wire.size()) - 1;
+  std::copy(wire.begin(), wire.end() - 1, raw.Data);
+  DecodeFrame(raw, payload);
+  if (payload.Length < 1 || payload.Data[payload.Length - 1] != FrameChecksum(payload.Data, payload.Length)) return {};
+  return Bytes(payload.Data, payload.Data + payload.Length - 1);
 }

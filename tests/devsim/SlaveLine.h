@@ -25,6 +25,10 @@ public:
   // Reads until count bytes have come or the limit has passed; arrival times of the
   // first and the last byte are kept.
   Bytes read(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // The payload (checksum removed) of the next whole frame, a lone frame end before it
+  // skipped; empty when no whole frame comes (each byte within the limit) or its
+  // checksum is wrong.
+  Bytes readFramePayload(std::chrono::milliseconds limit = std::chrono::seconds(5));
   Clock::time_point firstByteAt() const { return first_; }
   Clock::time_point lastByteAt() const { return last_; }
 

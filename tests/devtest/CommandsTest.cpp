@@ -12,6 +12,7 @@
 #include "devicelink/core/LinkSession.h"
 #include "devicelink/core/Search.h"
 #include "platform/core/MessageBox.h"
+#include "tests/support/ShownBox.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@ using namespace devtest;
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
-
-struct ShownBox {
-  QString text, caption;
-  int flags;
-};
 
 class DevtestCommands : public ::testing::Test {
 protected:

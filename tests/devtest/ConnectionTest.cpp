@@ -10,6 +10,7 @@
 #include "devicelink/core/TraceRing.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/MessageBox.h"
+#include "tests/support/ShownBox.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -21,11 +22,6 @@ using namespace std::chrono;
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
-
-struct ShownBox {
-  QString text, caption;
-  int flags;
-};
 
 class Connect : public ::testing::Test {
 protected:

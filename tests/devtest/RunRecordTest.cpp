@@ -12,6 +12,7 @@
 #include "devicelink/core/Link.h"
 #include "devicelink/core/LinkSession.h"
 #include "platform/core/MessageBox.h"
+#include "tests/support/ShownBox.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
@@ -21,10 +22,6 @@ using namespace devtest;
 using namespace std::chrono;
 
 namespace {
-struct ShownBox {
-  QString text, caption;
-};
-
 class RunRecord : public ::testing::Test {
 protected:
   void SetUp() override {

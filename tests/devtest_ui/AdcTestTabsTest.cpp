@@ -22,11 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 
-QString SpokenText(QWidget *widget) {
-  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
-  return face ? face->text(QAccessible::Name) : QString();
-}
-
 constexpr std::uint32_t Number = 1234;
 
 class AdcTests : public DevtestWindowTest {

@@ -29,12 +29,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-// What assistive tools read as the control's name.
-QString SpokenText(QWidget *widget) {
-  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
-  return face ? face->text(QAccessible::Name) : QString();
-}
-
 class TestsMode : public DevtestWindowTest {
 protected:
   // Connected to a device on COM3, the device clock display left alone.

@@ -22,3 +22,9 @@ inline bool DoAccessibleAction(QObject *control, const QString &action) {
 inline bool ToggleAsAssistiveTool(QObject *control) {
   return DoAccessibleAction(control, QAccessibleActionInterface::toggleAction());
 }
+
+// What assistive tools read as the control's name; empty when it has no interface.
+inline QString SpokenText(QObject *control) {
+  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+  return face ? face->text(QAccessible::Name) : QString();
+}

@@ -7,6 +7,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 
@@ -20,11 +21,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
-
-struct ShownBox {
-  QString text, caption;
-  int flags;
-};
 
 class ProgramWindowTest : public ::testing::Test {
 protected:

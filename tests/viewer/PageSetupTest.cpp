@@ -11,7 +11,7 @@
 using namespace viewer;
 
 namespace {
-TProgramSettings Margins(int orientation, int top, int bottom, int left, int right) {
+TProgramSettings PageMargins(int orientation, int top, int bottom, int left, int right) {
   TProgramSettings s = DefaultProgramSettings();
   s.Orientation = orientation;
   s.MargTop = top;
@@ -22,16 +22,16 @@ TProgramSettings Margins(int orientation, int top, int bottom, int left, int rig
 }
 
 // The rows and columns the dotted lines run along.
-struct Lines {
+struct DottedLines {
   std::set<int> rows, columns;
 };
-Lines LinesOf(const TPagePreviewLayout &layout) {
+DottedLines DottedLinesOf(const TPagePreviewLayout &layout) {
   std::map<int, int> perRow, perColumn;
   for (const QPoint &p : MarginDotPixels(layout)) {
     ++perRow[p.y()];
     ++perColumn[p.x()];
   }
-  Lines lines;
+  DottedLines lines;
   for (const auto &[y, n] : perRow)
     if (n > 10) lines.rows.insert(y);
   for (const auto &[x, n] : perColumn)
@@ -41,25 +41,25 @@ Lines LinesOf(const TPagePreviewLayout &layout) {
 } // namespace
 
 TEST(PageSetup, FifteenMillimetreMarginsInBothOrientations) {
-  const TPagePreviewLayout portrait = PagePreviewLayout(Margins(0, 15, 15, 15, 15));
+  const TPagePreviewLayout portrait = PagePreviewLayout(PageMargins(0, 15, 15, 15, 15));
   EXPECT_EQ(portrait.Bitmap, QSize(116, 156));
   EXPECT_EQ(portrait.W, 113);
   EXPECT_EQ(portrait.H, 153);
-  Lines lines = LinesOf(portrait);
+  DottedLines lines = DottedLinesOf(portrait);
   EXPECT_EQ(lines.rows, (std::set<int>{7, 146}));
   EXPECT_EQ(lines.columns, (std::set<int>{8, 105}));
 
   for (int orientation : {1, 2}) { // any value but 0 lies on its side
-    const TPagePreviewLayout landscape = PagePreviewLayout(Margins(orientation, 15, 15, 15, 15));
+    const TPagePreviewLayout landscape = PagePreviewLayout(PageMargins(orientation, 15, 15, 15, 15));
     EXPECT_EQ(landscape.Bitmap, QSize(156, 116));
-    lines = LinesOf(landscape);
+    lines = DottedLinesOf(landscape);
     EXPECT_EQ(lines.rows, (std::set<int>{8, 105}));
     EXPECT_EQ(lines.columns, (std::set<int>{7, 146}));
   }
 }
 
 TEST(PageSetup, MarginLinesAreDottedEverySecondPixel) {
-  const TPagePreviewLayout l = PagePreviewLayout(Margins(0, 15, 15, 15, 15));
+  const TPagePreviewLayout l = PagePreviewLayout(PageMargins(0, 15, 15, 15, 15));
   const std::vector<QPoint> dots = MarginDotPixels(l);
   const auto has = [&](int x, int y) { return std::find(dots.begin(), dots.end(), QPoint(x, y)) != dots.end(); };
   EXPECT_TRUE(has(0, 7));
@@ -74,14 +74,14 @@ TEST(PageSetup, MarginLinesAreDottedEverySecondPixel) {
 TEST(PageSetup, MarginsOutsideTheSheetDrawNothingOutsideTheBitmap) {
   const int huge = std::numeric_limits<int>::max();
   const int lowest = std::numeric_limits<int>::min();
-  for (const TProgramSettings &s : {Margins(0, -20, -20, -20, -20), Margins(1, 400, 400, 400, 400),
-                                    Margins(0, huge, lowest, huge, lowest), Margins(1, lowest, huge, lowest, huge)}) {
+  for (const TProgramSettings &s : {PageMargins(0, -20, -20, -20, -20), PageMargins(1, 400, 400, 400, 400),
+                                    PageMargins(0, huge, lowest, huge, lowest), PageMargins(1, lowest, huge, lowest, huge)}) {
     const TPagePreviewLayout l = PagePreviewLayout(s);
     for (const QPoint &p : MarginDotPixels(l))
       ASSERT_TRUE(QRect(QPoint(0, 0), l.Bitmap).contains(p)) << p.x() << "," << p.y();
   }
   // A zero margin lies on the sheet's edge; a negative one beyond it.
-  Lines lines = LinesOf(PagePreviewLayout(Margins(0, 0, -20, 0, 0)));
+  DottedLines lines = DottedLinesOf(PagePreviewLayout(PageMargins(0, 0, -20, 0, 0)));
   EXPECT_EQ(lines.rows, (std::set<int>{0})); // the bottom line falls below the bitmap
   EXPECT_EQ(lines.columns, (std::set<int>{0, 113}));
 }

@@ -6,7 +6,7 @@
 using namespace viewer;
 
 namespace {
-TProgramSettings Margins(std::int32_t orientation, std::int32_t left, std::int32_t top, std::int32_t right,
+TProgramSettings ReportMargins(std::int32_t orientation, std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom) {
   TProgramSettings s = DefaultProgramSettings();
   s.Orientation = orientation;
@@ -40,7 +40,7 @@ TEST(ReportLayout, TheChartBandLiesAtTheMarginCornerAndIsTenMillimetresShortOfTh
       {0, 15, 15, 15, 2000000000, {210, 297}, {}, int(297 - 15 - 2000000000.0 - 10)},
   };
   for (const Case &c : cases) {
-    const TReportLayout layout = ReportLayout(Margins(c.orientation, c.left, c.top, c.right, c.bottom));
+    const TReportLayout layout = ReportLayout(ReportMargins(c.orientation, c.left, c.top, c.right, c.bottom));
     const std::string where = std::to_string(c.orientation) + ": " + std::to_string(c.left) + " " +
                               std::to_string(c.top) + " " + std::to_string(c.right) + " " + std::to_string(c.bottom);
     EXPECT_EQ(layout.Landscape, c.orientation != 0) << where;

@@ -6,6 +6,7 @@
 
 #include "devicelink/core/LinkSession.h"
 #include "platform/core/MessageBox.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/SimulatedPorts.h"
 #include "tests/support/TempDir.h"
 #include "tools/devsim/SimMemoryImage.h"
@@ -19,15 +20,14 @@
 #include <ostream>
 #include <vector>
 
+// What a test's handler gives back for a modal dialog it found open: not a result the
+// dialog itself returns.
+constexpr int LeftOpen = -99;
+// The serial number of the simulated ВСК-4М whose memory is read.
+constexpr std::int32_t VskNumber = 102345;
+
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
-struct ShownBox {
-  QString text;
-  QString caption;
-  int flags = 0;
-  bool operator==(const ShownBox &) const = default;
-};
 
 // One recording as a test describes it: the memory and the file it must become are
 // both made from this, the file straight from the data file layout.

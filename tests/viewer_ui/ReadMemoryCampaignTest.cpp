@@ -34,8 +34,6 @@ using namespace viewer;
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int LeftOpen = -99;
-constexpr std::int32_t VskNumber = 102345;
 constexpr int Reads = 60;
 constexpr std::uint32_t DefaultSeed = 20261217;
 

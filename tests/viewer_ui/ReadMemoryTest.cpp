@@ -26,9 +26,6 @@
 using namespace viewer;
 
 namespace {
-constexpr int LeftOpen = -99;
-constexpr std::int32_t VskNumber = 102345;
-
 std::vector<std::uint16_t> Ramp(int count) {
   std::vector<std::uint16_t> words(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) words[std::size_t(k)] = std::uint16_t(k * 7 % 3000);

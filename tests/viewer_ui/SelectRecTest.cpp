@@ -1,5 +1,6 @@
 // The selection dialog on a list file of its own, without a device.
 #include "tests/support/TempDir.h"
+#include "tests/viewer_ui/MemoryDialogSupport.h"
 #include "viewer/core/RecordsFile.h"
 #include "viewer/core/RecordsModel.h"
 #include "viewer/forms/USelectRec.h"
@@ -19,8 +20,6 @@
 using namespace viewer;
 
 namespace {
-constexpr int LeftOpen = -99;
-
 TRecordingRow Row(int number, const QString &comment = "OK") {
   TRecordingRow row;
   row.Number = number;

@@ -4,6 +4,7 @@
 // dialogs.
 
 #include "platform/core/MessageBox.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/WaitUntil.h"
 #include "viewer/core/ProgramSettings.h"
 
@@ -91,10 +92,6 @@ protected:
     });
   }
 
-  struct ShownBox {
-    QString text, caption;
-    int flags;
-  };
   std::vector<ShownBox> boxes;
   std::vector<QColor> pendingColors;
   std::vector<QColor> startColors; // the colour each colour dialog opened with
