@@ -24,20 +24,44 @@ if(KALVERO_SANITIZE)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# kalvero_add_test(<name> LABEL core|gui SOURCES ... LIBS ...)
+# The tests that need no window run in the sanitizer build; a build that runs that one
+# too (the README's test command) leaves them out of the normal build instead of
+# building and running them twice.
+option(KALVERO_CORE_TESTS "Build the tests that need no window" ON)
+
+# A test's sources compile a few files to a unit (a unity build): they share the headers
+# of the test framework and of Qt, and parsing those takes most of a test's compile time.
+set(KALVERO_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled together as one unit")
+
+# kalvero_add_test(<name> LABEL core|gui [OWN_MAIN] [MOC] SOURCES ... LIBS ... [DEFINITIONS ...])
 # core: needs no window and runs in the sanitizer build too; gui: normal build only.
+# OWN_MAIN: the test brings its own main instead of the shared one.
+# MOC: a source declares a QObject class (Q_OBJECT), so the target runs moc.
 function(kalvero_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;MOC" "LABEL" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL core)
   endif()
   if(KALVERO_SANITIZE AND NOT T_LABEL STREQUAL "core")
     return()
   endif()
+  if(NOT KALVERO_CORE_TESTS AND T_LABEL STREQUAL "core")
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVERO_TEST_UNITY_BATCH})
+  if(NOT T_MOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  endif()
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   kalvero_folder_includes(${name} PRIVATE ${folder})
-  target_link_libraries(${name} PRIVATE test_support ${T_LIBS} project_options)
+  if(T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest ${T_LIBS} project_options)
+  else()
+    target_link_libraries(${name} PRIVATE test_support ${T_LIBS} project_options)
+  endif()
+  target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite
 # headless: first the non-GUI tests under address and undefined-behaviour sanitizers,
-# then every test in the normal build (its ctest summary is the closing line).
+# then the programs and the rest of the tests in the normal build (its ctest summary is
+# the closing line). Each test is built and run once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,8 @@ cmake --build build-asan -j"$jobs"
 asan_status=0
 ctest --test-dir build-asan -L core --output-on-failure -j"$jobs" || asan_status=$?
 
-configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build leaves out the tests the sanitizer build has run.
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVERO_CORE_TESTS=OFF
 cmake --build build -j"$jobs"
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
