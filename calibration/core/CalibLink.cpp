@@ -5,10 +5,6 @@
 
 namespace calibration {
 
-namespace {
-const QString ErrorCaption = QStringLiteral("Ошибка");
-} // namespace
-
 const TLinkErrorBox CalibrationLinkErrors{
     {{lrNoAnswer, NoLinkText},
      {lrBadChecksum, TransferErrorText},

@@ -8,6 +8,9 @@
 
 namespace calibration {
 
+// The caption of the program's error boxes.
+inline const QString ErrorCaption = QStringLiteral("Ошибка");
+
 // Result 9: the device's error 7, with which it refuses a point whose converter
 // reading did not rise.
 constexpr int lrPointRefused = 9;

@@ -27,7 +27,6 @@
 namespace calibration {
 
 namespace {
-const QString ErrorCaption = QStringLiteral("Ошибка");
 constexpr int LoadPrompt = 0;
 constexpr int RelayPrompt = 1;
 } // namespace

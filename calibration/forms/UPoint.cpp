@@ -1,5 +1,6 @@
 #include "calibration/forms/UPoint.h"
 
+#include "calibration/core/CalibLink.h"
 #include "calibration/core/NumberEntry.h"
 #include "calibration/core/PointValue.h"
 #include "platform/core/LocaleFormat.h"
@@ -20,8 +21,6 @@ int PointDialogMode = 0;
 double EnteredValue = -1.0;
 
 namespace {
-const QString ErrorCaption = QStringLiteral("Ошибка");
-
 // The conversion's error for a text that is no number, an empty one included.
 QString NotANumber(const QString &text) { return QStringLiteral("«%1» не является числом.").arg(text); }
 

@@ -19,7 +19,6 @@ namespace {
 using TimePoint = TLinkClock::TimePoint;
 using std::chrono::milliseconds;
 
-constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
 constexpr int Tries = 3;
 constexpr int ReopenSettleMs = 10;
 constexpr std::uint8_t ErrorBit = 0x40;
@@ -79,7 +78,7 @@ public:
   // before the closing C0; a frame that fills the buffer without one ends empty at the
   // next byte.
   bool Take(std::uint8_t byte) {
-    if (count_ == BufferSize) {
+    if (count_ == FrameBufferSize) {
       raw_.Length = 0;
       return true;
     }
@@ -208,7 +207,7 @@ void BuildRequest(TFrameBuffer &Request, std::uint8_t Command, std::uint32_t Num
                   int Count) {
   constexpr int HeaderSize = 6;
   if (Data == nullptr || Count < 0) Count = 0;
-  if (Count > BufferSize - HeaderSize) Count = BufferSize - HeaderSize;
+  if (Count > FrameBufferSize - HeaderSize) Count = FrameBufferSize - HeaderSize;
   Request.Data[0] = Command;
   Request.Data[1] = std::uint8_t(Number);
   Request.Data[2] = std::uint8_t(Number >> 8);
@@ -221,7 +220,7 @@ void BuildRequest(TFrameBuffer &Request, std::uint8_t Command, std::uint32_t Num
 
 std::uint8_t AnswerDataByte(const TFrameBuffer &Answer, int k) {
   const int at = 6 + k;
-  return at >= 0 && at < Answer.Length && at < BufferSize ? Answer.Data[at] : 0;
+  return at >= 0 && at < Answer.Length && at < FrameBufferSize ? Answer.Data[at] : 0;
 }
 
 int JudgeAnswerFrame(std::uint8_t c, const TFrameBuffer &Raw, TFrameBuffer &Answer) {

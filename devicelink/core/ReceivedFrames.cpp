@@ -10,10 +10,6 @@
 
 #include <cstring>
 
-namespace {
-constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
-} // namespace
-
 TFrameKind TReceivedFrame::Kind(int payloadSize) const {
   if (!ChecksumRight || Payload.Length < payloadSize) return TFrameKind::Damaged;
   return ReportsError() ? TFrameKind::DeviceError : TFrameKind::Intact;
@@ -22,7 +18,7 @@ TFrameKind TReceivedFrame::Kind(int payloadSize) const {
 TReceivedFrame DecodeReceivedFrame(const TFrameBuffer &Collected) {
   TReceivedFrame frame;
   TFrameBuffer bytes = Collected;
-  if (bytes.Length > 0 && bytes.Length <= BufferSize) bytes.Length -= 1; // the closing C0
+  if (bytes.Length > 0 && bytes.Length <= FrameBufferSize) bytes.Length -= 1; // the closing C0
   DecodeFrame(bytes, frame.Payload);
   TFrameBuffer &payload = frame.Payload;
   if (payload.Length > 0) {
@@ -35,10 +31,10 @@ TReceivedFrame DecodeReceivedFrame(const TFrameBuffer &Collected) {
 }
 
 bool CollectLiveByte(TFrameBuffer &Frame, std::uint8_t byte) {
-  if (Frame.Length < 0 || Frame.Length >= BufferSize) Frame.Length = 0;
+  if (Frame.Length < 0 || Frame.Length >= FrameBufferSize) Frame.Length = 0;
   Frame.Data[Frame.Length++] = byte;
   if (byte == FrameEnd && Frame.Length > 1) return true;
-  if (Frame.Length >= BufferSize) Frame.Length = 0;
+  if (Frame.Length >= FrameBufferSize) Frame.Length = 0;
   return false;
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace {
-constexpr int ClientWidth = 312, ClientHeight = 161;
+constexpr int AboutWidth = 312, AboutHeight = 161;
 constexpr int VersionLineRoom = 40;
 
 // The year and maker under the version.
@@ -104,7 +104,7 @@ TFAbout::TFAbout(QWidget *parent) : TModalForm(parent) {
   setWindowTitle("О программе");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(ClientWidth, ClientHeight);
+  setFixedSize(AboutWidth, AboutHeight);
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
@@ -122,11 +122,11 @@ TFAbout::TFAbout(QWidget *parent) : TModalForm(parent) {
   QPalette face = Memo1->palette();
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   Memo1->setPalette(face);
-  Memo1->setGeometry(48, 8, ClientWidth - 48 - 8, ClientHeight - 8 - 8 - 25 - 8);
+  Memo1->setGeometry(48, 8, AboutWidth - 48 - 8, AboutHeight - 8 - 8 - 25 - 8);
 
   ButtonOk = new QPushButton("OK", this); // Latin letters
   ButtonOk->setObjectName("ButtonOk");
-  ButtonOk->setGeometry(ClientWidth - 8 - 75, ClientHeight - 8 - 25, 75, 25);
+  ButtonOk->setGeometry(AboutWidth - 8 - 75, AboutHeight - 8 - 25, 75, 25);
   ButtonOk->setDefault(true);
   connect(ButtonOk, &QPushButton::clicked, this, &TFAbout::ButtonOkClick);
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 namespace {
-constexpr int ClientWidth = 280, ClientHeight = 283;
+constexpr int InfoWidth = 280, InfoHeight = 283;
 constexpr int LabelLeft = 14, LabelWidth = 124, ValueLeft = 142, ValueWidth = 128, LineHeight = 17;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width) {
@@ -41,7 +41,7 @@ TFInfo::TFInfo(QWidget *parent, TInfoKinds kinds) : QWidget(parent), Kinds(kinds
   setWindowTitle("Инфо");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(ClientWidth, ClientHeight);
+  setFixedSize(InfoWidth, InfoHeight);
 
   Bevel1 = MakeBevel(this, "Bevel1", {6, 6, 268, 82});
   Label1 = MakeLabel(this, "Label1", "Прибор", LabelLeft, 12, LabelWidth);
@@ -74,7 +74,7 @@ TFInfo::TFInfo(QWidget *parent, TInfoKinds kinds) : QWidget(parent), Kinds(kinds
 
   ButtonCancel = new QPushButton("Выход", this);
   ButtonCancel->setObjectName("ButtonCancel");
-  ButtonCancel->setGeometry(ClientWidth - 8 - 75, ClientHeight - 8 - 25, 75, 25);
+  ButtonCancel->setGeometry(InfoWidth - 8 - 75, InfoHeight - 8 - 25, 75, 25);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFInfo::ButtonCancelClick);
 
   Timer1 = new QTimer(this);

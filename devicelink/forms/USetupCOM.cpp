@@ -11,8 +11,8 @@
 #include <QStyle>
 
 namespace {
-constexpr int ClientWidth = 272, ClientHeight = 130;
-constexpr int ButtonWidth = 80, ButtonHeight = 25; // room for the glyph beside the caption
+constexpr int SetupWidth = 272, SetupHeight = 130;
+constexpr int SetupButtonWidth = 80, SetupButtonHeight = 25; // room for the glyph beside the caption
 } // namespace
 
 TFSetupCOM::TFSetupCOM(QWidget *parent) : TModalForm(parent) {
@@ -21,7 +21,7 @@ TFSetupCOM::TFSetupCOM(QWidget *parent) : TModalForm(parent) {
   setWindowTitle("Настройка СОМ-порта"); // Cyrillic С, О, М
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(ClientWidth, ClientHeight);
+  setFixedSize(SetupWidth, SetupHeight);
 
   CheckBox1 = new QCheckBox("Автопоиск всех  подключенных приборов", this);
   CheckBox1->setObjectName("CheckBox1");
@@ -40,13 +40,13 @@ TFSetupCOM::TFSetupCOM(QWidget *parent) : TModalForm(parent) {
 
   ButtonOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
   ButtonOK->setObjectName("ButtonOK");
-  ButtonOK->setGeometry(ClientWidth - 8 - ButtonWidth - 6 - ButtonWidth, ClientHeight - 8 - ButtonHeight, ButtonWidth,
-                        ButtonHeight);
+  ButtonOK->setGeometry(SetupWidth - 8 - SetupButtonWidth - 6 - SetupButtonWidth, SetupHeight - 8 - SetupButtonHeight, SetupButtonWidth,
+                        SetupButtonHeight);
   ButtonOK->setDefault(true);
 
   ButtonCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Отмена", this);
   ButtonCancel->setObjectName("ButtonCancel");
-  ButtonCancel->setGeometry(ClientWidth - 8 - ButtonWidth, ClientHeight - 8 - ButtonHeight, ButtonWidth, ButtonHeight);
+  ButtonCancel->setGeometry(SetupWidth - 8 - SetupButtonWidth, SetupHeight - 8 - SetupButtonHeight, SetupButtonWidth, SetupButtonHeight);
 
   // toggled also fires when the code sets the tick, as the click handler did.
   connect(CheckBox1, &QCheckBox::toggled, this, &TFSetupCOM::CheckBox1Click);

@@ -3,19 +3,18 @@
 #include <cstring>
 
 namespace {
-constexpr int BufferSize = int(sizeof(TFrameBuffer::Data));
 
 // A Length read from a buffer filled elsewhere is only trusted within the buffer.
 int CountedBytes(const TFrameBuffer &buffer) {
   if (buffer.Length < 0) return 0;
-  return buffer.Length > BufferSize ? BufferSize : buffer.Length;
+  return buffer.Length > FrameBufferSize ? FrameBufferSize : buffer.Length;
 }
 
 // Appends a byte, escaped when it would otherwise read as a frame end or an escape.
 // Returns false (and appends nothing) when the escaped byte does not fit.
 bool AppendEscaped(TFrameBuffer &frame, std::uint8_t byte) {
   const bool escaped = byte == FrameEnd || byte == FrameEscape;
-  if (frame.Length + (escaped ? 2 : 1) > BufferSize) return false;
+  if (frame.Length + (escaped ? 2 : 1) > FrameBufferSize) return false;
   if (escaped) {
     frame.Data[frame.Length++] = FrameEscape;
     frame.Data[frame.Length++] = byte == FrameEnd ? EscapedEnd : EscapedEscape;
@@ -49,7 +48,7 @@ void EncodeFrame(const TFrameBuffer &Payload, TFrameBuffer &Frame) {
   Frame.Data[Frame.Length++] = 0x00;
   bool fits = true;
   for (int i = 0; i < n && fits; ++i) fits = AppendEscaped(Frame, source->Data[i]);
-  fits = fits && AppendEscaped(Frame, checksum) && Frame.Length < BufferSize;
+  fits = fits && AppendEscaped(Frame, checksum) && Frame.Length < FrameBufferSize;
   if (!fits) {
     // A frame cut short would reach the device as a different request: send none.
     Frame.Length = 0;

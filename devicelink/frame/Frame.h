@@ -8,6 +8,9 @@ struct TFrameBuffer {
   std::uint8_t Data[2048];
 };
 
+// The bytes a frame buffer holds.
+constexpr int FrameBufferSize = int(sizeof(TFrameBuffer::Data));
+
 constexpr std::uint8_t FrameEnd = 0xC0;
 constexpr std::uint8_t FrameEscape = 0xDB;
 constexpr std::uint8_t EscapedEnd = 0xDC;    // DB DC stands for C0

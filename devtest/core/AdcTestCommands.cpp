@@ -9,13 +9,11 @@ namespace devtest {
 namespace {
 constexpr std::uint8_t ConverterCommand = 0x39;
 constexpr std::uint8_t ThermometerCommand = 0x3A;
-constexpr int CommandWaitMs = 1500;
 constexpr int SampleCount = 16;
 
 int SendInterval(TDeviceInfo &device, std::uint8_t command, int interval) {
   const std::uint8_t value = std::uint8_t(interval);
-  BuildRequest(TestRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, &value, 1);
-  return SendRequest(Link().Port, TestRequest, TestAnswer, device, CommandWaitMs, true);
+  return SendTestCommand(device, command, &value, 1);
 }
 
 std::uint16_t FrameWord(const TFrameBuffer &payload, int k) {

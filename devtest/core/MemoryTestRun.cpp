@@ -8,7 +8,6 @@ namespace devtest {
 
 namespace {
 constexpr std::uint8_t MemoryTestCommand = 0x35;
-constexpr int CommandWaitMs = 1500;
 constexpr int HeaderBytes = 6;   // command, number, data length
 constexpr int StepDataBytes = 4; // page (2), byte written, error flag
 constexpr std::uint8_t LastByte = 0xFF;
@@ -17,8 +16,7 @@ constexpr std::uint8_t LastByte = 0xFF;
 int MemoryTestLastPage(int deviceKind) { return deviceKind == 2 ? 4092 : 1023; }
 
 int StartMemoryTest(TDeviceInfo &Device) {
-  BuildRequest(TestRequest, MemoryTestCommand, std::uint32_t(Device.DeviceNumber) & 0xFFFFFF);
-  return SendRequest(Link().Port, TestRequest, TestAnswer, Device, CommandWaitMs, true);
+  return SendTestCommand(Device, MemoryTestCommand);
 }
 
 std::optional<TMemoryStep> MemoryTestStep(const TFrameBuffer &Payload, int lastPage) {

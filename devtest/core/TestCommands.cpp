@@ -13,25 +13,24 @@ constexpr std::uint8_t IndicatorCommand = 0x33;
 constexpr std::uint8_t RelayCommand = 0x34;
 constexpr std::uint8_t ClockRunCommand = 0x37;
 constexpr std::uint8_t RtcRamCommand = 0x38;
-constexpr int CommandWaitMs = 1500;
 constexpr int RtcRamWaitMs = 2500;
-
-int Send(TDeviceInfo &device, std::uint8_t command, const std::uint8_t *data, int count, int ms) {
-  BuildRequest(TestRequest, command, std::uint32_t(device.DeviceNumber) & 0xFFFFFF, data, count);
-  return SendRequest(Link().Port, TestRequest, TestAnswer, device, ms, true);
-}
 
 // Two upper-case hex digits, as "%02X" gives them.
 QString HexByte(std::uint8_t value) { return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')); }
 
 int SendSwitch(TDeviceInfo &device, std::uint8_t command, bool on) {
   const std::uint8_t value = on ? 1 : 0;
-  return Send(device, command, &value, 1, CommandWaitMs);
+  return SendTestCommand(device, command, &value, 1);
 }
 } // namespace
 
+int SendTestCommand(TDeviceInfo &Device, std::uint8_t Command, const std::uint8_t *Data, int Count, int WaitMs) {
+  BuildRequest(TestRequest, Command, std::uint32_t(Device.DeviceNumber) & 0xFFFFFF, Data, Count);
+  return SendRequest(Link().Port, TestRequest, TestAnswer, Device, WaitMs, true);
+}
+
 int SendIndication(TDeviceInfo &Device, const std::array<std::uint8_t, 5> &Bytes) {
-  return Send(Device, IndicatorCommand, Bytes.data(), int(Bytes.size()), CommandWaitMs);
+  return SendTestCommand(Device, IndicatorCommand, Bytes.data(), int(Bytes.size()));
 }
 
 int SwitchRelay(TDeviceInfo &Device, bool On) { return SendSwitch(Device, RelayCommand, On); }
@@ -54,7 +53,7 @@ TRtcRamOutcome RtcRamOutcome(const TFrameBuffer &Answer) {
 }
 
 int RunRtcRamTest(TDeviceInfo &Device, TRtcRamOutcome &Outcome) {
-  const int result = Send(Device, RtcRamCommand, nullptr, 0, RtcRamWaitMs);
+  const int result = SendTestCommand(Device, RtcRamCommand, nullptr, 0, RtcRamWaitMs);
   if (result == lrOk) Outcome = RtcRamOutcome(TestAnswer);
   return result;
 }

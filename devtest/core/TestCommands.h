@@ -17,6 +17,14 @@ namespace devtest {
 
 extern TFrameBuffer TestRequest, TestAnswer;
 
+// How long each try of a test command waits for its answer.
+constexpr int TestCommandWaitMs = 1500;
+
+// Builds a test command with the device's number in TestRequest and sends it with up
+// to three tries; the answer is in TestAnswer.
+int SendTestCommand(TDeviceInfo &Device, std::uint8_t Command, const std::uint8_t *Data = nullptr, int Count = 0,
+                    int WaitMs = TestCommandWaitMs);
+
 // 0x33 with the five bytes: the four digits' segments and the lamps.
 int SendIndication(TDeviceInfo &Device, const std::array<std::uint8_t, 5> &Bytes);
 // 0x34: the relay on or off.

@@ -4,6 +4,7 @@
 #include "devtest/forms/UMain.h"
 
 #include "devicelink/core/LinkSession.h"
+#include "devtest/forms/UMainLayout.h"
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/SpinEdit.h"
 #include "platform/widgets/ValueLabel.h"
@@ -16,10 +17,6 @@
 namespace devtest {
 
 namespace {
-constexpr int Margin = 8;
-constexpr int ButtonHeight = 25;
-constexpr int SheetWidth = 399 - 2 * Margin - 8 - 2 * Margin; // inside the tab's margins
-
 TValueLabel *MakeResult(QWidget *parent, const char *name, QLabel *caption, const QRect &bounds, double scale = 1) {
   TValueLabel *label = NewValueLabel(parent, name, caption, bounds);
   QFont font = label->font();

@@ -3,6 +3,7 @@
 
 #include "devicelink/core/LinkSession.h"
 #include "devicelink/forms/ClockPickers.h"
+#include "devtest/forms/UMainLayout.h"
 #include "platform/core/LocaleFormat.h"
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/SpinEdit.h"
@@ -25,11 +26,6 @@
 namespace devtest {
 
 namespace {
-constexpr int ClientHeight = 441;
-constexpr int Panel1Width = 265, PanelTestWidth = 399;
-constexpr int StatusHeight = 19;
-constexpr int Margin = 8;
-constexpr int ButtonHeight = 25;
 constexpr int GroupInner = 12; // the group's controls from its left edge
 constexpr int GroupWidth = Panel1Width - 2 * Margin;
 constexpr int GroupContent = GroupWidth - 2 * GroupInner;

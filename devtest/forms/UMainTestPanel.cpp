@@ -5,6 +5,7 @@
 #include "devtest/core/MemoryTestRun.h"
 #include "devtest/core/TestRules.h"
 #include "devtest/forms/TestShape.h"
+#include "devtest/forms/UMainLayout.h"
 #include "platform/widgets/FormControls.h"
 #include "platform/widgets/PageControl.h"
 
@@ -21,12 +22,7 @@
 namespace devtest {
 
 namespace {
-constexpr int PanelTestWidth = 399;
-constexpr int PanelTestHeight = 441 - 19;
 constexpr int Panel3Height = 41;
-constexpr int Margin = 8;
-constexpr int ButtonHeight = 25;
-constexpr int SheetWidth = PanelTestWidth - 2 * Margin - 8 - 2 * Margin; // inside the tab's margins
 
 // A read-only memo; borderless on the window's colour for the instructions.
 QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QString &accessibleName, const QRect &bounds,

@@ -4,13 +4,13 @@
 #include <optional>
 
 namespace {
-std::optional<QStringList> &Override() {
+std::optional<QStringList> &ArgumentsOverride() {
   static std::optional<QStringList> arguments;
   return arguments;
 }
 
 QStringList Arguments() {
-  if (Override()) return *Override();
+  if (ArgumentsOverride()) return *ArgumentsOverride();
   return QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
 }
 } // namespace
@@ -20,6 +20,6 @@ QString ParamStr(int index) { return index >= 0 ? Arguments().value(index) : QSt
 int ParamCount() { return std::max<int>(0, int(Arguments().size()) - 1); }
 
 void SetCommandLineForTesting(const QStringList &arguments) {
-  if (arguments.isEmpty()) Override().reset();
-  else Override() = arguments;
+  if (arguments.isEmpty()) ArgumentsOverride().reset();
+  else ArgumentsOverride() = arguments;
 }

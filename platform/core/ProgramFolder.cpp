@@ -4,7 +4,7 @@
 #include <filesystem>
 
 namespace {
-QString &Override() {
+QString &FolderOverride() {
   static QString folder;
   return folder;
 }
@@ -20,12 +20,12 @@ QString ExecutablePath() {
 } // namespace
 
 QString ProgramFilePath() {
-  if (!Override().isEmpty()) return Override() + "/" + QFileInfo(ExecutablePath()).fileName();
+  if (!FolderOverride().isEmpty()) return FolderOverride() + "/" + QFileInfo(ExecutablePath()).fileName();
   return ExecutablePath();
 }
 
 QString ProgramFolder() {
-  if (!Override().isEmpty()) return Override();
+  if (!FolderOverride().isEmpty()) return FolderOverride();
   static const QString folder = QFileInfo(ExecutablePath()).absolutePath();
   return folder;
 }
@@ -37,4 +37,4 @@ QString ProgramIniPath() {
   return program.absolutePath() + "/" + (dot > 0 ? name.left(dot) : name) + ".ini";
 }
 
-void SetProgramFolderForTesting(const QString &folder) { Override() = folder; }
+void SetProgramFolderForTesting(const QString &folder) { FolderOverride() = folder; }

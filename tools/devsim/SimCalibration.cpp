@@ -14,11 +14,6 @@ SimAnswer Done(const SimRequest &request, std::vector<std::uint8_t> data = {}) {
   return {request.command(), std::move(data)};
 }
 
-void PutU16(std::vector<std::uint8_t> &out, unsigned value) {
-  out.push_back(std::uint8_t(value));
-  out.push_back(std::uint8_t(value >> 8));
-}
-
 // Data word k of the request, when it carries it.
 std::optional<std::uint16_t> Word(const SimRequest &request, std::size_t k) {
   const std::vector<std::uint8_t> data = request.data();
@@ -58,7 +53,7 @@ std::optional<SimAnswer> ReadRecordParams(const SimRequest &request, SimDeviceSt
   std::vector<std::uint8_t> data;
   for (unsigned word : {unsigned(state.saveInterval), unsigned(state.outputInterval),
                         unsigned(state.calibration.word3), unsigned(state.calibration.word4)})
-    PutU16(data, word);
+    SimPutU16(data, word);
   return Done(request, std::move(data));
 }
 
@@ -110,7 +105,7 @@ std::optional<SimAnswer> Store(const SimRequest &request, SimDeviceState &state)
   const SimCalibrationState &c = state.calibration;
   std::vector<std::uint8_t> data;
   if (!c.on) {
-    PutU16(data, state.calibCode);
+    SimPutU16(data, state.calibCode);
     return Done(request, std::move(data));
   }
   state.table = c.table;
@@ -121,7 +116,7 @@ std::optional<SimAnswer> Store(const SimRequest &request, SimDeviceState &state)
   state.calibCode = NextSimCalibCode(state.calibCode, state.number);
   state.calibration.on = false;
   StopFrames(state);
-  PutU16(data, state.calibCode);
+  SimPutU16(data, state.calibCode);
   return Done(request, std::move(data));
 }
 
@@ -141,15 +136,10 @@ std::optional<SimAnswer> SetRelay(const SimRequest &request, SimDeviceState &sta
 }
 
 // 0x3F: both table blocks, zeros elsewhere.
-std::optional<SimAnswer> ReadMemory(const SimRequest &request, SimDeviceState &state) {
+std::optional<SimAnswer> ReadBothTables(const SimRequest &request, SimDeviceState &state) {
   const auto work = SimWorkTableBlock(state);
   const auto stored = SimTableBlock(state);
   return SimMemoryReadAnswer(request, {{SimWorkTableAddress, work}, {SimTableAddress, stored}});
-}
-
-std::array<std::uint8_t, 6> ClockBcd(TDateTime value) {
-  const DateTimeParts p = DecodeDateTime(value);
-  return {ToBcd(p.year % 100), ToBcd(p.month), ToBcd(p.day), ToBcd(p.hour), ToBcd(p.minute), ToBcd(p.second)};
 }
 } // namespace
 
@@ -161,7 +151,7 @@ std::uint16_t NextSimCalibCode(std::uint16_t code, std::uint32_t number) {
 SimHandlerTable CalibrationHandlers() {
   return {{0x14, Start},     {0x15, ReadRecordParams}, {0x16, WriteRecordParams}, {0x17, AddPoint},
           {0x18, DeletePoint}, {0x19, Store},          {0x1A, Leave},             {0x1B, SetRelay},
-          {0x3F, ReadMemory}};
+          {0x3F, ReadBothTables}};
 }
 
 void InstallCalibrationHandlers(DeviceSimulator &simulator) {
@@ -195,11 +185,11 @@ std::optional<std::int16_t> SimCalibratedLoad(const SimDeviceState &state, std::
 std::vector<std::uint8_t> NextCalibrationFrame(SimDeviceState &state) {
   SimCalibrationState &c = state.calibration;
   SimAnswer frame{SimCalibrationFrameCommand, {}};
-  const std::array<std::uint8_t, 6> bcd = ClockBcd(SimDeviceClock(state));
+  const std::array<std::uint8_t, 6> bcd = SimClockBcd(SimDeviceClock(state));
   frame.data.assign(bcd.begin(), bcd.end());
-  if (const std::optional<std::int16_t> load = SimCalibratedLoad(state, c.reading)) PutU16(frame.data, std::uint16_t(*load));
+  if (const std::optional<std::int16_t> load = SimCalibratedLoad(state, c.reading)) SimPutU16(frame.data, std::uint16_t(*load));
   else frame.data.insert(frame.data.end(), {0xFC, 0xFC});
-  PutU16(frame.data, std::uint16_t(c.reading));
+  SimPutU16(frame.data, std::uint16_t(c.reading));
   ++c.framesSent;
   return AnswerPayload(frame, state.number);
 }

@@ -43,12 +43,17 @@ std::vector<std::uint8_t> SimRequest::data() const {
   return {payload.begin() + 6, payload.end()};
 }
 
-namespace {
-void PutU16(std::vector<std::uint8_t> &out, unsigned value) {
+void SimPutU16(std::vector<std::uint8_t> &out, unsigned value) {
   out.push_back(std::uint8_t(value));
   out.push_back(std::uint8_t(value >> 8));
 }
 
+std::array<std::uint8_t, 6> SimClockBcd(TDateTime value) {
+  const DateTimeParts p = DecodeDateTime(value);
+  return {ToBcd(p.year % 100), ToBcd(p.month), ToBcd(p.day), ToBcd(p.hour), ToBcd(p.minute), ToBcd(p.second)};
+}
+
+namespace {
 void PutU24(std::vector<std::uint8_t> &out, std::uint32_t value) {
   out.push_back(std::uint8_t(value));
   out.push_back(std::uint8_t(value >> 8));
@@ -63,20 +68,15 @@ std::optional<SimAnswer> Identify(const SimRequest &request, SimDeviceState &sta
   d.push_back(0);
   d.push_back(std::uint8_t(std::int8_t(state.kind)));
   d.push_back(0);
-  PutU16(d, state.calibCode);
+  SimPutU16(d, state.calibCode);
   d.insert(d.end(), state.versionText.begin(), state.versionText.end());
   return answer;
 }
 
 
-std::array<std::uint8_t, 6> ClockBcd(TDateTime value) {
-  const DateTimeParts p = DecodeDateTime(value);
-  return {ToBcd(p.year % 100), ToBcd(p.month), ToBcd(p.day), ToBcd(p.hour), ToBcd(p.minute), ToBcd(p.second)};
-}
-
 // 0x01: the clock as six BCD bytes.
 std::optional<SimAnswer> ReadClock(const SimRequest &request, SimDeviceState &state) {
-  const auto bcd = ClockBcd(SimDeviceClock(state));
+  const auto bcd = SimClockBcd(SimDeviceClock(state));
   return SimAnswer{request.command(), {bcd.begin(), bcd.end()}};
 }
 
@@ -179,7 +179,7 @@ std::chrono::milliseconds LiveReadingPeriod(const SimDeviceState &state) {
 
 std::vector<std::uint8_t> NextLiveReading(SimDeviceState &state) {
   const auto payload =
-      LiveReadingPayload(state.number, ClockBcd(SimDeviceClock(state)), state.load, state.liveCommand);
+      LiveReadingPayload(state.number, SimClockBcd(SimDeviceClock(state)), state.load, state.liveCommand);
   state.load = std::int16_t(state.load + state.loadStep);
   ++state.liveSent;
   return payload;
@@ -212,7 +212,7 @@ std::vector<std::uint8_t> AnswerPayload(const SimAnswer &answer, std::uint32_t n
   payload.reserve(6 + answer.data.size());
   payload.push_back(answer.command);
   PutU24(payload, number & 0xFFFFFF);
-  PutU16(payload, unsigned(answer.data.size()));
+  SimPutU16(payload, unsigned(answer.data.size()));
   payload.insert(payload.end(), answer.data.begin(), answer.data.end());
   return payload;
 }
@@ -243,6 +243,6 @@ std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame) {
 std::vector<std::uint8_t> LiveReadingPayload(std::uint32_t number, const std::array<std::uint8_t, 6> &bcdTime,
                                              std::int16_t load, std::uint8_t command) {
   SimAnswer reading{command, {bcdTime.begin(), bcdTime.end()}};
-  PutU16(reading.data, std::uint16_t(load));
+  SimPutU16(reading.data, std::uint16_t(load));
   return AnswerPayload(reading, number);
 }

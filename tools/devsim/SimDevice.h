@@ -192,6 +192,12 @@ struct SimAnswer {
   std::vector<std::uint8_t> data;
 };
 
+// A 16-bit value as the device sends it: low byte first.
+void SimPutU16(std::vector<std::uint8_t> &out, unsigned value);
+// The clock as the device sends it: year (two digits), month, day, hour, minute and
+// second, each a BCD byte.
+std::array<std::uint8_t, 6> SimClockBcd(TDateTime value);
+
 // A device error: the request's command with the error bit set, and the error's code.
 constexpr std::uint8_t SimErrorBit = 0x40;
 constexpr std::uint8_t SimMalformedRequest = 1; // the code for a request the device cannot take

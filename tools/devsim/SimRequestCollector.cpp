@@ -17,7 +17,7 @@ std::optional<SimRequest> SimRequestCollector::feed(std::uint8_t byte, Clock::ti
   }
   if (byte != FrameEnd) {
     raw_.push_back(byte);
-    if (raw_.size() == sizeof(TFrameBuffer::Data)) { // no frame of ours is this long
+    if (raw_.size() == std::size_t(FrameBufferSize)) { // no frame of ours is this long
       strayBytes += raw_.size();
       raw_.clear();
     }

@@ -8,7 +8,7 @@
 namespace viewer {
 
 namespace {
-constexpr int HeaderSize = 6;           // command, number, data length
+constexpr int AnswerHeaderSize = 6;     // command, number, data length
 constexpr int PagePrefix = 2;           // answer data bytes ahead of the page bytes
 
 // The number field carries the number's three low bytes.
@@ -34,16 +34,16 @@ std::int32_t PageRequestNumber(const TDeviceInfo &device) { return device.Device
 
 bool UsedSizeFromAnswer(const TFrameBuffer &answer, std::int32_t &used) {
   used = 0;
-  if (answer.Length < HeaderSize + 4 || answer.Length > std::int32_t(sizeof answer.Data)) return false;
-  std::memcpy(&used, answer.Data + HeaderSize, sizeof used);
+  if (answer.Length < AnswerHeaderSize + 4 || answer.Length > std::int32_t(sizeof answer.Data)) return false;
+  std::memcpy(&used, answer.Data + AnswerHeaderSize, sizeof used);
   return true;
 }
 
 bool CopyPageFromAnswer(const TFrameBuffer &answer, int page, std::span<std::uint8_t> image) {
   if (page < 0 || std::size_t(page + 1) * MemoryPageSize > image.size()) return false;
   const int length = std::clamp<std::int32_t>(answer.Length, 0, sizeof answer.Data);
-  const int present = std::clamp(length - HeaderSize - PagePrefix, 0, MemoryPageSize);
-  std::memcpy(image.data() + std::size_t(page) * MemoryPageSize, answer.Data + HeaderSize + PagePrefix,
+  const int present = std::clamp(length - AnswerHeaderSize - PagePrefix, 0, MemoryPageSize);
+  std::memcpy(image.data() + std::size_t(page) * MemoryPageSize, answer.Data + AnswerHeaderSize + PagePrefix,
               std::size_t(present));
   return present == MemoryPageSize;
 }

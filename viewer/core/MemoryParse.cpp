@@ -7,7 +7,7 @@ namespace viewer {
 namespace {
 constexpr std::uint8_t HeaderMarkByte = 0xFE;
 constexpr std::uint8_t HardwareErrorByte = 0xFB;
-constexpr int HeaderSize = 10;
+constexpr int RecordingHeaderSize = 10;
 
 // A recording header's BCD byte as two decimal digits; -1 when the high digit is no
 // digit, the high digit alone when the low one is none.
@@ -71,7 +71,7 @@ std::vector<TRecordingRow> TMemoryParser::Run() {
       }
       // The first value is read in the next pass, so that a header at the end of the
       // used memory gets no value from beyond it.
-      i += HeaderSize;
+      i += RecordingHeaderSize;
       inside_ = true;
       continue;
     }
@@ -109,7 +109,7 @@ bool TMemoryParser::TryStartRecording(int i) {
 
   ++RecordingNumber;
   ValueCount = 0;
-  FirstValueOffset = i + HeaderSize;
+  FirstValueOffset = i + RecordingHeaderSize;
   RecordingStart = start;
   RecordingInterval = std::uint16_t(bytes_[i + 8] | (bytes_[i + 9] << 8));
   return true;

@@ -10,15 +10,15 @@
 namespace viewer {
 
 namespace {
-constexpr int ClientWidth = 330, ClientHeight = 250;
-constexpr int CaptionLeft = 12, CaptionWidth = 120, ValueLeft = 136, ValueWidth = 182, RowHeight = 17;
+constexpr int PropWidth = 330, PropHeight = 250;
+constexpr int CaptionLeft = 12, CaptionWidth = 120, ValueLeft = 136, ValueWidth = 182, PropRowHeight = 17;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int left, int top, int width) {
-  return NewLabel(parent, name, text, {left, top, width, RowHeight});
+  return NewLabel(parent, name, text, {left, top, width, PropRowHeight});
 }
 
 QLabel *MakeValue(QWidget *parent, const char *name, QLabel *caption, int top) {
-  return NewValueLabel(parent, name, caption, {ValueLeft, top, ValueWidth, RowHeight});
+  return NewValueLabel(parent, name, caption, {ValueLeft, top, ValueWidth, PropRowHeight});
 }
 
 QFrame *MakeSeparator(QWidget *parent, const char *name, int top) {
@@ -26,7 +26,7 @@ QFrame *MakeSeparator(QWidget *parent, const char *name, int top) {
   line->setObjectName(name);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(CaptionLeft, top, ClientWidth - 2 * CaptionLeft, 2);
+  line->setGeometry(CaptionLeft, top, PropWidth - 2 * CaptionLeft, 2);
   return line;
 }
 } // namespace
@@ -36,7 +36,7 @@ TFPropFile::TFPropFile(QWidget *parent) : TModalForm(parent) {
   UseFormFont(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(ClientWidth, ClientHeight);
+  setFixedSize(PropWidth, PropHeight);
 
   int top = 12;
   Label9 = MakeLabel(this, "Label9", "Тип:", CaptionLeft, top, CaptionWidth);
@@ -69,7 +69,7 @@ TFPropFile::TFPropFile(QWidget *parent) : TModalForm(parent) {
 
   Button1 = new QPushButton("OK", this);
   Button1->setObjectName("Button1");
-  Button1->setGeometry((ClientWidth - 75) / 2, ClientHeight - 8 - 25, 75, 25);
+  Button1->setGeometry((PropWidth - 75) / 2, PropHeight - 8 - 25, 75, 25);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TFPropFile::Button1Click);
 

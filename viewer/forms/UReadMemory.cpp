@@ -22,10 +22,6 @@ namespace viewer {
 
 
 namespace {
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption) {
-  return NewButton(parent, name, caption, {89, 25});
-}
-
 QString DeviceEntry(std::int32_t number) { return QStringLiteral("Прибор №") + QString::number(number); }
 } // namespace
 
@@ -43,8 +39,8 @@ TFReadMemory::TFReadMemory(TReadMemoryHost host, QWidget *parent) : TModalForm(p
   ListBox1->setAccessibleName(Label2->text());
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   Label2->setBuddy(ListBox1);
-  ButtonReadMemory = MakeButton(this, "ButtonReadMemory", "Считать");
-  ButtonCancel = MakeButton(this, "ButtonCancel", "Выход");
+  ButtonReadMemory = NewMemoryDialogButton(this, "ButtonReadMemory", "Считать");
+  ButtonCancel = NewMemoryDialogButton(this, "ButtonCancel", "Выход");
   Label1 = new QLabel("Выполнено:", this);
   Label1->setObjectName("Label1");
   CGauge1 = new QProgressBar(this);

@@ -21,7 +21,7 @@ namespace viewer {
 std::int32_t SelectedCount = 0;
 
 namespace {
-constexpr int RowHeight = 17;
+constexpr int ListRowHeight = 17;
 constexpr int ImageSize = 13;
 constexpr int PanelWidth = 105;
 constexpr int FormHeight = 300;
@@ -60,10 +60,11 @@ private:
   std::array<QPixmap, 2> images_;
 };
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption) {
+} // namespace
+
+QPushButton *NewMemoryDialogButton(QWidget *parent, const char *name, const QString &caption) {
   return NewButton(parent, name, caption, {89, 25});
 }
-} // namespace
 
 std::array<QPixmap, 2> SelectRecImages() {
   std::array<QPixmap, 2> images;
@@ -107,8 +108,8 @@ TFSelectRec::TFSelectRec(const QString &recordsPath, QWidget *parent)
   DBGrid1->setShowGrid(true);
   DBGrid1->setWordWrap(false);
   DBGrid1->verticalHeader()->hide();
-  DBGrid1->verticalHeader()->setMinimumSectionSize(RowHeight);
-  DBGrid1->verticalHeader()->setDefaultSectionSize(RowHeight);
+  DBGrid1->verticalHeader()->setMinimumSectionSize(ListRowHeight);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(ListRowHeight);
   DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   QHeaderView *titles = DBGrid1->horizontalHeader();
   titles->setSectionResizeMode(QHeaderView::Interactive);
@@ -120,11 +121,11 @@ TFSelectRec::TFSelectRec(const QString &recordsPath, QWidget *parent)
   Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
   Panel1->setFixedWidth(PanelWidth);
-  ButtonLoad = MakeButton(Panel1, "ButtonLoad", "Загрузить");
-  ButtonExit = MakeButton(Panel1, "ButtonExit", "Отмена");
-  ButtonSet = MakeButton(Panel1, "ButtonSet", "Выделить все");
-  ButtonClear = MakeButton(Panel1, "ButtonClear", "Очистить");
-  ButtonHelp = MakeButton(Panel1, "ButtonHelp", "Справка"); // no action
+  ButtonLoad = NewMemoryDialogButton(Panel1, "ButtonLoad", "Загрузить");
+  ButtonExit = NewMemoryDialogButton(Panel1, "ButtonExit", "Отмена");
+  ButtonSet = NewMemoryDialogButton(Panel1, "ButtonSet", "Выделить все");
+  ButtonClear = NewMemoryDialogButton(Panel1, "ButtonClear", "Очистить");
+  ButtonHelp = NewMemoryDialogButton(Panel1, "ButtonHelp", "Справка"); // no action
   auto *buttons = new QVBoxLayout(Panel1);
   buttons->setContentsMargins(8, 8, 8, 8);
   buttons->setSpacing(8);

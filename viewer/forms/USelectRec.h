@@ -62,4 +62,7 @@ private:
 // The two box images of the Select column, drawn here rather than taken from a theme.
 std::array<QPixmap, 2> SelectRecImages();
 
+// A button of the memory dialogs: 89 by 25.
+QPushButton *NewMemoryDialogButton(QWidget *parent, const char *name, const QString &caption);
+
 } // namespace viewer

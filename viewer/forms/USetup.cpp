@@ -36,8 +36,8 @@ bool GraphSettingsChanged = false;
 int SetupStartPage = 0;
 
 namespace {
-constexpr int ClientWidth = 544, ClientHeight = 417;
-constexpr int ButtonWidth = 80, ButtonHeight = 25;
+constexpr int SetupWidth = 544, SetupHeight = 417;
+constexpr int SetupButtonWidth = 80, SetupButtonHeight = 25;
 constexpr int SwatchSize = 17;
 constexpr int ColorButtonHeight = 22;
 constexpr int GridColumnWidths[2] = {104, 86};
@@ -124,11 +124,11 @@ TFSetup::TFSetup(QWidget *parent) : TModalForm(parent), WorkSettings{}, samplePo
   UseFormFont(this);
   setWindowTitle("Настройки");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(ClientWidth, ClientHeight);
+  setFixedSize(SetupWidth, SetupHeight);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
-  PageControl1->setGeometry(8, 8, ClientWidth - 16, ClientHeight - 8 - ButtonHeight - 16);
+  PageControl1->setGeometry(8, 8, SetupWidth - 16, SetupHeight - 8 - SetupButtonHeight - 16);
   TabSheetGraph = new QWidget;
   TabSheetGraph->setObjectName("TabSheetGraph");
   TabSheetTable = new QWidget;
@@ -306,7 +306,7 @@ void TFSetup::CreateTableSheet() {
 }
 
 void TFSetup::CreateButtons() {
-  const int top = ClientHeight - 8 - ButtonHeight;
+  const int top = SetupHeight - 8 - SetupButtonHeight;
   ButtonOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
   ButtonOK->setObjectName("ButtonOK");
   ButtonCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Отмена", this);
@@ -315,11 +315,11 @@ void TFSetup::CreateButtons() {
   ButtonApply->setObjectName("ButtonApply");
   BitBtnHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Справка", this);
   BitBtnHelp->setObjectName("BitBtnHelp");
-  int left = ClientWidth - 8 - 4 * ButtonWidth - 3 * 6;
+  int left = SetupWidth - 8 - 4 * SetupButtonWidth - 3 * 6;
   for (QPushButton *button : {ButtonOK, ButtonCancel, ButtonApply, BitBtnHelp}) {
-    button->setGeometry(left, top, ButtonWidth, ButtonHeight);
+    button->setGeometry(left, top, SetupButtonWidth, SetupButtonHeight);
     button->setAutoDefault(false);
-    left += ButtonWidth + 6;
+    left += SetupButtonWidth + 6;
   }
   ButtonOK->setDefault(true);
 }

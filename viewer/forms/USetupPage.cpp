@@ -23,8 +23,8 @@
 namespace viewer {
 
 namespace {
-constexpr int ClientWidth = 463, ClientHeight = 319;
-constexpr int ButtonWidth = 80, ButtonHeight = 25;
+constexpr int PageSetupWidth = 463, PageSetupHeight = 319;
+constexpr int PageButtonWidth = 80, PageButtonHeight = 25;
 constexpr int SampleSize = 156;
 constexpr int A4Item = 1;
 constexpr double PageNumberPoints = 5;
@@ -59,7 +59,7 @@ TFSetupPage::TFSetupPage(QWidget *parent) : TModalForm(parent), WorkSettings{} {
   UseFormFont(this);
   setWindowTitle("Параметры страницы");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  resize(ClientWidth, ClientHeight);
+  resize(PageSetupWidth, PageSetupHeight);
   CreateControls();
   BindHandlers();
   FormCreate();
@@ -75,7 +75,7 @@ void TFSetupPage::CreateControls() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setGeometry(0, 0, ClientWidth, ClientHeight);
+  Panel1->setGeometry(0, 0, PageSetupWidth, PageSetupHeight);
 
   LabelPaperSize = NewLabel(Panel1, "LabelPaperSize", "Формат страницы", {12, 12, 180, 16});
   ComboBoxPaperSize = new QComboBox(Panel1);
@@ -130,19 +130,19 @@ void TFSetupPage::CreateControls() {
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setAccessibleName(LabelSample->text());
 
-  ButtonFont = NewButton(Panel1, "ButtonFont", "Шрифт...", {ButtonWidth, ButtonHeight});
+  ButtonFont = NewButton(Panel1, "ButtonFont", "Шрифт...", {PageButtonWidth, PageButtonHeight});
   ButtonFont->move(206, 196);
 
-  const int buttonLeft = ClientWidth - 12 - ButtonWidth;
-  ButtonOK = NewButton(Panel1, "ButtonOK", "ОК", {ButtonWidth, ButtonHeight}); // Cyrillic О and К
+  const int buttonLeft = PageSetupWidth - 12 - PageButtonWidth;
+  ButtonOK = NewButton(Panel1, "ButtonOK", "ОК", {PageButtonWidth, PageButtonHeight}); // Cyrillic О and К
   ButtonOK->move(buttonLeft, 30);
   ButtonOK->setDefault(true);
-  ButtonCancel = NewButton(Panel1, "ButtonCancel", "Отмена", {ButtonWidth, ButtonHeight});
+  ButtonCancel = NewButton(Panel1, "ButtonCancel", "Отмена", {PageButtonWidth, PageButtonHeight});
   ButtonCancel->move(buttonLeft, 62);
   BitBtnHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "Справка", Panel1);
   BitBtnHelp->setObjectName("BitBtnHelp");
   BitBtnHelp->setAutoDefault(false);
-  BitBtnHelp->setGeometry(buttonLeft, 94, ButtonWidth, ButtonHeight);
+  BitBtnHelp->setGeometry(buttonLeft, 94, PageButtonWidth, PageButtonHeight);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
