@@ -29,8 +29,8 @@ endif()
 # building and running them twice.
 option(KALVERO_CORE_TESTS "Build the tests that need no window" ON)
 
-# A test's sources compile a few files to a unit (a unity build): they share the headers
-# of the test framework and of Qt, and parsing those takes most of a test's compile time.
+# A test target's sources share the test framework's headers too, and parsing those takes
+# most of their compile time, so a unity build of a test takes more of them to a unit.
 set(KALVERO_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled together as one unit")
 
 # kalvero_add_test(<name> LABEL core|gui [OWN_MAIN] [MOC] SOURCES ... LIBS ... [DEFINITIONS ...])
@@ -49,8 +49,7 @@ function(kalvero_add_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES
-    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVERO_TEST_UNITY_BATCH})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KALVERO_TEST_UNITY_BATCH})
   if(NOT T_MOC)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   endif()
