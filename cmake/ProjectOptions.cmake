@@ -29,8 +29,9 @@ endif()
 # building and running them twice.
 option(KALVERO_CORE_TESTS "Build the tests that need no window" ON)
 
-# A test target's sources share the test framework's headers too, and parsing those takes
-# most of their compile time, so a unity build of a test takes more of them to a unit.
+# A unit of test sources takes longer to compile than one of the programs' (the test
+# macros generate much code), so a test target puts four sources in a unit, not CMake's
+# eight, and its units spread over more cores.
 set(KALVERO_TEST_UNITY_BATCH 4 CACHE STRING "Test sources compiled together as one unit")
 
 # kalvero_add_test(<name> LABEL core|gui [OWN_MAIN] [MOC] SOURCES ... LIBS ... [DEFINITIONS ...])
