@@ -15,9 +15,9 @@ inline const InMemoryDevice::Clock::time_point LineStart =
     InMemoryDevice::Clock::time_point(std::chrono::hours(1));
 
 struct ArrivedFrame {
-  Bytes payload;                  // decoded, checksum removed
-  std::chrono::microseconds first;  // arrival of its opening byte, from LineStart
-  std::chrono::microseconds last;   // of its closing byte
+  Bytes payload;                   // decoded, checksum removed
+  std::chrono::microseconds first; // arrival of its opening byte, from LineStart
+  std::chrono::microseconds last;  // of its closing byte
 };
 
 // Looks at the line every `step` from `from` to `to` and cuts what arrives into frames.
