@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of the project.
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra)
+# GCC warns when a class derives from a type of an anonymous namespace in an included
+# file, which is meant for headers. In a unity build every source is an included file,
+# so each test fixture in an anonymous namespace would be reported.
+if(KALVERO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(project_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Debug information: line tables only (-g1) unless asked for in full. Backtraces and
 # sanitizer reports keep their files and lines, and the code generated is the same
