@@ -8,6 +8,7 @@
 #include "serial/CommPort.h"
 #include "tests/devicelink/LinkRequests.h"
 #include "tests/support/SerialCommDir.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/TempDir.h"
 #include "tools/devsim/DeviceSimulator.h"
 
@@ -25,10 +26,7 @@ protected:
   void SetUp() override {
     sim = std::make_unique<DeviceSimulator>(dir.path(), PortNumber, InitialState());
     ASSERT_TRUE(sim->isValid());
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     Link().Port = &port;
     std::strcpy(device.PortName, "COM3");
     device.PortBaud = 115200;

@@ -6,6 +6,7 @@
 #include "devicelink/core/LinkSession.h"
 #include "platform/core/MessageBox.h"
 #include "tests/devicelink/LinkRequests.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/SimulatedPorts.h"
 
 #include <cstring>
@@ -18,10 +19,7 @@ protected:
 
   void SetUp() override {
     sim = &ports.add(PortNumber, InitialState());
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     Link().Port = &port;
     std::strcpy(device.PortName, "COM3");
     device.PortBaud = 115200;

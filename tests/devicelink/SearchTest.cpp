@@ -7,6 +7,7 @@
 #include "platform/core/Cp1251.h"
 #include "platform/core/MessageBox.h"
 #include "tests/devicelink/LinkRequests.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/SimulatedPorts.h"
 
 #include <chrono>
@@ -20,10 +21,7 @@ namespace {
 class SearchTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     Link().Port = &port;
   }
   void TearDown() override {

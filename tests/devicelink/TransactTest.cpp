@@ -7,6 +7,7 @@
 #include "devicelink/core/LinkSession.h"
 #include "devicelink/core/TraceRing.h"
 #include "tests/devicelink/MemoryLinkFixture.h"
+#include "tests/support/ShownBox.h"
 
 #include <QTimer>
 #include <chrono>
@@ -310,10 +311,7 @@ struct LinkErrorCase {
 TEST(ShowLinkError, ABoxShowsItsTextsAndCountsWhenItSaysSoAndTheProgramsBoxIsInForce) {
   TLinkSessionScope session;
   std::vector<ShownBox> boxes;
-  SetMessageBoxHandler([&](const QString &text, const QString &caption, int flags) {
-    boxes.push_back({text, caption, flags});
-    return IDOK;
-  });
+  RecordShownBoxes(boxes);
   const char *noLink = "Нет связи с прибором", *transfer = "Ошибка при передаче данных", *refused = "отказ";
   const TLinkErrorBox withRefusal{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}, {9, refused}}, false};
   const TLinkErrorBox counting{{{lrNoAnswer, NoLinkText}, {lrBadChecksum, TransferErrorText}}, true};

@@ -28,10 +28,7 @@ protected:
     sim.addHandlers(TestCommandHandlers());
     port.OpenLine(3, 115200);
     Link().Port = &port;
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     std::strcpy(device.PortName, "COM3");
     device.PortBaud = 115200;
     device.DeviceKind = 1;

@@ -26,10 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 class Connect : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     Link().Port = &port;
     hooks.Status = [this](const QString &text) { statuses << text; };
     hooks.ChooseFoundDevice = [this] {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Cp1251.h"
 #include "platform/core/MessageBox.h"
+#include "tests/support/ShownBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,18 +140,11 @@ namespace {
 class ProtocolFile : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
   }
   void TearDown() override { SetMessageBoxHandler({}); }
 
-  struct Box {
-    QString text, caption;
-    int flags;
-  };
-  std::vector<Box> boxes;
+  std::vector<ShownBox> boxes;
   TempDir dir;
   QString path = dir.file("report.txt");
 };

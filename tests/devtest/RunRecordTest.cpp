@@ -26,10 +26,7 @@ class RunRecord : public ::testing::Test {
 protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int) {
-      boxes.push_back({text, caption});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     Link().Port = &port;
     session.Clock = [this] { return 40000.5 + duration<double, std::milli>(ports.clock.Elapsed()).count() / 86400000.0; };
   }

@@ -1,6 +1,7 @@
 #include "platform/core/MessageBox.h"
 #include "serial/CommPort.h"
 #include "tests/support/SerialCommDir.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/TempDir.h"
 #include "tools/devsim/PtyPort.h"
 
@@ -86,10 +87,7 @@ class CommPortTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(pty.isValid());
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
     port.SetComNumber(PortNumber);
   }
   void TearDown() override {
@@ -133,15 +131,10 @@ protected:
     return bytes;
   }
 
-  struct Box {
-    QString text, caption;
-    int flags;
-  };
-
   TempDir dir;
   SerialCommDir env{dir.path()};
   PtyPort pty{dir.path(), PortNumber};
-  std::vector<Box> boxes;
+  std::vector<ShownBox> boxes;
   Gate gate;
   TCommPort port;
 };

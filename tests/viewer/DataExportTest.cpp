@@ -2,6 +2,7 @@
 #include "platform/core/DataSet.h"
 #include "platform/core/MessageBox.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ShownBox.h"
 #include "tests/support/TempDir.h"
 #include "tests/viewer/DataFileBytes.h"
 #include "viewer/core/DataExport.h"
@@ -22,10 +23,7 @@ class DataExport : public ::testing::Test {
 protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
   }
   void TearDown() override {
     SetMessageBoxHandler({});
@@ -42,12 +40,8 @@ protected:
     ASSERT_EQ(data.Open(), TDataSetLoad::Loaded);
   }
 
-  struct Box {
-    QString text, caption;
-    int flags;
-  };
   const QLocale saved;
-  std::vector<Box> boxes;
+  std::vector<ShownBox> boxes;
   TempDir dir;
   TClientDataSet data;
 };

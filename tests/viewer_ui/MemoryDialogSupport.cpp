@@ -3,6 +3,7 @@
 #include "devicelink/core/LinkSession.h"
 #include "devicelink/core/Search.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/support/ShownBox.h"
 #include "tools/devsim/SimMemory.h"
 #include "viewer/forms/UReadMemory.h"
 #include "viewer/forms/USelectRec.h"
@@ -84,10 +85,7 @@ void MemoryDialogTest::SetUp() {
   SetProgramFolderForTesting(ProgramDir());
   savedCurrentDir = QDir::currentPath();
   QDir::setCurrent(dir.path());
-  SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-    boxes.push_back({text, caption, flags});
-    return IDOK;
-  });
+  RecordShownBoxes(boxes);
 }
 
 void MemoryDialogTest::TearDown() {

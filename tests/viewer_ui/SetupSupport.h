@@ -39,10 +39,7 @@ protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ProgramSettings = DefaultProgramSettings();
-    SetMessageBoxHandler([this](const QString &text, const QString &caption, int flags) {
-      boxes.push_back({text, caption, flags});
-      return IDOK;
-    });
+    RecordShownBoxes(boxes);
   }
   void TearDown() override {
     SetModalHandler({});
