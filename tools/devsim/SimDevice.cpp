@@ -73,7 +73,6 @@ std::optional<SimAnswer> Identify(const SimRequest &request, SimDeviceState &sta
   return answer;
 }
 
-
 // 0x01: the clock as six BCD bytes.
 std::optional<SimAnswer> ReadClock(const SimRequest &request, SimDeviceState &state) {
   const auto bcd = SimClockBcd(SimDeviceClock(state));

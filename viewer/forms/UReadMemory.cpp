@@ -20,7 +20,6 @@
 
 namespace viewer {
 
-
 namespace {
 QString DeviceEntry(std::int32_t number) { return QStringLiteral("Прибор №") + QString::number(number); }
 } // namespace
