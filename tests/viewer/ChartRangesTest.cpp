@@ -1,4 +1,5 @@
 #include "platform/chart/ChartPack.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/viewer/ChartFixtures.h"
 #include "viewer/chart/ChartRanges.h"
 
@@ -7,9 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace viewer;
-
-// Readable failures for texts.
-static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "tests/support/QStringPrinter.h"
 #include "tests/viewer/ChartFixtures.h"
 #include "viewer/chart/ChartAppearance.h"
 #include "viewer/chart/ChartView.h"
@@ -13,9 +14,6 @@
 #include <ctime>
 
 using namespace viewer;
-
-// Readable failures for texts.
-static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

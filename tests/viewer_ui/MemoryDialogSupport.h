@@ -6,6 +6,7 @@
 
 #include "devicelink/core/LinkSession.h"
 #include "platform/core/MessageBox.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/ShownBox.h"
 #include "tests/support/SimulatedPorts.h"
 #include "tests/support/TempDir.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 #include <vector>
 
 // What a test's handler gives back for a modal dialog it found open: not a result the
@@ -25,9 +25,6 @@
 constexpr int LeftOpen = -99;
 // The serial number of the simulated ВСК-4М whose memory is read.
 constexpr std::int32_t VskNumber = 102345;
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 // One recording as a test describes it: the memory and the file it must become are
 // both made from this, the file straight from the data file layout.

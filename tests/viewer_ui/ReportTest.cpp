@@ -3,15 +3,13 @@
 
 #include "tests/support/AssistiveTool.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/Screenshots.h"
 #include "viewer/forms/ProgramWindows.h"
 
 #include <QToolBar>
 #include <QToolButton>
 #include <map>
-
-// Readable failures for texts.
-static void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 // Before anything in this program asks for a printer: the system has none.
