@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build lld
-  qt6-base-dev libqcustomplot-dev
+  qt6-base-dev qt6-translations-l10n libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth imagemagick poppler-utils

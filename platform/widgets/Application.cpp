@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/widgets/ToolkitTranslation.h"
 #include "platform/widgets/WidgetPresenters.h"
 
 namespace {
@@ -10,7 +11,10 @@ QString &Title() {
 }
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) { InstallWidgetPresenters(); }
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
+  InstallWidgetPresenters();
+  InstallToolkitTranslation(QLocale::system());
+}
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
   try {

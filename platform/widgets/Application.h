@@ -1,6 +1,7 @@
 #pragma once
-// The program's application object. An exception that escapes an event handler
-// reaches notify(), is shown in the exception box, and the program runs on.
+// The program's application object. It speaks the desktop's language in the toolkit's
+// own texts where Qt has a translation for it. An exception that escapes an event
+// handler reaches notify(), is shown in the exception box, and the program runs on.
 
 #include <QApplication>
 #include <QString>

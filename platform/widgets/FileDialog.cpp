@@ -8,6 +8,8 @@ namespace {
 void Prepare(QFileDialog &dialog, const TFileDialogSettings &settings) {
   dialog.setObjectName(settings.Name);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The filter's name is shown as the program gives it; Qt would add its patterns again.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setWindowTitle(settings.Title);
   dialog.setDirectory(settings.InitialDir);
   dialog.setNameFilters(QtNameFilters(settings.Filter));

@@ -1,7 +1,8 @@
 #pragma once
 // The open and save dialogs, created for each use and run through the modal seam.
 // The filter is written the class library's way, description and pattern separated
-// by '|' ("Файлы с данными(*.dat)|*.dat").
+// by '|' ("Файлы с данными(*.dat)|*.dat"); the dialog shows each description as it
+// stands.
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@ struct TFileDialogSettings {
   QString InitialDir;
 };
 
-// "Текстовые файлы(*.txt)|*.txt" as Qt's name filters: "Текстовые файлы(*.txt) (*.txt)".
+// "Текстовые файлы(*.txt)|*.txt" as Qt's name filters: "Текстовые файлы(*.txt) (*.txt)",
+// whose last brackets hold the patterns Qt filters by.
 QStringList QtNameFilters(const QString &filter);
 
 // The chosen file's full path, or the empty text when the dialog was cancelled. The

@@ -36,16 +36,36 @@ TEST_F(ExportMenu, WritesTheShownDataAsTextAfterAskingAboutAnExistingFile) {
 
 TEST_F(ExportMenu, StartsInTheCurrentFolderWithTheTextFilter) {
   TFMain &w = Start();
-  QString folderShown, filter;
+  QString folderShown;
   SetModalHandler([&](QDialog *dialog) {
-    auto *files = qobject_cast<QFileDialog *>(dialog);
-    folderShown = files->directory().absolutePath();
-    filter = files->nameFilters().join(";;");
+    folderShown = qobject_cast<QFileDialog *>(dialog)->directory().absolutePath();
     return int(QDialog::Rejected);
   });
   w.MenuFileExportTxtClick();
   EXPECT_EQ(folderShown, QDir::currentPath());
-  EXPECT_EQ(filter, "Текстовые файлы(*.txt) (*.txt)");
+}
+
+// Each file dialog of the File menu shows its filter as the program names it, with no
+// patterns added to the name.
+TEST_F(ExportMenu, EachFileDialogShowsItsFilterAsItIsNamed) {
+  TFMain &w = Start();
+  const struct {
+    void (TFMain::*command)();
+    const char *title;
+    const char *filter;
+  } dialogs[] = {
+      {&TFMain::MenuFileOpenClick, "Открыть файл", "Файлы с данными(*.dat)"},
+      {&TFMain::MenuFileSaveAsClick, "Сохранить файл", "Файлы с данными(*.dat)"},
+      {&TFMain::MenuFileExportTxtClick, "Сохранить файл", "Текстовые файлы(*.txt)"},
+      {&TFMain::MenuFileExportXMLClick, "Сохранить файл", "Файлы XML(*.xml)"},
+  };
+  for (const auto &d : dialogs) {
+    dialogTitles.clear();
+    ChooseFiles({QString()});
+    (w.*d.command)();
+    EXPECT_EQ(dialogTitles, QStringList{d.title});
+    EXPECT_EQ(dialogFilters, QStringList{d.filter}) << d.title;
+  }
 }
 
 TEST_F(ExportMenu, TheHiddenXmlItemWritesTheDataPacket) {

@@ -6,6 +6,7 @@
 #include "tests/support/ProgramWindowTest.h"
 
 #include "serial/CommPort.h"
+#include "tests/support/ShownFilters.h"
 #include "viewer/core/DataFile.h"
 #include "viewer/core/ProgramSettings.h"
 #include "viewer/forms/UMain.h"
@@ -113,7 +114,7 @@ protected:
   }
 
   // The next file dialogs choose these paths in turn; an empty path cancels. Each
-  // dialog's title is recorded.
+  // dialog's title is recorded, and the filters the last one showed.
   void ChooseFiles(std::vector<QString> paths) {
     choices = std::move(paths);
     SetModalHandler([this](QDialog *dialog) {
@@ -121,6 +122,7 @@ protected:
       EXPECT_NE(files, nullptr);
       if (!files) return int(QDialog::Rejected);
       dialogTitles << files->windowTitle();
+      dialogFilters = ShownFilters(*files);
       if (choices.empty() || choices.front().isEmpty()) {
         if (!choices.empty()) choices.erase(choices.begin());
         return int(QDialog::Rejected);
@@ -137,4 +139,5 @@ protected:
   std::unique_ptr<TFMain> main;
   std::vector<QString> choices;
   QStringList dialogTitles;
+  QStringList dialogFilters;
 };
