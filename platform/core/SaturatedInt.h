@@ -1,7 +1,8 @@
 #pragma once
-// Sums of ints read from outside (an INI file, a device) that may hold any int: a sum
-// beyond the int range is held at its end rather than overflowing, so that a check on
-// the result (a window off the screen, say) still sees a value beyond every limit.
+// Numbers read from outside (an INI file, a device, a tool's arguments) may be any
+// value of their type: a sum of such ints, or a wider number, beyond the int range is
+// held at its end rather than overflowing or wrapping, so that a check on the result
+// (a window off the screen, say) still sees a value beyond every limit.
 
 #include <algorithm>
 #include <cstdint>
