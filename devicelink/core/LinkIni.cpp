@@ -12,8 +12,8 @@ void ReadSerialComNumber(const TIniFile &ini) { Link().SerialComNumber = ini.Rea
 void WriteSerialComNumber(TIniFile &ini) { ini.WriteInteger(SerialSection, "Number", Link().SerialComNumber); }
 
 void ReadInfoCorner(const TIniFile &ini, const TFormBounds &mainWindow) {
-  Link().InfoTop = ini.ReadInteger(InfoSection, "Top", mainWindow.Top + mainWindow.Height / 2);
-  Link().InfoLeft = ini.ReadInteger(InfoSection, "Left", mainWindow.Left + mainWindow.Width / 2);
+  Link().InfoTop = ini.ReadInteger(InfoSection, "Top", WindowMiddle(mainWindow.Top, mainWindow.Height));
+  Link().InfoLeft = ini.ReadInteger(InfoSection, "Left", WindowMiddle(mainWindow.Left, mainWindow.Width));
 }
 
 void WriteInfoCorner(TIniFile &ini) {

@@ -11,6 +11,11 @@ struct TFormBounds {
   int Height = 0;
 };
 
+// The middle of a window's extent: start + length / 2, the half rounded toward zero.
+// Bounds from a damaged INI file may take it beyond the int range; it is then held at
+// the range's end, which lies off every screen.
+int WindowMiddle(int start, int length);
+
 // A window larger than the screen in either direction takes the screen's width and
 // its height less 30 at (0, 0); a top or left off the screen becomes 0; an
 // information-window corner off the screen moves to the main window's centre.

@@ -1,5 +1,7 @@
 #include "platform/widgets/OuterBounds.h"
 
+#include "platform/core/SaturatedInt.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,13 +11,16 @@
 namespace {
 const char *const FrameWatchName = "outerBoundsFrameWatch";
 
-QSize FrameSize(const QWidget &window) { return window.frameGeometry().size() - window.size(); }
+// Sizes only: a window kept at a position near the end of the int range (from a damaged
+// INI file) has a frame rectangle whose far edge wrapped, and QRect's width and height
+// would overflow on it.
+QSize FrameSize(const QWidget &window) { return window.frameSize() - window.size(); }
 
 void Place(QWidget &window, const TFormBounds &bounds, QSize minimumOuter) {
   const QSize frame = FrameSize(window);
   if (!minimumOuter.isEmpty()) window.setMinimumSize(minimumOuter - frame);
   window.move(bounds.Left, bounds.Top);
-  window.resize(QSize(bounds.Width, bounds.Height) - frame);
+  window.resize(SaturatedDifference(bounds.Width, frame.width()), SaturatedDifference(bounds.Height, frame.height()));
 }
 
 // Places the window once more when the window system first shows it with its frame,
@@ -60,8 +65,8 @@ void ApplyOuterBounds(QWidget &window, const TFormBounds &bounds, QSize minimumO
 }
 
 TFormBounds OuterBounds(const QWidget &window) {
-  const QRect outer = window.frameGeometry();
-  return {outer.top(), outer.left(), outer.width(), outer.height()};
+  const QSize outer = window.frameSize(); // not frameGeometry(): see FrameSize
+  return {window.y(), window.x(), outer.width(), outer.height()};
 }
 
 QSize OuterSize(QWidget &window) {

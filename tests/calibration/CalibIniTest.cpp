@@ -4,12 +4,14 @@
 #include "calibration/core/CalibIni.h"
 #include "devicelink/core/LinkSession.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/WindowFit.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace calibration;
 
@@ -76,6 +78,20 @@ TEST_F(CalibIni, TheInformationWindowDefaultsToTheMiddleOfTheWindowAsPlaced) {
     EXPECT_EQ(Link().InfoTop, c.infoTop) << c.form;
     EXPECT_EQ(Link().InfoLeft, c.infoLeft) << c.form;
   }
+}
+
+// A damaged file: bounds at the ends of the int range and no Info keys. The window
+// keeps the position as read, as Qt does, and its minimum size; the start-up fit then
+// brings it and the information window onto the screen.
+TEST_F(CalibIni, BoundsAtTheEndsOfTheIntRangeEndOnTheScreen) {
+  ASSERT_TRUE(WriteFileBytes(path, "[Form]\r\nTop=2147483647\r\nLeft=-2147483648\r\nWidth=2147483647\r\n"
+                                   "Height=2147483647\r\n"));
+  Read();
+  const QSize screen(1280, 800);
+  FitFormToScreen(settings.Form, Link().InfoTop, Link().InfoLeft, screen);
+  const TFormBounds &form = settings.Form;
+  EXPECT_EQ(std::tie(form.Top, form.Left, form.Width, form.Height), std::make_tuple(0, 0, 1280, 770));
+  EXPECT_EQ(std::make_pair(Link().InfoTop, Link().InfoLeft), std::make_pair(385, 640));
 }
 
 TEST_F(CalibIni, ValuesSurviveARunAndForeignLinesStay) {

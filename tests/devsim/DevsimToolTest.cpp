@@ -223,7 +223,8 @@ TEST(DevsimTool, RejectsBadOptions) {
   for (const QStringList &bad : {QStringList{"--clock", "2009-02-30 07:08:09"}, QStringList{"--table", "1:2"},
                                  QStringList{"--table", "1:2:3,x"}, QStringList{"--relay", "70000"},
                                  QStringList{"--stream", "0"}, QStringList{"--stream", "20:0A1"},
-                                 QStringList{"--stream", "20:"}, QStringList{"--fault", "lost@100"}}) {
+                                 QStringList{"--stream", "20:"}, QStringList{"--fault", "lost@100"},
+                                 QStringList{"--baud", "4294976896"}}) { // would wrap to 9600
     QProcess other;
     other.start(DEVSIM_PROGRAM, QStringList{"--folder", "/tmp", "--port", "7"} + bad);
     ASSERT_TRUE(other.waitForFinished(5000));

@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/devsim/DeviceSimulator.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -171,5 +172,19 @@ TEST(SimReplyText, ParsesTheToolsFaultNames) {
   EXPECT_EQ(ParseSimFault("delay:605@1f")->reply.delay, std::chrono::microseconds(605000));
   EXPECT_EQ(ParseSimFault("lost@2")->command, 0x02);
   for (const char *bad : {"lost@", "lost@100", "lost@x", "nothing@1F", "@1F"}) EXPECT_FALSE(ParseSimFault(bad)) << bad;
+}
+
+// Numbers beyond what a pause or a byte count can carry: a pause beyond a century is a
+// century (no answer in any run, and the device's clock moved by it stays in range), a
+// stall after more bytes than an int holds sends the whole frame, as any count past the
+// frame's length does.
+TEST(SimReplyText, NumbersBeyondTheirFieldsAreHeldAtTheEnd) {
+  const std::chrono::microseconds century = SimReply::LongestPause;
+  for (const char *text : {"delay:3153600000000", "delay:10000000000000", "delay:9223372036854775807"})
+    EXPECT_EQ(ParseSimReply(text)->delay, century) << text;
+  EXPECT_EQ(ParseSimReply("delay:3153599999999")->delay, century - 1ms);
+  const std::optional<SimReply> stall = ParseSimReply("stall:4294967301:9223372036854775807");
+  EXPECT_EQ(stall->stallAfter, INT_MAX) << "not the 5 it wraps to";
+  EXPECT_EQ(stall->resumeAfter, century);
 }
 } // namespace

@@ -57,6 +57,19 @@ TEST(InMemoryDevice, AStreamAndTheAnswersShareThePacedLineFrameByFrame) {
   EXPECT_TRUE(WatchLine(device, 130ms, 300ms, 10us).empty());
 }
 
+// A fault's pause as long as the tool lets it be: the answer never comes, and placing
+// it on the line's clock does not overflow.
+TEST(InMemoryDevice, AnAnswerDelayedByTheLongestPauseNeverComes) {
+  InMemoryDevice device;
+  device.setEcho(0x1F, {0x01});
+  device.queueReply(*ParseSimReply("delay:10000000000000"));
+  device.queueReply(*ParseSimReply("stall:3:10000000000000"));
+  SendAt(device, RequestFrame(0x1F, 1), 10ms);
+  SendAt(device, RequestFrame(0x1F, 1), 20ms);
+  EXPECT_TRUE(WatchLine(device, 0us, 100ms, 10us).empty());
+  EXPECT_EQ(device.requestCount(), 2u);
+}
+
 TEST(InMemoryDevice, AStreamWithoutPayloadSendsLiveReadingsAndAHandlerCanStartIt) {
   InMemoryDevice device;
   device.state().load = 100;

@@ -1,6 +1,7 @@
 // The start-up screen fit of a main window and of the information window.
 #include "platform/core/WindowFit.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
@@ -32,4 +33,23 @@ TEST(WindowFit, WindowsAndTheInformationWindowAreBroughtOntoTheScreen) {
         << c.form.Top << "," << c.form.Left << " " << c.form.Width << "x" << c.form.Height;
     EXPECT_EQ(std::make_pair(infoTop, infoLeft), std::make_pair(c.fittedInfoTop, c.fittedInfoLeft));
   }
+}
+
+// The information window's default corner from bounds of a damaged INI file: a middle
+// beyond the int range is held at its end, off every screen, for the fit to move.
+TEST(WindowFit, TheMiddleOfAWindowIsHeldWithinTheIntRange) {
+  const struct {
+    int start, length, middle;
+  } cases[] = {
+      {10, 601, 310},
+      {-101, 301, 49},
+      {10, -7, 7}, // halves rounded toward zero
+      {INT_MAX, INT_MAX, INT_MAX},
+      {INT_MAX, 2, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MIN},
+      {INT_MIN, -2, INT_MIN},
+      {INT_MIN, INT_MAX, -1073741825},
+      {INT_MAX, INT_MIN, 1073741823},
+  };
+  for (const auto &c : cases) EXPECT_EQ(WindowMiddle(c.start, c.length), c.middle) << c.start << " + " << c.length;
 }

@@ -1,5 +1,6 @@
 #include "devicelink/core/LinkSession.h"
 #include "platform/core/Cp1251.h"
+#include "platform/core/WindowFit.h"
 #include "tests/support/TempDir.h"
 #include "viewer/core/ViewerIni.h"
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace viewer;
 
@@ -157,6 +159,19 @@ TEST_F(ViewerIni, InformationWindowDefaultsToTheCentreOfTheBoundsTheWindowTook) 
   EXPECT_EQ(bounds.Height, 331);
   EXPECT_EQ(Link().InfoLeft, 20 + 274);
   EXPECT_EQ(Link().InfoTop, 10 + 165);
+}
+
+// A damaged file: bounds at the ends of the int range and no Info keys. The window
+// keeps the position as read, as Qt does; the start-up fit then brings it and the
+// information window onto the screen.
+TEST_F(ViewerIni, BoundsAtTheEndsOfTheIntRangeEndOnTheScreen) {
+  ASSERT_TRUE(WriteFileBytes(path, "[Form]\r\nTop=2147483647\r\nLeft=-2147483648\r\nWidth=2147483647\r\n"
+                                   "Height=2147483647\r\n"));
+  ResetLinkValues();
+  ReadViewerIni(path, Screen, settings, bounds, paramRead, [](TFormBounds &) {});
+  FitFormToScreen(bounds, Link().InfoTop, Link().InfoLeft, Screen);
+  EXPECT_EQ(std::tie(bounds.Top, bounds.Left, bounds.Width, bounds.Height), std::make_tuple(0, 0, 1280, 770));
+  EXPECT_EQ(std::make_pair(Link().InfoTop, Link().InfoLeft), std::make_pair(385, 640));
 }
 
 TEST_F(ViewerIni, OddValuesAreMended) {

@@ -1,5 +1,6 @@
 #include "tools/devsim/SimReply.h"
 
+#include "platform/core/SaturatedInt.h"
 #include "tools/devsim/SimDevice.h"
 
 #include <algorithm>
@@ -111,6 +112,9 @@ bool ParseNumber(const std::string &text, long &value) {
   return ec == std::errc() && p == end;
 }
 
+// A fault's numbers may be any long: a pause is held at the longest one a plan holds.
+std::chrono::milliseconds PauseOf(long ms) { return std::min(std::chrono::milliseconds(ms), SimReply::LongestPause); }
+
 std::vector<std::string> SplitColons(const std::string &text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -133,15 +137,14 @@ std::optional<SimReply> ParseSimReply(const std::string &text) {
     args.push_back(value);
   }
   auto arg = [&](std::size_t i, long fallback) { return i < args.size() ? args[i] : fallback; };
-  using std::chrono::milliseconds;
 
   if (name == "answer" && args.empty()) return SimReply::Answer();
   if (name == "no-answer" && args.empty()) return SimReply::NoAnswer();
-  if (name == "delay" && args.size() == 1) return SimReply::Delayed(milliseconds(args[0]));
+  if (name == "delay" && args.size() == 1) return SimReply::Delayed(PauseOf(args[0]));
   if (name == "stall" && args.size() <= 2) {
     std::optional<SimReply::Micros> resume;
-    if (args.size() == 2) resume = milliseconds(args[1]);
-    return SimReply::StallMidFrame(int(arg(0, -1)), resume);
+    if (args.size() == 2) resume = PauseOf(args[1]);
+    return SimReply::StallMidFrame(SaturatedInt(arg(0, -1)), resume);
   }
   if (name == "bad-checksum" && args.empty()) return SimReply::WrongChecksum();
   if (name == "device-error" && args.size() == 1 && args[0] <= 0xFF)

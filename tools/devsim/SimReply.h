@@ -23,6 +23,10 @@ enum class SimAnswerMode {
 struct SimReply {
   using Micros = std::chrono::microseconds;
 
+  // The longest pause a plan holds: a century, longer than any run, and short enough
+  // that a time point of the device's clock moved by two of them stays in range.
+  static constexpr std::chrono::milliseconds LongestPause = std::chrono::hours(24 * 365 * 100);
+
   Micros delay{0};                       // from the request's end to the first byte
   std::vector<std::uint8_t> before;      // raw bytes ahead of the answer
   Micros gapAfterBefore{0};
@@ -59,6 +63,7 @@ struct SimFault {
 // Parses a fault as the command-line tool names it:
 //   answer | no-answer | delay:MS | stall[:BYTES[:RESUME_MS]] | bad-checksum |
 //   device-error:CODE | stray[:COUNT] | live-frame | unclosed[:LENGTH] | tail[:LENGTH] | lost
+// A pause beyond LongestPause is LongestPause, a byte count beyond an int the largest int.
 std::optional<SimReply> ParseSimReply(const std::string &text);
 // The same, optionally aimed at one command code in hex: FAULT@CMD (delay:605@1F).
 std::optional<SimFault> ParseSimFault(const std::string &text);

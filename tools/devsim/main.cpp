@@ -190,7 +190,7 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
     ++i;
     if (name == "--folder") {
       options.folder = QString::fromLocal8Bit(value);
-    } else if (name == "--baud" && ToLong(value, number) && number >= 0) {
+    } else if (name == "--baud" && ToLong(value, number) && number >= 0 && number <= INT_MAX) {
       options.baud = int(number);
     } else if (name == "--port" && ToLong(value, number) && number > 0 && number < 1000) {
       options.devices.push_back({int(number), {}, {}, false});
