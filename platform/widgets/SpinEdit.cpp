@@ -1,10 +1,12 @@
 #include "platform/widgets/SpinEdit.h"
 
 #include "platform/core/NumberText.h"
+#include "platform/core/SaturatedInt.h"
 #include "platform/widgets/UpDown.h"
 
 #include <QKeyEvent>
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 constexpr int ArrowsWidth = 15;
@@ -41,8 +43,7 @@ void TSpinEdit::SetValue(int value) { setText(QString::number(Bounded(value))); 
 
 void TSpinEdit::Step(int steps) {
   if (isReadOnly()) return;
-  const long long next = (long long)Value() + (long long)steps * increment_;
-  SetValue(int(std::clamp<long long>(next, INT32_MIN, INT32_MAX)));
+  SetValue(SaturatedInt(std::int64_t(Value()) + std::int64_t(steps) * increment_));
   selectAll();
 }
 
